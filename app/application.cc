@@ -1,0 +1,104 @@
+#include "app/application.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QMessageBox>
+#include <QSocketNotifier>
+#include <csignal>
+
+#include "app/form.h"
+#include "app/startup.h"
+#include "model/errors.h"
+
+namespace varno {
+
+TApplication* Application = nullptr;
+
+namespace {
+
+int g_signal_pipe[2] = {-1, -1};
+
+void OnCloseSignal(int) {
+  const char byte = 1;
+  // Only async-signal-safe work here: wake the message loop.
+  [[maybe_unused]] const ssize_t n = ::write(g_signal_pipe[1], &byte, 1);
+}
+
+void DefaultMessageBox(QWidget* owner, const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, owner);
+  box.exec();
+}
+
+}  // namespace
+
+TApplication::MessageBoxFunction& TApplication::MessageBox() {
+  static MessageBoxFunction function = DefaultMessageBox;
+  return function;
+}
+
+TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv) {
+  title_ = QString::fromStdString(
+      ApplicationTitle(QCoreApplication::applicationFilePath().toStdString()));
+  QApplication::setApplicationDisplayName(QString());
+  QApplication::setQuitOnLastWindowClosed(true);
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  delete main_form_;
+  main_form_ = nullptr;
+  if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize() {}
+
+void TApplication::AdoptForm(TForm* form) {
+  if (main_form_ == nullptr) main_form_ = form;
+  form->BuildComponents();
+  try {
+    form->OnCreate();
+  } catch (const std::exception& e) {
+    ShowException(e);
+  }
+}
+
+void TApplication::ShowException(const std::exception& e) {
+  // The box belongs to the application's window; the main form is not
+  // shown yet while its creation handler runs.
+  if (!hidden_window_) hidden_window_ = std::make_unique<QWidget>();
+  MessageBox()(hidden_window_.get(), title_,
+               QString::fromStdString(WithFullStop(FailureMessage(e))));
+}
+
+int TApplication::Run() {
+  if (main_form_ == nullptr) return 0;
+  std::unique_ptr<QSocketNotifier> notifier;
+  if (::pipe2(g_signal_pipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+    notifier = std::make_unique<QSocketNotifier>(g_signal_pipe[0],
+                                                 QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, [this] {
+      char buffer[16];
+      while (::read(g_signal_pipe[0], buffer, sizeof buffer) > 0) {
+      }
+      main_form_->close();
+    });
+    struct sigaction action = {};
+    action.sa_handler = OnCloseSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+  }
+  main_form_->show();
+  const int code = qt_.exec();
+  return code;
+}
+
+void ShowStartupFailureBox(int& argc, char** argv, const QString& text) {
+  std::unique_ptr<QApplication> own;
+  if (QApplication::instance() == nullptr) own = std::make_unique<QApplication>(argc, argv);
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Error"), text, QMessageBox::Ok);
+  box.exec();
+}
+
+}  // namespace varno

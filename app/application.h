@@ -1,0 +1,74 @@
+// The application object: initialisation, the main-form flag, form
+// creation with the form's creation handler inside it, the message loop, and
+// the reporting of failures in a box titled with the application title.
+#ifndef VARNO_APP_APPLICATION_H_
+#define VARNO_APP_APPLICATION_H_
+
+#include <QApplication>
+#include <QString>
+#include <exception>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace varno {
+
+class TForm;
+
+class TApplication {
+ public:
+  TApplication(int& argc, char** argv);
+  ~TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+
+  void Initialize();
+  bool MainFormOnTaskBar = false;
+
+  // Assigns `reference` to the new form, builds the form's components, runs
+  // its creation handler (a failure in it is reported, not passed on) and
+  // makes the first form created the main form.
+  template <class FormClass>
+  void CreateForm(FormClass*& reference) {
+    auto* form = new FormClass();
+    reference = form;
+    AdoptForm(form);
+  }
+
+  // Shows the main form and processes messages until it is closed; SIGTERM,
+  // SIGINT and SIGHUP close it like its close button. Returns the exit code.
+  int Run();
+
+  QString Title() const { return title_; }
+  TForm* MainForm() const { return main_form_; }
+
+  // Reports a failure: a box owned by the main window, the application
+  // title as its title, the stop icon, one OK button, and the message with
+  // a full stop appended by the usual rule.
+  void ShowException(const std::exception& e);
+
+  // Where message boxes go; tests replace it so nothing blocks on a box.
+  using MessageBoxFunction =
+      std::function<void(QWidget* owner, const QString& title, const QString& text)>;
+  static MessageBoxFunction& MessageBox();
+
+ private:
+  void AdoptForm(TForm* form);
+
+  QApplication qt_;
+  QString title_;
+  TForm* main_form_ = nullptr;
+  std::unique_ptr<QWidget> hidden_window_;
+};
+
+// The application object of the running program (null before main creates it).
+extern TApplication* Application;
+
+// Shows the start-up failure box: title "Error", no icon, one OK button, no
+// owner. Creates a Qt application for it when none exists.
+void ShowStartupFailureBox(int& argc, char** argv, const QString& text);
+
+}  // namespace varno
+
+#endif  // VARNO_APP_APPLICATION_H_

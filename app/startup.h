@@ -1,0 +1,54 @@
+// The program's start-up before any window exists: the floating-point
+// environment, the user's decimal separator, the seven-stage computation,
+// and how a failure is reported (a box with "Runtime error 217 at ...", the
+// cause on standard error, exit code 217).
+#ifndef VARNO_APP_STARTUP_H_
+#define VARNO_APP_STARTUP_H_
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace varno {
+
+inline constexpr int kStartupFailureExitCode = 217;
+inline constexpr int kHeadlessWriteFailureExitCode = 1;
+
+// True when a window can be shown: DISPLAY or WAYLAND_DISPLAY set, or a Qt
+// platform chosen explicitly with QT_QPA_PLATFORM.
+bool DisplayAvailable();
+
+// Sets the floating-point environment, makes the user's locale current and
+// reads its decimal separator. Run once, first thing.
+void PrepareStartup();
+
+struct StartupFailure {
+  std::string box_text;  // "Runtime error 217 at 0000ABCD"
+  std::string cause;     // "Inputm.txt:3: 'abc' is not a valid ..." (UTF-8)
+};
+
+// Runs the pipeline; returns the report when a stage failed.
+std::optional<StartupFailure> RunStartupComputation();
+
+// Writes both lines of a start-up failure to standard error.
+void PrintStartupFailure(const StartupFailure& failure);
+
+// The message of any failure the program can meet ("Out of memory" for an
+// exhausted allocation).
+std::string FailureMessage(const std::exception& e);
+
+// Without a display: writes "Outputm.txt"; returns the exit code (0, or 1
+// after printing "Outputm.txt: <message>." to standard error).
+int FinishHeadless();
+
+// The application title from the executable's path: the file name cut at
+// its first ".", every character after the first in lower case.
+std::string ApplicationTitle(std::string_view executable_path);
+
+// Writes UTF-8 text to standard error in the locale's character set.
+void PrintToStandardError(const std::string& utf8_line);
+
+}  // namespace varno
+
+#endif  // VARNO_APP_STARTUP_H_

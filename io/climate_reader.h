@@ -1,0 +1,50 @@
+// Reading the hourly climate record "Inputm.txt" into Temperature,
+// RelHumidity and HourCount. One record per line; field 2 is the air
+// temperature, field 3 the relative humidity as a fraction, fields are cut
+// at tabs, and 0x1A at the start of a line ends the data.
+#ifndef VARNO_IO_CLIMATE_READER_H_
+#define VARNO_IO_CLIMATE_READER_H_
+
+#include <cstddef>
+#include <string>
+
+#include "io/decimal_separator.h"
+
+namespace varno {
+
+inline constexpr const char* kClimateFileName = "Inputm.txt";
+
+// The pipeline stage: reads "Inputm.txt" from the working directory.
+// Raises EInOutError, EConvertError, EOverflow or ECapacityError; a failure
+// that belongs to one record carries its number as Hour().
+void ReadClimate();
+
+// Cuts a stream of bytes, fed in blocks of any size, into records and stores
+// them in the model's series as they complete.
+class ClimateParser {
+ public:
+  explicit ClimateParser(const DecimalSeparator& separator)
+      : separator_(separator) {}
+
+  // Consumes a block; returns false once the end-of-data mark was met, after
+  // which nothing more is looked at.
+  bool Feed(const char* data, std::size_t size);
+  // The end of the file: completes a last line that has no line end.
+  void Finish();
+
+ private:
+  enum class State { kLineStart, kField1, kField2, kField3, kRest, kEnded };
+
+  void StartRecord();
+  void EndRecord();
+
+  DecimalSeparator separator_;
+  State state_ = State::kLineStart;
+  int record_ = 0;
+  std::string field2_;
+  std::string field3_;
+};
+
+}  // namespace varno
+
+#endif  // VARNO_IO_CLIMATE_READER_H_

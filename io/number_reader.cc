@@ -1,0 +1,124 @@
+#include "io/number_reader.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "io/powers_of_ten.h"
+#include "model/errors.h"
+
+namespace varno {
+
+namespace {
+
+// Exponent digits are read only while the exponent so far is below this.
+constexpr int kExponentLimit = 500;
+// A negative power of at least this magnitude gives 0.
+constexpr std::int64_t kNegativePowerZero = 5120;
+// While the accumulated integer stays at or below this, one more digit keeps
+// it below 2^64, where unsigned integer arithmetic is exactly what extended
+// arithmetic would give.
+constexpr std::uint64_t kExactAccumulationLimit =
+    (std::numeric_limits<std::uint64_t>::max() - 9) / 10;
+
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// The digits of the mantissa, accumulated as value * 10 + digit: exactly in
+// an unsigned integer while possible, then in extended precision with both
+// the product and the sum rounded.
+class Accumulator {
+ public:
+  void Add(unsigned digit) {
+    if (!extended_) {
+      if (integer_ <= kExactAccumulationLimit) {
+        integer_ = integer_ * 10 + digit;
+        return;
+      }
+      extended_ = true;
+      value_ = static_cast<long double>(integer_);
+    }
+    value_ = value_ * 10.0L;
+    value_ = value_ + static_cast<long double>(digit);
+  }
+  long double Value() const {
+    return extended_ ? value_ : static_cast<long double>(integer_);
+  }
+
+ private:
+  std::uint64_t integer_ = 0;
+  long double value_ = 0.0L;
+  bool extended_ = false;
+};
+
+}  // namespace
+
+bool TextToExtended(std::string_view text, const DecimalSeparator& separator,
+                    long double* value) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  if (const void* nul = std::memchr(p, '\0', text.size())) {
+    end = static_cast<const unsigned char*>(nul);
+  }
+  while (p < end && *p == ' ') ++p;
+
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
+  }
+
+  Accumulator mantissa;
+  bool read_any = false;
+  while (p < end && IsDigit(*p)) {
+    mantissa.Add(*p++ - '0');
+    read_any = true;
+  }
+  std::int64_t fraction_digits = 0;
+  const auto sep = separator.View();
+  if (static_cast<std::size_t>(end - p) >= sep.size() &&
+      std::memcmp(p, sep.data(), sep.size()) == 0) {
+    p += sep.size();
+    read_any = true;
+    while (p < end && IsDigit(*p)) {
+      mantissa.Add(*p++ - '0');
+      ++fraction_digits;
+    }
+  }
+  if (!read_any) return false;
+
+  std::int64_t exponent = 0;
+  if (p < end && (*p == 'E' || *p == 'e')) {
+    ++p;
+    bool exponent_negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+      exponent_negative = *p == '-';
+      ++p;
+    }
+    while (p < end && IsDigit(*p) && exponent < kExponentLimit) {
+      exponent = exponent * 10 + (*p++ - '0');
+    }
+    if (exponent_negative) exponent = -exponent;
+  }
+  while (p < end && *p == ' ') ++p;
+  if (p != end) return false;
+
+  long double result = mantissa.Value();
+  const std::int64_t power = exponent - fraction_digits;
+  if (power <= -kNegativePowerZero) {
+    result = 0.0L;
+  } else if (power != 0) {
+    result = ScaleByPowerOfTen(result, power);
+  }
+  if (std::isinf(result)) return false;
+  *value = negative ? -result : result;
+  return true;
+}
+
+float StoreSingle(long double value) {
+  const auto stored = static_cast<float>(value);
+  if (std::isinf(stored)) throw EOverflow();
+  return stored;
+}
+
+}  // namespace varno

@@ -1,0 +1,157 @@
+#include "io/text_file.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "model/errors.h"
+
+namespace varno {
+
+int ErrorCodeFromErrno(int err) {
+  switch (err) {
+    case ENOENT:
+      return 2;
+    case ENOTDIR:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+      return 5;
+    case EWOULDBLOCK:
+      return 32;
+    case ENOSPC:
+#if defined(EDQUOT) && EDQUOT != ENOSPC
+    case EDQUOT:
+#endif
+      return 112;
+    default:
+      return err;
+  }
+}
+
+namespace {
+
+[[noreturn]] void RaiseErrno(int err) {
+  throw EInOutError(ErrorCodeFromErrno(err));
+}
+
+int OpenRetrying(const char* name, int flags, mode_t mode = 0) {
+  int fd;
+  do {
+    fd = ::open(name, flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+int LockRetrying(int fd, int operation) {
+  int rc;
+  do {
+    rc = ::flock(fd, operation);
+  } while (rc < 0 && errno == EINTR);
+  return rc;
+}
+
+// Closes fd keeping the errno of the failure that made us give it up.
+void CloseKeepingErrno(int fd) {
+  const int saved = errno;
+  ::close(fd);
+  errno = saved;
+}
+
+}  // namespace
+
+InputFile::~InputFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void InputFile::Open(const char* name) {
+  const int fd = OpenRetrying(name, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) RaiseErrno(errno);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    CloseKeepingErrno(fd);
+    RaiseErrno(errno);
+  }
+  if (S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    RaiseErrno(EISDIR);
+  }
+  if (LockRetrying(fd, LOCK_SH | LOCK_NB) != 0) {
+    CloseKeepingErrno(fd);
+    RaiseErrno(errno);
+  }
+  fd_ = fd;
+}
+
+std::size_t InputFile::Read(char* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer, size);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) RaiseErrno(errno);
+  }
+}
+
+void InputFile::Close() {
+  const int fd = fd_;
+  fd_ = -1;
+  if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) RaiseErrno(errno);
+}
+
+OutputFile::~OutputFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void OutputFile::Create(const char* name) {
+  // No O_TRUNC: the file is cut only once the lock is ours, so a file that
+  // another process holds keeps its contents.
+  const int fd =
+      OpenRetrying(name, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) RaiseErrno(errno);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    CloseKeepingErrno(fd);
+    RaiseErrno(errno);
+  }
+  // A file nobody may write is read-only for us too, root or not.
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    ::close(fd);
+    RaiseErrno(EACCES);
+  }
+  if (LockRetrying(fd, LOCK_EX | LOCK_NB) != 0) {
+    CloseKeepingErrno(fd);
+    RaiseErrno(errno);
+  }
+  if (S_ISREG(st.st_mode) && st.st_size != 0 && ::ftruncate(fd, 0) != 0) {
+    CloseKeepingErrno(fd);
+    RaiseErrno(errno);
+  }
+  fd_ = fd;
+}
+
+void OutputFile::Write(const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd_, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      RaiseErrno(errno);
+    }
+    if (n == 0) RaiseErrno(ENOSPC);
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+void OutputFile::Close() {
+  const int fd = fd_;
+  fd_ = -1;
+  if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) RaiseErrno(errno);
+}
+
+}  // namespace varno

@@ -1,0 +1,61 @@
+// The file layer: opening, reading, writing and closing the two text files
+// with the sharing rules the program promises, and every failure turned into
+// an EInOutError carrying the runtime's error code.
+#ifndef VARNO_IO_TEXT_FILE_H_
+#define VARNO_IO_TEXT_FILE_H_
+
+#include <cstddef>
+
+namespace varno {
+
+// Maps an errno value to the runtime's error code: ENOENT 2, ENOTDIR 3,
+// EMFILE/ENFILE 4, EACCES/EPERM/EROFS/EISDIR 5, EWOULDBLOCK 32 (sharing
+// violation), ENOSPC/EDQUOT 112; any other errno is passed on as it is.
+int ErrorCodeFromErrno(int err);
+
+// A file opened for reading, holding a shared advisory lock so that a writer
+// holding an exclusive lock refuses us (and we refuse it).
+class InputFile {
+ public:
+  InputFile() = default;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile();  // closes silently if still open
+
+  // Opens an existing regular file; a directory counts as access denied.
+  void Open(const char* name);
+  // Reads up to `size` bytes; returns 0 only at the end of the file.
+  std::size_t Read(char* buffer, std::size_t size);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// A file created or cut to length 0 for writing, holding an exclusive
+// advisory lock taken before anything is cut. An existing file without any
+// write permission bit is refused with code 5 even for root.
+class OutputFile {
+ public:
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile();  // closes silently if still open
+
+  void Create(const char* name);
+  // Writes all `size` bytes or raises; what reached the file stays there.
+  void Write(const char* data, std::size_t size);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  // Gives up the descriptor without closing it: after a failed write the
+  // file stays open (and locked) until the process ends.
+  void Abandon() { fd_ = -1; }
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace varno
+
+#endif  // VARNO_IO_TEXT_FILE_H_

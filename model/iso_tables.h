@@ -1,0 +1,26 @@
+// The isopleths of the six exposure classes (breakpoint temperatures and
+// critical humidities, 8 breakpoints each) and the class durations.
+#ifndef VARNO_MODEL_ISO_TABLES_H_
+#define VARNO_MODEL_ISO_TABLES_H_
+
+#include <cstdint>
+
+#include "model/hour_tables.h"
+
+namespace varno {
+
+inline constexpr int IsoPoints = 8;
+
+// IsoTemp[c][k] in degrees Celsius and IsoHumidity[c][k] in percent, for
+// class c = 1..6 and breakpoint k = 1..8 (row and column 0 unused).
+extern float IsoTemp[ClassCount + 1][IsoPoints + 1];
+extern float IsoHumidity[ClassCount + 1][IsoPoints + 1];
+// ClassHours[c]: wet hours at which the mould index of class c reaches 1.
+extern std::int32_t ClassHours[ClassCount + 1];
+
+// The first pipeline stage: stores the constant tables.
+void InitTables();
+
+}  // namespace varno
+
+#endif  // VARNO_MODEL_ISO_TABLES_H_

@@ -1,0 +1,150 @@
+#include "tests/testing/test_support.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace varno::testing {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  const fs::path base = fs::path(VARNO_BINARY_DIR) / "test-tmp";
+  fs::create_directories(base);
+  std::string pattern = (base / "t-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("mkdtemp failed: " + std::string(std::strerror(errno)));
+  }
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  // Make everything removable again (tests take write bits away).
+  Shell("chmod -R u+rwx '" + path_ + "' 2>/dev/null");
+  fs::remove_all(path_, ec);
+}
+
+ScopedWorkingDirectory::ScopedWorkingDirectory(const std::string& path) {
+  previous_ = fs::current_path().string();
+  fs::current_path(path);
+}
+
+ScopedWorkingDirectory::~ScopedWorkingDirectory() {
+  std::error_code ec;
+  fs::current_path(previous_, ec);
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool FileExists(const std::string& path) { return fs::exists(path); }
+
+namespace {
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      text.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      return text;
+    }
+  }
+}
+
+}  // namespace
+
+RunResult RunVarno(const std::string& dir,
+                   const std::map<std::string, std::string>& env) {
+  std::map<std::string, std::string> environment = {
+      {"PATH", "/usr/bin:/bin"}, {"HOME", dir}};
+  for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(keep)) environment[keep] = value;
+  }
+  for (const auto& [name, value] : env) {
+    if (value.empty()) {
+      environment.erase(name);
+    } else {
+      environment[name] = value;
+    }
+  }
+  // Captured output goes beside the folder, which a test may make read-only.
+  const TempDir capture;
+  const std::string out_path = capture.File("stdout");
+  const std::string err_path = capture.File("stderr");
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int null = ::open("/dev/null", O_RDONLY);
+    if (out < 0 || err < 0 || null < 0) ::_exit(126);
+    ::dup2(null, 0);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    std::vector<std::string> entries;
+    for (const auto& [name, value] : environment) entries.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (auto& entry : entries) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(VARNO_BINARY), nullptr};
+    ::execve(VARNO_BINARY, argv, envp.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  RunResult result;
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  const int out = ::open(out_path.c_str(), O_RDONLY);
+  const int err = ::open(err_path.c_str(), O_RDONLY);
+  result.out = ReadAll(out);
+  result.err = ReadAll(err);
+  ::close(out);
+  ::close(err);
+  return result;
+}
+
+int Shell(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::optional<std::map<std::string, std::string>> CommaLocaleEnvironment() {
+  static const fs::path dir = fs::path(VARNO_BINARY_DIR) / "test-locales";
+  static const bool built = [] {
+    fs::create_directories(dir);
+    const std::string target = (dir / "de_DE.UTF-8").string();
+    if (fs::exists(target)) return true;
+    return Shell("localedef -i de_DE -f UTF-8 '" + target + "' >/dev/null 2>&1") == 0 ||
+           fs::exists(target);
+  }();
+  if (!built) return std::nullopt;
+  return std::map<std::string, std::string>{{"LOCPATH", dir.string()},
+                                            {"LC_ALL", "de_DE.UTF-8"}};
+}
+
+}  // namespace varno::testing

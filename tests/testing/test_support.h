@@ -1,0 +1,63 @@
+// Helpers shared by the tests: temporary folders, files, and runs of the
+// built program.
+#ifndef VARNO_TESTS_TESTING_TEST_SUPPORT_H_
+#define VARNO_TESTS_TESTING_TEST_SUPPORT_H_
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace varno::testing {
+
+// A fresh folder under the build tree (or TMPDIR), removed at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// Makes a folder the working directory for as long as it lives.
+class ScopedWorkingDirectory {
+ public:
+  explicit ScopedWorkingDirectory(const std::string& path);
+  ~ScopedWorkingDirectory();
+
+ private:
+  std::string previous_;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+bool FileExists(const std::string& path);
+
+struct RunResult {
+  int exit_code = -1;  // or 128 + signal number
+  std::string out;
+  std::string err;
+};
+
+// Runs the built varno in `dir` with a clean environment (no display, LANG
+// unset) plus `env`; an entry whose value is empty is left unset.
+RunResult RunVarno(const std::string& dir,
+                   const std::map<std::string, std::string>& env = {});
+
+// Runs a shell command; returns its exit status.
+int Shell(const std::string& command);
+
+// A locale with a comma as decimal separator, built with localedef into a
+// folder of its own: the LOCPATH and LC_ALL values to run under it, or
+// nothing when the machine cannot build one.
+std::optional<std::map<std::string, std::string>> CommaLocaleEnvironment();
+
+}  // namespace varno::testing
+
+#endif  // VARNO_TESTS_TESTING_TEST_SUPPORT_H_
