@@ -57,6 +57,7 @@ void PrepareStartup() {
 
 std::string FailureMessage(const std::exception& e) {
   if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) return "Out of memory";
+  if (const auto* error = dynamic_cast<const Error*>(&e)) return error->Message();
   return e.what();
 }
 
@@ -69,7 +70,7 @@ std::optional<StartupFailure> RunStartupComputation() {
     std::string cause = kClimateFileName;
     if (e.Hour() > 0) cause += ":" + std::to_string(e.Hour());
     cause += ": ";
-    cause += e.what();
+    cause += e.Message();
     return StartupFailure{RuntimeErrorText(stage), cause};
   } catch (const std::exception& e) {
     return StartupFailure{RuntimeErrorText(stage), FailureMessage(e)};

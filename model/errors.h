@@ -3,21 +3,27 @@
 #ifndef VARNO_MODEL_ERRORS_H_
 #define VARNO_MODEL_ERRORS_H_
 
-#include <stdexcept>
+#include <exception>
 #include <string>
+#include <utility>
 
 namespace varno {
 
 // Base of every failure the program raises on its own. `Hour` is the record
 // (hour) the failure belongs to, 0 when it belongs to the file as a whole.
-class Error : public std::runtime_error {
+class Error : public std::exception {
  public:
-  explicit Error(const std::string& message, int hour = 0)
-      : std::runtime_error(message), hour_(hour) {}
+  explicit Error(std::string message, int hour = 0)
+      : message_(std::move(message)), hour_(hour) {}
+  // The whole message in UTF-8; it may hold NUL characters (quoted field
+  // text), which what() would cut short.
+  const std::string& Message() const { return message_; }
+  const char* what() const noexcept override { return message_.c_str(); }
   int Hour() const { return hour_; }
   void SetHour(int hour) { hour_ = hour; }
 
  private:
+  std::string message_;
   int hour_;
 };
 

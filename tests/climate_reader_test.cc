@@ -1,0 +1,270 @@
+// Lines, fields, end of data and failures of the climate file reader.
+#include "io/climate_reader.h"
+
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "model/errors.h"
+#include "model/fpu.h"
+#include "model/hour_tables.h"
+#include "tests/testing/test_support.h"
+
+namespace varno {
+namespace {
+
+using testing::ScopedWorkingDirectory;
+using testing::TempDir;
+using testing::WriteFile;
+
+struct Record {
+  float temperature;
+  float humidity;
+};
+
+// What a failure must look like: its message, the record it names, and the
+// number of records completed before it.
+struct Failure {
+  std::string message;
+  int hour;
+  int completed;
+};
+
+struct Case {
+  const char* name;
+  std::string bytes;
+  std::variant<std::vector<Record>, Failure> expected;
+};
+
+std::string Bytes(const char* text, std::size_t size) { return std::string(text, size); }
+
+const Case kCases[] = {
+    {"empty file", "", std::vector<Record>{}},
+    {"end mark first", "\x1A" "a\t1\t1\t\r\n", std::vector<Record>{}},
+    {"CR LF lines", "a\t1\t0.5\t\r\nb\t2\t0.25\t\r\nc\t3\t0.75\t\r\n",
+     std::vector<Record>{{1, 0.5f}, {2, 0.25f}, {3, 0.75f}}},
+    {"no final line end", "a\t1\t0.5\t\r\nb\t2\t0.25\t\r\nc\t3\t0.75\t",
+     std::vector<Record>{{1, 0.5f}, {2, 0.25f}, {3, 0.75f}}},
+    {"LF lines", "a\t1\t0.5\t\nb\t2\t0.25\t\nc\t3\t0.75\t\n",
+     std::vector<Record>{{1, 0.5f}, {2, 0.25f}, {3, 0.75f}}},
+    {"blank line at the end", "a\t1\t0.5\t\r\nb\t2\t0.25\t\r\nc\t3\t0.75\t\r\n\r\n",
+     Failure{"'' is not a valid floating point value", 4, 3}},
+    {"blank line inside", "a\t1\t0.5\t\n\nb\t2\t0.25\t\n",
+     Failure{"'' is not a valid floating point value", 2, 1}},
+    {"further columns", "2001-01-01 00:00\t20.5\t0.85\tmore\tcolumns\r\n",
+     std::vector<Record>{{20.5f, 0.85f}}},
+    {"humidity without tab after it", "2001-01-01 00:00\t20.5\t0.85\r\n",
+     Failure{"'' is not a valid floating point value", 1, 0}},
+    {"one tab only", "a\t20.5\r\n", Failure{"'' is not a valid floating point value", 1, 0}},
+    {"no tab", "20.5\r\n", Failure{"'' is not a valid floating point value", 1, 0}},
+    {"header line", "Time\tTemperature C\tRH\t\r\na\t1\t1\t\r\n",
+     Failure{"'Temperature C' is not a valid floating point value", 1, 0}},
+    {"blanks kept in message", "a\t 2 0\t0.5\t\n",
+     Failure{"' 2 0' is not a valid floating point value", 1, 0}},
+    {"humidity capped at 1", "a\t0\t1.2\t\nb\t0\t85\t\nc\t0\t1\t\nd\t0\t-0.1\t\n",
+     std::vector<Record>{{0, 1}, {0, 1}, {0, 1}, {0, -0.1f}}},
+    {"lone CR removed", "a\t2\r0.5\t0.\r5\t\r\n", std::vector<Record>{{20.5f, 0.5f}}},
+    {"CR-only line ends read as one line", "a\t1\t0.5\t\rb\t2\t0.25\t\r",
+     std::vector<Record>{{1, 0.5f}}},
+    {"end mark inside a line", "a\t1\t0.5\t\x1A" "b\t2\t0.25\t\n",
+     std::vector<Record>{{1, 0.5f}, {2, 0.25f}}},
+    {"end mark after end mark", "a\t1\t0.5\t\x1A\x1A" "garbage\n\n",
+     std::vector<Record>{{1, 0.5f}}},
+    {"end mark then line end gives an empty line", "a\t1\t0.5\t\x1A\r\nb\t2\t0.25\t\r\n",
+     Failure{"'' is not a valid floating point value", 2, 1}},
+    {"end mark cuts a field", "a\t1\x1A\t0.5\t\n",
+     Failure{"'' is not a valid floating point value", 1, 0}},
+    {"end mark at a line start", "a\t1\t0.5\t\r\n\x1A" "b\tnonsense\n\n\n",
+     std::vector<Record>{{1, 0.5f}}},
+    {"NUL ends a field's text", Bytes("a\t20.5\0xyz\t0.5\0\t\n", 17),
+     std::vector<Record>{{20.5f, 0.5f}}},
+    {"byte-order mark falls into field 1", "\xEF\xBB\xBFtime\t-3\t0.9\t\r\n",
+     std::vector<Record>{{-3, 0.9f}}},
+    {"UTF-16 text", Bytes("\xFF\xFE" "a\0\t\0" "1\0\t\0" "1\0\t\0\r\0\n\0", 20),
+     Failure{Bytes("'\0" "1\0' is not a valid floating point value", 41), 1, 0}},
+    {"comma under a full stop", "a\t20,5\t0.5\t\n",
+     Failure{"'20,5' is not a valid floating point value", 1, 0}},
+    {"temperature overflow", "a\t1\t1\t\nb\t1e39\t0.5\t\n",
+     Failure{"Floating point overflow", 2, 1}},
+    {"humidity overflow", "a\t1\t-1e39\t\n", Failure{"Floating point overflow", 1, 0}},
+    {"underflow is silent", "a\t1e-50\t1e-50\t\n", std::vector<Record>{{0, 0}}},
+};
+
+class ClimateReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetModelFloatingPoint();
+    std::setlocale(LC_ALL, "C");
+    ResetModelStorage(0);
+  }
+  void TearDown() override { ResetModelStorage(0); }
+
+  // Feeds the bytes in blocks of `block` bytes (0: all at once).
+  static void Parse(const std::string& bytes, std::size_t block) {
+    ClimateParser parser(DecimalSeparator::FullStop());
+    const std::size_t step = block == 0 ? bytes.size() : block;
+    for (std::size_t at = 0; at < bytes.size(); at += step) {
+      if (!parser.Feed(bytes.data() + at, std::min(step, bytes.size() - at))) return;
+    }
+    parser.Finish();
+  }
+
+  static void Check(const Case& c, std::size_t block) {
+    SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(block));
+    ResetModelStorage(0);
+    if (const auto* records = std::get_if<std::vector<Record>>(&c.expected)) {
+      ASSERT_NO_THROW(Parse(c.bytes, block));
+      ASSERT_EQ(HourCount, static_cast<int>(records->size()));
+      ASSERT_EQ(Temperature.size(), records->empty() ? 0 : records->size() + 1);
+      ASSERT_EQ(RelHumidity.size(), Temperature.size());
+      for (std::size_t i = 1; i <= records->size(); ++i) {
+        EXPECT_EQ(Temperature[i], (*records)[i - 1].temperature) << "record " << i;
+        EXPECT_EQ(RelHumidity[i], (*records)[i - 1].humidity) << "record " << i;
+      }
+      if (!records->empty()) {
+        EXPECT_EQ(Temperature[0], 0.0f);
+        EXPECT_EQ(RelHumidity[0], 0.0f);
+      }
+      return;
+    }
+    const auto& failure = std::get<Failure>(c.expected);
+    try {
+      Parse(c.bytes, block);
+      ADD_FAILURE() << "no failure";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.Message(), failure.message);
+      EXPECT_EQ(e.Hour(), failure.hour);
+    }
+    EXPECT_EQ(HourCount, failure.completed);
+    // The failing record has already been given its (zero) elements.
+    EXPECT_EQ(Temperature.size(), static_cast<std::size_t>(failure.hour) + 1);
+  }
+};
+
+TEST_F(ClimateReaderTest, LinesFieldsAndEndOfData) {
+  for (const auto& c : kCases) Check(c, 0);
+}
+
+TEST_F(ClimateReaderTest, BlockBoundariesChangeNothing) {
+  for (const auto& c : kCases) {
+    for (std::size_t block : {1, 2, 3, 7}) Check(c, block);
+  }
+}
+
+TEST_F(ClimateReaderTest, HumidityFailureKeepsTheStoredTemperature) {
+  try {
+    Parse("a\t12.5\tx\t\n", 0);
+    FAIL() << "no failure";
+  } catch (const EConvertError& e) {
+    EXPECT_STREQ(e.what(), "'x' is not a valid floating point value");
+  }
+  ASSERT_EQ(Temperature.size(), 2u);
+  EXPECT_EQ(Temperature[1], 12.5f);
+  EXPECT_EQ(RelHumidity[1], 0.0f);
+  EXPECT_EQ(HourCount, 0);
+}
+
+TEST_F(ClimateReaderTest, MalformedBytesInAMessageBecomeReplacementCharacters) {
+  std::setlocale(LC_ALL, "C.UTF-8");
+  try {
+    Parse("a\t\xff" "1\xe2\x82\t1\t\n", 0);
+    FAIL() << "no failure";
+  } catch (const EConvertError& e) {
+    EXPECT_STREQ(e.what(), "'\xEF\xBF\xBD" "1\xEF\xBF\xBD\xEF\xBF\xBD' is not a valid floating point value");
+  }
+  std::setlocale(LC_ALL, "C");
+}
+
+TEST_F(ClimateReaderTest, MoreRecordsThanTheTablesHoldAreRefused) {
+  // Exactly MaxHours records fit; one more is refused before it is stored.
+  const std::string line = "\t1\t0.5\t\n";
+  const std::string block = [&] {
+    std::string b;
+    for (int k = 0; k < 100000; ++k) b += line;
+    return b;
+  }();
+  ClimateParser parser(DecimalSeparator::FullStop());
+  for (int k = 0; k < MaxHours / 100000; ++k) parser.Feed(block.data(), block.size());
+  EXPECT_EQ(HourCount, MaxHours);
+  EXPECT_NO_THROW(parser.Finish());
+  try {
+    parser.Feed(line.data(), line.size());
+    FAIL() << "no failure";
+  } catch (const ECapacityError& e) {
+    EXPECT_STREQ(e.what(), "Inputm.txt holds more than 10000000 hourly records");
+  }
+  EXPECT_EQ(HourCount, MaxHours);
+  EXPECT_EQ(Temperature.size(), static_cast<std::size_t>(MaxHours) + 1);
+}
+
+// The stage itself, on files in a working directory.
+class ReadClimateTest : public ClimateReaderTest {
+ protected:
+  TempDir dir_;
+};
+
+TEST_F(ReadClimateTest, ReadsInputmFromTheWorkingDirectory) {
+  std::string text;
+  for (int i = 1; i <= 5000; ++i) text += "t\t" + std::to_string(i) + "\t.5\t\r\n";
+  WriteFile(dir_.File("Inputm.txt"), text);
+  ScopedWorkingDirectory cwd(dir_.path());
+  ReadClimate();
+  ASSERT_EQ(HourCount, 5000);
+  EXPECT_EQ(Temperature[4321], 4321.0f);
+  EXPECT_EQ(RelHumidity[5000], 0.5f);
+}
+
+TEST_F(ReadClimateTest, FileFailuresCarryTheirCodes) {
+  ScopedWorkingDirectory cwd(dir_.path());
+  struct FileCase {
+    const char* name;
+    void (*prepare)(const std::string& dir);
+    int code;
+    const char* message;
+  };
+  const FileCase cases[] = {
+      {"missing", [](const std::string&) {}, 2, "The specified file was not found"},
+      {"a directory", [](const std::string& d) { testing::Shell("mkdir '" + d + "/Inputm.txt'"); },
+       5, "File access denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::Shell("rm -rf '" + dir_.path() + "/Inputm.txt'");
+    c.prepare(dir_.path());
+    try {
+      ReadClimate();
+      ADD_FAILURE() << "no failure";
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(e.ErrorCode(), c.code);
+      EXPECT_STREQ(e.what(), c.message);
+      EXPECT_EQ(e.Hour(), 0);
+    }
+  }
+}
+
+TEST_F(ReadClimateTest, AFileLockedForWritingIsASharingViolation) {
+  WriteFile(dir_.File("Inputm.txt"), "a\t1\t1\t\n");
+  const int holder = ::open(dir_.File("Inputm.txt").c_str(), O_RDWR);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  ScopedWorkingDirectory cwd(dir_.path());
+  try {
+    ReadClimate();
+    ADD_FAILURE() << "no failure";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.ErrorCode(), 32);
+    EXPECT_STREQ(e.what(), "I/O error 32");
+  }
+  ::close(holder);
+  EXPECT_NO_THROW(ReadClimate());
+  EXPECT_EQ(HourCount, 1);
+}
+
+}  // namespace
+}  // namespace varno

@@ -1,0 +1,132 @@
+// The program as a user runs it without a display: the start-up order, the
+// failure reports on standard error, the exit codes, and what happens to
+// "Outputm.txt" on the way.
+#include "app/startup.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "model/errors.h"
+#include "tests/testing/test_support.h"
+
+namespace varno {
+namespace {
+
+using testing::FileExists;
+using testing::ReadFile;
+using testing::RunVarno;
+using testing::TempDir;
+using testing::WriteFile;
+
+TEST(ApplicationTitleTest, CutsAtTheFirstDotAndLowersTheRest) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/usr/bin/varno", "varno"},   {"C:/Tools/SAMPLE.EXE", "Sample"},
+      {"VARNO", "Varno"},            {"./my.tool.bin", "my"},
+      {"/opt/x/Mould-Model", "Mould-model"}, {"", ""},
+  };
+  for (const auto& [path, title] : cases) EXPECT_EQ(ApplicationTitle(path), title) << path;
+}
+
+TEST(WithFullStopTest, AppendsOnlyAfterCharactersAboveTheFullStop) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"File access denied", "File access denied."},
+      {"I/O error 32", "I/O error 32."},
+      {"Done.", "Done."},
+      {"ends in a blank ", "ends in a blank "},
+      {"ends in a comma,", "ends in a comma,"},
+      {"ends in a slash/", "ends in a slash/."},
+      {"", ""},
+      {"caf\xC3\xA9", "caf\xC3\xA9."},
+  };
+  for (const auto& [message, shown] : cases) EXPECT_EQ(WithFullStop(message), shown);
+}
+
+// A start-up failure: exit 217, the runtime-error line, then the cause.
+void ExpectStartupFailure(const testing::RunResult& run, const std::string& cause) {
+  EXPECT_EQ(run.exit_code, 217) << run.err;
+  const std::regex report("Runtime error 217 at [0-9A-F]{8}\n(.*)\n");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_match(run.err, match, report)) << run.err;
+  EXPECT_EQ(match[1].str(), cause);
+  EXPECT_EQ(run.out, "");
+}
+
+class HeadlessRunTest : public ::testing::Test {
+ protected:
+  TempDir dir_;
+  std::string Input() const { return dir_.File("Inputm.txt"); }
+  std::string Output() const { return dir_.File("Outputm.txt"); }
+};
+
+TEST_F(HeadlessRunTest, StartupFailuresLeaveOutputmUntouched) {
+  struct Case {
+    const char* name;
+    const char* input;  // nullptr: no file
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"missing file", nullptr, "Inputm.txt: The specified file was not found"},
+      {"bad number", "a\t1\t0.5\t\r\nb\t2\t0.5\t\r\nc\tabc\t0.5\t\r\n",
+       "Inputm.txt:3: 'abc' is not a valid floating point value"},
+      {"overflow", "a\t1\t0.5\t\nb\t1\t0.5\t\na\t1\t0.5\t\nb\t1\t0.5\t\n"
+                   "a\t1\t0.5\t\nb\t1\t0.5\t\nc\t-1e39\t0.5\t\n",
+       "Inputm.txt:7: Floating point overflow"},
+      {"header line", "Time\tT\tRH\t\n", "Inputm.txt:1: 'T' is not a valid floating point value"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool output_exists : {false, true}) {
+      testing::Shell("rm -f '" + Input() + "' '" + Output() + "'");
+      if (c.input != nullptr) WriteFile(Input(), c.input);
+      if (output_exists) WriteFile(Output(), "earlier results\r\n");
+      ExpectStartupFailure(RunVarno(dir_.path()), c.cause);
+      if (output_exists) {
+        EXPECT_EQ(ReadFile(Output()), "earlier results\r\n");
+      } else {
+        EXPECT_FALSE(FileExists(Output()));
+      }
+    }
+  }
+}
+
+TEST_F(HeadlessRunTest, InputLockedByAWriterFailsWithSharingViolation) {
+  WriteFile(Input(), "a\t1\t0.5\t\n");
+  WriteFile(Output(), "earlier");
+  const int holder = ::open(Input().c_str(), O_RDWR);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  ExpectStartupFailure(RunVarno(dir_.path()), "Inputm.txt: I/O error 32");
+  EXPECT_EQ(ReadFile(Output()), "earlier");
+  ::close(holder);
+}
+
+TEST_F(HeadlessRunTest, EmptyInputGivesAnEmptyOutputmAndNoMessages) {
+  WriteFile(Input(), "");
+  WriteFile(Output(), "a much longer earlier file\r\n");
+  const auto run = RunVarno(dir_.path());
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(ReadFile(Output()), "");
+}
+
+TEST_F(HeadlessRunTest, TheUsersDecimalSeparatorDecides) {
+  const auto comma = testing::CommaLocaleEnvironment();
+  if (!comma) GTEST_SKIP() << "localedef cannot build a comma locale here";
+  WriteFile(Input(), "a\t20,5\t0,85\t\r\n");
+  EXPECT_EQ(RunVarno(dir_.path(), *comma).exit_code, 0);
+  ExpectStartupFailure(RunVarno(dir_.path(), {{"LC_ALL", "C"}}),
+                       "Inputm.txt:1: '20,5' is not a valid floating point value");
+  WriteFile(Input(), "a\t20.5\t0.85\t\r\n");
+  EXPECT_EQ(RunVarno(dir_.path(), {{"LC_ALL", "C"}}).exit_code, 0);
+  ExpectStartupFailure(RunVarno(dir_.path(), *comma),
+                       "Inputm.txt:1: '20.5' is not a valid floating point value");
+}
+
+}  // namespace
+}  // namespace varno
