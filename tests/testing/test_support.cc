@@ -1,6 +1,7 @@
 #include "tests/testing/test_support.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,7 +78,8 @@ std::string ReadAll(int fd) {
 }  // namespace
 
 RunResult RunVarno(const std::string& dir,
-                   const std::map<std::string, std::string>& env) {
+                   const std::map<std::string, std::string>& env,
+                   std::optional<unsigned> as_user) {
   std::map<std::string, std::string> environment = {
       {"PATH", "/usr/bin:/bin"}, {"HOME", dir}};
   for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
@@ -97,7 +99,6 @@ RunResult RunVarno(const std::string& dir,
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    if (::chdir(dir.c_str()) != 0) ::_exit(126);
     const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int null = ::open("/dev/null", O_RDONLY);
@@ -105,6 +106,12 @@ RunResult RunVarno(const std::string& dir,
     ::dup2(null, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    if (as_user) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(*as_user) != 0 || ::setuid(*as_user) != 0) {
+        ::_exit(125);
+      }
+    }
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
     std::vector<std::string> entries;
     for (const auto& [name, value] : environment) entries.push_back(name + "=" + value);
     std::vector<char*> envp;

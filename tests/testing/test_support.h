@@ -47,8 +47,11 @@ struct RunResult {
 
 // Runs the built varno in `dir` with a clean environment (no display, LANG
 // unset) plus `env`; an entry whose value is empty is left unset.
+// With `as_user` set (a root test), the program runs under that user and
+// group id without supplementary groups.
 RunResult RunVarno(const std::string& dir,
-                   const std::map<std::string, std::string>& env = {});
+                   const std::map<std::string, std::string>& env = {},
+                   std::optional<unsigned> as_user = std::nullopt);
 
 // Runs a shell command; returns its exit status.
 int Shell(const std::string& command);

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs each for a bounded time on its seed
+# corpus. Any crash, sanitizer report, leak or time-out fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${FUZZ_SECONDS:-60}
+
+clangxx=$(command -v clang++ || command -v clang++-14)
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER="$clangxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVARNO_SANITIZE=ON -DVARNO_FUZZ=ON -DVARNO_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
+targets=()
+for source in fuzz/*_fuzz.cc; do targets+=("$(basename "$source" .cc)"); done
+cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]}"
+
+for target in "${targets[@]}"; do
+  corpus=fuzz/corpus/${target%_fuzz}
+  work=$(mktemp -d)
+  cp -r "$corpus"/. "$work"/ 2>/dev/null || true
+  echo "fuzzing $target for ${seconds}s"
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    "build-fuzz/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+    -print_final_stats=1 -artifact_prefix="build-fuzz/$target-" "$work" 2>&1 | tail -n 12
+  status=${PIPESTATUS[0]}
+  rm -rf "$work"
+  if ((status != 0)); then
+    echo "$target: finding (exit $status)" >&2
+    exit 1
+  fi
+done
+echo "fuzz: no findings"

@@ -1,0 +1,152 @@
+// Bad and hostile climate files against the real program: it either gives
+// results or fails with the right report and exit code 217, and an earlier
+// "Outputm.txt" is byte for byte what it was.
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "tests/testing/test_support.h"
+
+namespace varno {
+namespace {
+
+using namespace std::string_literals;
+using testing::ReadFile;
+using testing::RunVarno;
+using testing::TempDir;
+using testing::WriteFile;
+
+constexpr char kEarlier[] = "earlier results\r\n";
+
+class InputFaultsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { WriteFile(Output(), kEarlier); }
+  std::string Input() const { return dir_.File("Inputm.txt"); }
+  std::string Output() const { return dir_.File("Outputm.txt"); }
+
+  // Runs the program and checks a start-up failure with the given cause.
+  void ExpectStartupFailure(const std::string& cause, const testing::RunResult& run) {
+    EXPECT_EQ(run.exit_code, 217) << run.err;
+    const std::regex report("Runtime error 217 at [0-9A-F]{8}\n([^]*)\n");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(run.err, match, report)) << run.err.substr(0, 300);
+    EXPECT_EQ(match[1].str(), cause);
+    EXPECT_EQ(ReadFile(Output()), kEarlier);
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(InputFaultsTest, UnusableFiles) {
+  struct Case {
+    const char* name;
+    const char* prepare;  // shell command run in the folder
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"missing", "true", "Inputm.txt: The specified file was not found"},
+      {"a directory", "mkdir Inputm.txt", "Inputm.txt: File access denied"},
+      {"a dangling link", "ln -s nowhere Inputm.txt",
+       "Inputm.txt: The specified file was not found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::Shell("cd '" + dir_.path() + "' && rm -rf Inputm.txt && " + c.prepare);
+    ExpectStartupFailure(c.cause, RunVarno(dir_.path()));
+  }
+}
+
+TEST_F(InputFaultsTest, UnreadableFile) {
+  WriteFile(Input(), "a\t1\t0.5\t\n");
+  testing::Shell("chmod 000 '" + Input() + "'");
+  if (::geteuid() != 0) {
+    ExpectStartupFailure("Inputm.txt: File access denied", RunVarno(dir_.path()));
+    return;
+  }
+  // Root reads anything: run as an unprivileged user in a folder it may
+  // enter and write.
+  testing::Shell("chmod 0777 '" + dir_.path() + "' && chmod 0666 '" + Output() + "'");
+  ExpectStartupFailure("Inputm.txt: File access denied", RunVarno(dir_.path(), {}, 65534));
+}
+
+TEST_F(InputFaultsTest, DamagedContents) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string cause;  // empty: the run succeeds
+  };
+  std::string utf16 = std::string("\xFF\xFE", 2);
+  for (char ch : std::string("t\t20.5\t0.85\t\r\n")) utf16 += std::string{ch, '\0'};
+  const Case cases[] = {
+      {"truncated inside the humidity", "a\t1\t0.5\t\r\nb\t2\t0.",
+       "Inputm.txt:2: '' is not a valid floating point value"},
+      {"truncated inside the temperature", "a\t1\t0.5\t\r\nb\t2",
+       "Inputm.txt:2: '' is not a valid floating point value"},
+      {"truncated after the last tab", "a\t1\t0.5\t\r\nb\t2\t0.5\t", ""},
+      {"UTF-16 text", utf16,
+       "Inputm.txt:1: '\0" "2\0" "0\0.\0" "5\0' is not a valid floating point value"s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(Output(), kEarlier);
+    WriteFile(Input(), c.bytes);
+    const auto run = RunVarno(dir_.path());
+    if (c.cause.empty()) {
+      EXPECT_EQ(run.exit_code, 0) << run.err;
+    } else {
+      ExpectStartupFailure(c.cause, run);
+    }
+  }
+}
+
+TEST_F(InputFaultsTest, BinaryGarbageNeverCrashes) {
+  std::uint64_t state = 88172645463325252ULL;
+  for (int file = 0; file < 20; ++file) {
+    std::string bytes(4096 + file * 997, '\0');
+    for (char& byte : bytes) {
+      state ^= state << 13;
+      state ^= state >> 7;
+      state ^= state << 17;
+      byte = static_cast<char>(state >> 56);
+    }
+    WriteFile(Output(), kEarlier);
+    WriteFile(Input(), bytes);
+    const auto run = RunVarno(dir_.path());
+    ASSERT_TRUE(run.exit_code == 0 || run.exit_code == 217) << run.exit_code << run.err;
+    if (run.exit_code == 217) {
+      EXPECT_TRUE(std::regex_search(run.err, std::regex("^Runtime error 217 at [0-9A-F]{8}\nInputm\\.txt")));
+      EXPECT_EQ(ReadFile(Output()), kEarlier);
+    }
+  }
+}
+
+TEST_F(InputFaultsTest, ALineOfSeveralHundredMegabytes) {
+  {
+    std::ofstream out(Input(), std::ios::binary);
+    const std::string chunk(1 << 20, 'x');
+    for (int k = 0; k < 300; ++k) out.write(chunk.data(), chunk.size());
+    out << "\t21.5\t0.99\t\r\nb\t21.5\t1\t\r\n";
+  }
+  const auto run = RunVarno(dir_.path());
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(InputFaultsTest, MoreRecordsThanTheModelHolds) {
+  {
+    std::ofstream out(Input(), std::ios::binary);
+    std::string block;
+    for (int k = 0; k < 100000; ++k) block += "\t0\t0\t\n";
+    for (int k = 0; k < 100; ++k) out.write(block.data(), block.size());
+    out << "\t0\t0\t\n";
+  }
+  ExpectStartupFailure("Inputm.txt: Inputm.txt holds more than 10000000 hourly records",
+                       RunVarno(dir_.path()));
+}
+
+}  // namespace
+}  // namespace varno
