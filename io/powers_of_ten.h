@@ -16,20 +16,26 @@ extern const long double kTenPow512[10];   // 10^(512k), k = 0..9
 // -p < 5120: up to three rounded factors, 10^(p mod 32), then
 // 10^(32((p/32) mod 16)), then 10^(512(p/512)); a factor of 1 is skipped.
 inline long double ScaleByPowerOfTen(long double value, std::int64_t power) {
-  const bool divide = power < 0;
-  const auto p = static_cast<std::uint32_t>(divide ? -power : power);
-  const long double factors[3] = {kTenPow1[p % 32], kTenPow32[(p / 32) % 16],
-                                  kTenPow512[p / 512]};
-  const bool skip[3] = {p % 32 == 0, (p / 32) % 16 == 0, p / 512 == 0};
-  for (int k = 0; k < 3; ++k) {
-    if (skip[k]) continue;
-    if (divide) {
-      value /= factors[k];
-    } else {
-      value *= factors[k];
-    }
+  const auto p = static_cast<std::uint32_t>(power < 0 ? -power : power);
+  const std::uint32_t low = p % 32;
+  const std::uint32_t middle = (p / 32) % 16;
+  const std::uint32_t high = p / 512;
+  if (power > 0) {
+    if (low != 0) value *= kTenPow1[low];
+    if (middle != 0) value *= kTenPow32[middle];
+    if (high != 0) value *= kTenPow512[high];
+  } else {
+    if (low != 0) value /= kTenPow1[low];
+    if (middle != 0) value /= kTenPow32[middle];
+    if (high != 0) value /= kTenPow512[high];
   }
   return value;
+}
+
+// value / 10^power by the same rule: for a positive power divides by the
+// factors, for a negative one multiplies (the real-field writer's scaling).
+inline long double DivideByPowerOfTen(long double value, int power) {
+  return ScaleByPowerOfTen(value, -static_cast<std::int64_t>(power));
 }
 
 }  // namespace varno
