@@ -14,6 +14,7 @@
 #include "io/result_writer.h"
 #include "model/errors.h"
 #include "model/fpu.h"
+#include "model/hour_tables.h"
 #include "model/pipeline.h"
 
 namespace varno {
@@ -51,6 +52,7 @@ bool DisplayAvailable() {
 
 void PrepareStartup() {
   SetModelFloatingPoint();
+  AdviseHugePages();
   std::setlocale(LC_ALL, "");
   UserDecimalSeparator() = DecimalSeparatorFromLocale();
 }

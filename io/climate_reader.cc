@@ -1,5 +1,6 @@
 #include "io/climate_reader.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "io/locale_text.h"
@@ -126,6 +127,12 @@ void ClimateParser::Finish() {
 void ReadClimate() {
   InputFile file;
   file.Open(kClimateFileName);
+  // Every record takes at least two bytes (a character and its line end),
+  // so this much room means the series never move while they grow. Room
+  // that is never written costs no memory.
+  const std::size_t room = std::min<std::size_t>(file.SizeAtOpen() / 2 + 2, MaxHours + 1u);
+  Temperature.reserve(room);
+  RelHumidity.reserve(room);
   ClimateParser parser(UserDecimalSeparator());
   const auto block = std::make_unique<char[]>(kBlockSize);
   for (;;) {

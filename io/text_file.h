@@ -26,11 +26,14 @@ class InputFile {
   void Open(const char* name);
   // Reads up to `size` bytes; returns 0 only at the end of the file.
   std::size_t Read(char* buffer, std::size_t size);
+  // The size of a regular file when it was opened (0 for other kinds).
+  std::size_t SizeAtOpen() const { return size_at_open_; }
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
 
  private:
   int fd_ = -1;
+  std::size_t size_at_open_ = 0;
 };
 
 // A file created or cut to length 0 for writing, holding an exclusive
