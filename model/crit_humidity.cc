@@ -1,9 +1,184 @@
-// PLACEHOLDER: the two stages are being built; they leave their tables 0.
 #include "model/crit_humidity.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+
+#include "model/float_faults.h"
+#include "model/hour_tables.h"
+#include "model/iso_tables.h"
 
 namespace varno {
 
-void ComputeCritHumidity() {}
-void ComputeHumidityRatio() {}
+namespace {
+
+// One class's row of IsoTemp and IsoHumidity, copied once per stage, with
+// each breakpoint's humidity / 100 as the stage stores it.
+struct Isopleth {
+  float temp[IsoPoints + 1];
+  float hum[IsoPoints + 1];
+  float level[IsoPoints + 1];  // hum[k] / 100 in extended, rounded to float
+};
+
+Isopleth LoadIsopleth(int c) {
+  Isopleth iso{};
+  for (int k = 1; k <= IsoPoints; ++k) {
+    iso.temp[k] = IsoTemp[c][k];
+    iso.hum[k] = IsoHumidity[c][k];
+    iso.level[k] = static_cast<float>(static_cast<long double>(iso.hum[k]) / 100);
+  }
+  return iso;
+}
+
+// The isopleth of one class at temperature t: breakpoint search, segment
+// fraction, interpolation, store. Steps 3 and 4 are
+// carried in x87 extended precision (long double), r rounded to double in
+// between and the value rounded once to float at the end.
+//
+// kLiteral = false skips step 3 on a flat segment (equal humidity at both
+// ends), which gives the same bits: r is finite and in (-1, 0], so the step
+// times r is +-0, adding the upper humidity gives that humidity exactly, and
+// dividing by 100 is the computation that `level` holds.
+template <bool kLiteral>
+inline IsoplethPoint Interpolate(const Isopleth& iso, float t) {
+  int k = 1;
+  while (k < IsoPoints && t > iso.temp[k]) ++k;
+  // Below -100 °C and at it: the first breakpoint's value.
+  if (k == 1) return {1, 0.0, iso.level[1]};
+  // Above the row's last breakpoint: its plateau, extrapolated flat.
+  if (t > iso.temp[IsoPoints]) return {k, 0.0, iso.level[IsoPoints]};
+
+  const long double step = static_cast<long double>(iso.hum[k]) - iso.hum[k - 1];
+  if (!kLiteral && step == 0) return {k, 0.0, iso.level[k]};
+  const long double upper = iso.temp[k];
+  const long double width = upper - iso.temp[k - 1];  // exact, at least 1
+  const double r = static_cast<double>((static_cast<long double>(t) - upper) / width);
+  const long double value = (step * r + iso.hum[k]) / 100;
+  return {k, r, static_cast<float>(value)};
+}
+
+int RowsToProcess() { return std::min(HourCount, MaxHours); }
+
+// The ratio stage divides blocks of this many rows at once.
+constexpr int kBlockRows = 4;
+constexpr int kBlockCells = kBlockRows * ClassCount;
+
+// All values finite; written so that it vectorises.
+bool AllFinite(const float (&values)[kBlockCells]) {
+  int bad = 0;
+  for (const float v : values) bad |= !(std::fabs(v) <= std::numeric_limits<float>::max());
+  return bad == 0;
+}
+
+// The six critical humidities of recently met temperatures, by the bits of
+// the temperature, direct-mapped. A climate record has a few thousand
+// distinct temperatures (0.1 °C steps), so most hours copy their row from
+// here instead of interpolating again; the entries hold exactly what the
+// interpolation gave, so no value changes. Static: the stage allocates
+// nothing, and it empties the memo at its start.
+class CritMemo {
+ public:
+  void Clear() { std::fill(std::begin(key_), std::end(key_), kEmpty); }
+
+  // The slot of `bits`: its six values if it holds them, else null.
+  const float* Find(std::uint32_t bits) const {
+    const std::uint32_t slot = Slot(bits);
+    return key_[slot] == bits ? values_[slot] : nullptr;
+  }
+  void Put(std::uint32_t bits, const float* values) {
+    const std::uint32_t slot = Slot(bits);
+    key_[slot] = bits;
+    std::copy(values, values + ClassCount, values_[slot]);
+  }
+
+ private:
+  static constexpr int kSlotBits = 12;
+  // A NaN: the stage never looks one up.
+  static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+
+  static std::uint32_t Slot(std::uint32_t bits) {
+    return (bits * 0x9E3779B1u) >> (32 - kSlotBits);  // Fibonacci hashing
+  }
+
+  std::uint32_t key_[1 << kSlotBits];
+  float values_[1 << kSlotBits][ClassCount];
+};
+
+CritMemo memo;
+
+}  // namespace
+
+IsoplethPoint InterpolateIsopleth(int c, float temperature) {
+  assert(c >= 1 && c <= ClassCount);
+  return Interpolate<true>(LoadIsopleth(c), temperature);
+}
+
+void ComputeCritHumidity() {
+  const int hours = RowsToProcess();
+  if (hours <= 0) return;
+  assert(Temperature.size() > static_cast<std::size_t>(hours));
+  Isopleth iso[ClassCount];
+  for (int c = 1; c <= ClassCount; ++c) iso[c - 1] = LoadIsopleth(c);
+
+  memo.Clear();
+  const float* temperature = Temperature.data();
+  for (int i = 1; i <= hours; ++i) {
+    const float t = temperature[i];
+    // The search compares t with the breakpoints: a NaN there is an invalid
+    // operation. Every finite (or infinite) t gives a value in [0.8, 1.01].
+    if (std::isnan(t)) throw EInvalidOp(i);
+    float* row = CritHumidity.RowData(i);
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(t);
+    if (const float* known = memo.Find(bits)) {
+      std::copy(known, known + ClassCount, row);
+      continue;
+    }
+    for (int c = 0; c < ClassCount; ++c) row[c] = Interpolate<false>(iso[c], t).crit;
+    memo.Put(bits, row);
+  }
+}
+
+void ComputeHumidityRatio() {
+  const int hours = RowsToProcess();
+  if (hours <= 0) return;
+  assert(RelHumidity.size() > static_cast<std::size_t>(hours));
+  const float* humidity = RelHumidity.data();
+
+  // The model divides in extended and rounds to float. A float division
+  // gives the same bits: the quotient of two 24-bit operands rounded to a
+  // 64-bit significand and then to 24 bits equals the quotient rounded
+  // once to 24 bits, since 64 >= 2 * 24 + 1 (innocuous double rounding,
+  // Figueroa 1995); this also holds for subnormal and overflowing results.
+  //
+  // Blocks of rows whose quotients are all finite, in a form the compiler
+  // vectorises; the first block with a fault is left to the row loop below.
+  int i = 1;
+  for (; i + kBlockRows - 1 <= hours; i += kBlockRows) {
+    const float* crit = CritHumidity.RowData(i);
+    float numerator[kBlockCells];
+    float q[kBlockCells];
+    for (int row = 0; row < kBlockRows; ++row) {
+      std::fill_n(numerator + row * ClassCount, ClassCount, humidity[i + row]);
+    }
+    for (int j = 0; j < kBlockCells; ++j) q[j] = numerator[j] / crit[j];
+    if (!AllFinite(q)) break;
+    std::copy(q, q + kBlockCells, HumidityRatio.RowData(i));
+  }
+  for (; i <= hours; ++i) {
+    const float h = humidity[i];
+    const float* crit = CritHumidity.RowData(i);
+    float* ratio = HumidityRatio.RowData(i);
+    for (int c = 0; c < ClassCount; ++c) {
+      const float q = h / crit[c];
+      if (!std::isfinite(q)) RaiseDivisionFault(h, crit[c], i);
+      ratio[c] = q;
+    }
+  }
+}
 
 }  // namespace varno

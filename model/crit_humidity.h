@@ -1,12 +1,42 @@
 // Critical humidity of every hour and class by interpolation in the class's
 // isopleth, and the humidity ratio RelHumidity / CritHumidity.
+//
+// Both stages need the floating-point environment of SetModelFloatingPoint()
+// (model/fpu.h): the interpolation is carried in x87 extended precision.
 #ifndef VARNO_MODEL_CRIT_HUMIDITY_H_
 #define VARNO_MODEL_CRIT_HUMIDITY_H_
 
 namespace varno {
 
+// Reads HourCount, Temperature[1..HourCount], IsoTemp and IsoHumidity; writes
+// CritHumidity rows 1..HourCount (all six classes) and nothing else; writes
+// nothing when HourCount is 0. A temperature below -100 °C gets the value of
+// the first breakpoint (1.01); one above the last breakpoint of its class's
+// row (102 °C for classes 1-4, 101 °C for classes 5-6) gets the row's plateau
+// value IsoHumidity[c][8] / 100. Raises EInvalidOp(hour) for a temperature
+// that is not a number.
+// REQUIRES: InitTables() has run; Temperature.size() > HourCount.
 void ComputeCritHumidity();
+
+// Reads HourCount, RelHumidity[1..HourCount] and CritHumidity; writes
+// HumidityRatio rows 1..HourCount and nothing else; nothing when HourCount
+// is 0. A quotient that is not finite is never stored: it raises
+// EOverflow(hour) (EZeroDivide / EInvalidOp for x / 0 and 0 / 0 or NaN), and
+// rows before that hour (and classes before it in that row) keep their values.
+// REQUIRES: RelHumidity.size() > HourCount.
 void ComputeHumidityRatio();
+
+// One cell of ComputeCritHumidity, for tests: the isopleth of class c
+// (1..6) at `temperature`. `k` is where the breakpoint search stopped (1..8),
+// `r` the segment fraction rounded to double (0 when no segment is
+// interpolated: k == 1, or the temperature lies above the row), `crit` the
+// value ComputeCritHumidity stores. Reads IsoTemp and IsoHumidity.
+struct IsoplethPoint {
+  int k;
+  double r;
+  float crit;
+};
+IsoplethPoint InterpolateIsopleth(int c, float temperature);
 
 }  // namespace varno
 

@@ -1,10 +1,276 @@
-// PLACEHOLDER: the three stages are being built; they leave their tables 0.
 #include "model/wet_hours.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+
+#include "model/float_faults.h"
+#include "model/hour_tables.h"
+#include "model/iso_tables.h"
 
 namespace varno {
 
-void CountDryHours() {}
-void AccumulateWetHours() {}
-void ComputeMouldIndex() {}
+namespace {
+
+int RowsToProcess() { return std::min(HourCount, MaxHours); }
+
+// ComputeMouldIndex divides blocks of this many rows at once.
+constexpr int kBlockRows = 4;
+constexpr int kBlockCells = kBlockRows * ClassCount;
+
+// All values finite; written so that it vectorises.
+bool AllFinite(const float (&values)[kBlockCells]) {
+  int bad = 0;
+  for (const float v : values) bad |= !(std::fabs(v) <= std::numeric_limits<float>::max());
+  return bad == 0;
+}
+
+// The model is defined class by class for CountDryHours and
+// AccumulateWetHours. Here both walk the rows once in storage order and carry
+// the six classes side by side; the classes share no state, so every stored
+// value is the same. Only a fault shows the order: class by class, the first
+// fault raised is that of the lowest class that has one. So a class that
+// faults stops, and with it every class above it (a class-by-class pass would
+// never reach them); the classes below go on, and the fault of the lowest
+// faulting class is raised at the end. (The rows that the stopped classes
+// above it got before the fault are the only stored difference, and nothing
+// reads the tables after a failed start-up.)
+class ClassFaults {
+ public:
+  // Classes 0 .. Running() - 1 (0-based) are still computed.
+  int Running() const { return running_; }
+  // The class whose fault will be raised, or ClassCount when none.
+  int FaultClass() const { return running_ < ClassCount ? running_ : ClassCount; }
+
+  // REQUIRES: c < Running().
+  void Invalid(int c, int hour) { Record(c, hour, false); }
+  void Overflow(int c, int hour) { Record(c, hour, true); }
+  void Result(int c, int hour, float value) { Record(c, hour, !std::isnan(value)); }
+
+  void RaiseIfAny() const {
+    if (running_ == ClassCount) return;
+    if (overflow_) throw EOverflow(hour_);
+    throw EInvalidOp(hour_);
+  }
+
+ private:
+  void Record(int c, int hour, bool overflow) {
+    assert(c < running_);
+    running_ = c;
+    hour_ = hour;
+    overflow_ = overflow;
+  }
+
+  int running_ = ClassCount;
+  int hour_ = 0;
+  bool overflow_ = false;
+};
+
+void ZeroRow1(HourTable& table) {
+  float* row = table.RowData(1);
+  std::fill(row, row + ClassCount, 0.0f);
+}
+
+// Steps 5.1 and 5.2 of AccumulateWetHours: the mean of HumidityRatio over the
+// 168 hours ending at hour i, class c (1-based), as a float. Carried as the
+// model defines it: each addition in extended precision, the sum rounded to double
+// after it (not a float or double addition: 64 < 2 * 53 + 1, so this double
+// rounding can differ from one rounding to double), rows in ascending order;
+// then the sum divided by 168 in extended and rounded to float.
+float WindowMean(int i, int c) {
+  const int first = i - DeclineHours + 1;
+  assert(first >= 1);
+  double sum = 0;
+  for (int k = first; k <= i; ++k) {
+    sum = static_cast<double>(static_cast<long double>(sum) + HumidityRatio[k][c]);
+  }
+  return static_cast<float>(static_cast<long double>(sum) / DeclineHours);
+}
+
+// The per-class steps are inlined into two loops per stage: one over all
+// six classes, unrolled so that the state stays in registers, until the
+// first fault; then one over the classes below the lowest faulting class.
+
+// One hour i of class c (0-based) of CountDryHours: dry = DryHours[i - 1][c]
+// in, DryHours[i][c] out. False on a fault (a NaN ratio, whose comparison
+// is an invalid operation), with nothing stored.
+[[gnu::always_inline]] inline bool DryStep(int i, int c, float x, float& dry, float* out,
+                                           ClassFaults& faults) {
+  if (x >= 1) {
+    dry = 0;
+  } else if (x < 1) {
+    dry += 1;  // a whole number below 2^24: exact
+  } else {
+    faults.Invalid(c, i);
+    return false;
+  }
+  out[c] = dry;
+  return true;
+}
+
+// The count and flag of one class after steps 4 and 5, and whether they
+// went without a fault.
+struct Declined {
+  float w;
+  bool applied;
+  bool ok;
+};
+
+// Steps 4 and 5 of hour i, class c (0-based), for a count w > 0 and a dry
+// count above 168 at which one of them does something. On a fault, which is
+// recorded, w is the count as it stood before the failed operation.
+Declined ResetAndDecline(int i, int c, float dry, float w, bool applied, ClassFaults& faults) {
+  if (dry > ResetHours) {  // step 4, reset
+    w = 0;
+    applied = false;
+  }
+  if (applied) return {w, applied, true};
+  const float f = WindowMean(i, c + 1);  // step 5, decline
+  if (!std::isfinite(f)) {
+    faults.Result(c, i, f);
+    return {w, applied, false};
+  }
+  DeclineFactor[i][c + 1] = f;
+  // The product of two floats is exact in extended, so this is rounded
+  // once, as the float product is.
+  const float declined = w * f;
+  if (!std::isfinite(declined)) {
+    faults.Overflow(c, i);
+    return {w, applied, false};
+  }
+  return {declined, true, true};
+}
+
+// One hour i of class c (0-based) of AccumulateWetHours, steps 1 to 5:
+// wet = WetHours[i - 1][c] in, WetHours[i][c] out; applied is
+// DeclineApplied[c]. False on a fault, with WetHours[i][c] as the steps
+// before it left it (nothing stored for a NaN ratio, whose comparison is
+// the fault).
+[[gnu::always_inline]] inline bool WetStep(int i, int c, float x, float dry, float& wet,
+                                           bool& applied, float* out, ClassFaults& faults) {
+  float w = wet;
+  // Steps 1 and 2. W + 1 in extended rounded to float is the float sum:
+  // both operands have 24 bits and 64 >= 2 * 24 + 1 (innocuous double
+  // rounding); it cannot overflow.
+  if (x >= 1) {
+    w += 1;
+    applied = false;
+  } else if (!(x < 1)) {
+    faults.Invalid(c, i);
+    return false;
+  }
+  // Step 3, the gate w > 0. Past it, the reset needs a dry count above 504
+  // and the decline one above 168 with the flag False; at every other hour
+  // neither does anything.
+  bool ok = true;
+  if (dry > DeclineHours && w > 0 && (!applied || dry > ResetHours)) {
+    const Declined d = ResetAndDecline(i, c, dry, w, applied, faults);
+    w = d.w;
+    applied = d.applied;
+    ok = d.ok;
+  }
+  out[c] = w;
+  wet = w;
+  return ok;
+}
+
+}  // namespace
+
+void CountDryHours() {
+  ZeroRow1(DryHours);
+  const int hours = RowsToProcess();
+  ClassFaults faults;
+  float dry[ClassCount] = {};  // DryHours[i - 1][c]
+  int i = 2;
+  for (bool ok = true; ok && i <= hours; ++i) {
+    const float* ratio = HumidityRatio.RowData(i);
+    float* out = DryHours.RowData(i);
+#pragma GCC unroll 6
+    for (int c = 0; c < ClassCount && ok; ++c) ok = DryStep(i, c, ratio[c], dry[c], out, faults);
+  }
+  float later[ClassCount];
+  std::copy(std::begin(dry), std::end(dry), later);
+  for (; i <= hours && faults.Running() > 0; ++i) {
+    const float* ratio = HumidityRatio.RowData(i);
+    float* out = DryHours.RowData(i);
+    for (int c = 0; c < faults.Running(); ++c) {
+      if (!DryStep(i, c, ratio[c], later[c], out, faults)) break;
+    }
+  }
+  faults.RaiseIfAny();
+}
+
+void AccumulateWetHours() {
+  std::fill(std::begin(DeclineApplied), std::end(DeclineApplied), false);
+  ZeroRow1(WetHours);
+  const int hours = RowsToProcess();
+  ClassFaults faults;
+  float wet[ClassCount] = {};       // WetHours[i - 1][c]
+  bool applied[ClassCount] = {};    // DeclineApplied[c]
+  int i = 2;
+  for (bool ok = true; ok && i <= hours; ++i) {
+    const float* ratio = HumidityRatio.RowData(i);
+    const float* dry = DryHours.RowData(i);
+    float* out = WetHours.RowData(i);
+#pragma GCC unroll 6
+    for (int c = 0; c < ClassCount && ok; ++c) {
+      ok = WetStep(i, c, ratio[c], dry[c], wet[c], applied[c], out, faults);
+    }
+  }
+  float later_wet[ClassCount];
+  bool later_applied[ClassCount];
+  std::copy(std::begin(wet), std::end(wet), later_wet);
+  std::copy(std::begin(applied), std::end(applied), later_applied);
+  for (; i <= hours && faults.Running() > 0; ++i) {
+    const float* ratio = HumidityRatio.RowData(i);
+    const float* dry = DryHours.RowData(i);
+    float* out = WetHours.RowData(i);
+    for (int c = 0; c < faults.Running(); ++c) {
+      if (!WetStep(i, c, ratio[c], dry[c], later_wet[c], later_applied[c], out, faults)) break;
+    }
+  }
+  // The flags as the class-by-class order leaves them: classes above a
+  // faulting one are never reached there and keep the False of step 1.
+  for (int c = 0; c < ClassCount; ++c) {
+    DeclineApplied[c + 1] = c <= faults.FaultClass() && later_applied[c];
+  }
+  faults.RaiseIfAny();
+}
+
+void ComputeMouldIndex() {
+  const int hours = RowsToProcess();
+  if (hours <= 0) return;
+  // The divisors as floats: exact, every class duration being below 2^24.
+  // The quotient of two 24-bit operands in extended rounded to float is the
+  // float quotient (innocuous double rounding, 64 >= 2 * 24 + 1).
+  float divisor[kBlockCells];
+  for (int j = 0; j < kBlockCells; ++j) {
+    const std::int32_t d = ClassHours[j % ClassCount + 1];
+    assert(d >= -(1 << 24) && d <= (1 << 24));
+    divisor[j] = static_cast<float>(d);
+  }
+  int i = 1;
+  // Blocks of rows whose quotients are all finite, in a form the compiler
+  // vectorises; the first block with a fault is left to the row loop below.
+  for (; i + kBlockRows - 1 <= hours; i += kBlockRows) {
+    const float* w = WetHours.RowData(i);
+    float q[kBlockCells];
+    for (int j = 0; j < kBlockCells; ++j) q[j] = w[j] / divisor[j];
+    if (!AllFinite(q)) break;
+    std::copy(q, q + kBlockCells, MouldIndex.RowData(i));
+  }
+  for (; i <= hours; ++i) {
+    const float* w = WetHours.RowData(i);
+    float* m = MouldIndex.RowData(i);
+    for (int c = 0; c < ClassCount; ++c) {
+      const float q = w[c] / divisor[c];
+      if (!std::isfinite(q)) RaiseDivisionFault(w[c], divisor[c], i);
+      m[c] = q;
+    }
+  }
+}
 
 }  // namespace varno
