@@ -14,7 +14,6 @@
 #include "io/result_writer.h"
 #include "model/errors.h"
 #include "model/fpu.h"
-#include "model/hour_tables.h"
 #include "model/pipeline.h"
 
 namespace varno {
@@ -52,7 +51,6 @@ bool DisplayAvailable() {
 
 void PrepareStartup() {
   SetModelFloatingPoint();
-  AdviseHugePages();
   std::setlocale(LC_ALL, "");
   UserDecimalSeparator() = DecimalSeparatorFromLocale();
 }

@@ -1,7 +1,5 @@
 #include "model/hour_tables.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -22,23 +20,6 @@ HourTable DeclineFactor;
 HourTable MouldIndex;
 
 bool DeclineApplied[ClassCount + 1] = {};
-
-void AdviseHugePages() {
-#ifdef MADV_HUGEPAGE
-  constexpr std::uintptr_t kHugePage = 2u << 20;
-  for (HourTable* table : {&HumidityRatio, &CritHumidity, &DryHours, &WetHours,
-                           &DeclineFactor, &MouldIndex}) {
-    const auto begin = reinterpret_cast<std::uintptr_t>(table);
-    const auto end = begin + sizeof(HourTable);
-    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t last = end & ~(kHugePage - 1);
-    // Advice only: a kernel without transparent huge pages refuses it.
-    if (last > first) {
-      ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-    }
-  }
-#endif
-}
 
 void ResetModelStorage(int used_rows) {
   const int rows = std::clamp(used_rows, 0, MaxHours);

@@ -65,11 +65,6 @@ extern HourTable MouldIndex;
 // dry spell of class c has been applied.
 extern bool DeclineApplied[ClassCount + 1];
 
-// Asks the kernel to back the hour tables with huge pages where it can, so
-// that the first touch of the rows a long record uses costs a few thousand
-// page faults rather than hundreds of thousands. Changes no value.
-void AdviseHugePages();
-
 // Brings the storage back to its process-start state by zeroing the rows that
 // were used (1 to used_rows); for tests and benchmarks that run the pipeline
 // more than once in one process. The program itself never calls it.
