@@ -144,10 +144,20 @@ std::optional<std::map<std::string, std::string>> CommaLocaleEnvironment() {
   static const fs::path dir = fs::path(VARNO_BINARY_DIR) / "test-locales";
   static const bool built = [] {
     fs::create_directories(dir);
-    const std::string target = (dir / "de_DE.UTF-8").string();
-    if (fs::exists(target)) return true;
-    return Shell("localedef -i de_DE -f UTF-8 '" + target + "' >/dev/null 2>&1") == 0 ||
-           fs::exists(target);
+    const fs::path target = dir / "de_DE.UTF-8";
+    if (fs::exists(target / "LC_NUMERIC")) return true;
+    // Several test programs may get here at once: each builds its own copy
+    // and moves it into place whole, so nobody sees a half-built locale.
+    const fs::path mine = dir / ("building-" + std::to_string(::getpid()));
+    fs::remove_all(mine);
+    if (Shell("localedef -i de_DE -f UTF-8 '" + mine.string() + "' >/dev/null 2>&1") != 0 &&
+        !fs::exists(mine / "LC_NUMERIC")) {
+      return false;
+    }
+    std::error_code ec;
+    fs::rename(mine, target, ec);
+    fs::remove_all(mine, ec);
+    return fs::exists(target / "LC_NUMERIC");
   }();
   if (!built) return std::nullopt;
   return std::map<std::string, std::string>{{"LOCPATH", dir.string()},
