@@ -8,6 +8,7 @@
 #include "io/text_file.h"
 #include "model/errors.h"
 #include "model/hour_tables.h"
+#include "model/table_prefault.h"
 
 namespace varno {
 
@@ -18,6 +19,8 @@ constexpr char kLineFeed = '\n';
 constexpr char kReturn = '\r';
 constexpr char kEndOfData = '\x1A';
 constexpr std::size_t kBlockSize = 1 << 20;
+// How often the table prefaulter hears how far the record has got.
+constexpr int kReportEvery = 1 << 16;
 
 float ConvertField(const std::string& field, const DecimalSeparator& separator,
                    int record) {
@@ -67,6 +70,7 @@ void ClimateParser::EndRecord() {
   if (humidity > 1.0f) humidity = 1.0f;
   RelHumidity[record_] = humidity;
   HourCount = record_;
+  if (record_ % kReportEvery == 0) ReportRowsRead(record_);
 }
 
 bool ClimateParser::Feed(const char* data, std::size_t size) {
@@ -143,6 +147,7 @@ void ReadClimate() {
     }
     if (!parser.Feed(block.get(), n)) break;
   }
+  ReportRowsRead(HourCount);
   file.Close();
 }
 

@@ -1,0 +1,88 @@
+#include "model/table_prefault.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+
+#include "model/hour_tables.h"
+
+namespace varno {
+
+namespace {
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+
+// Populated in steps of this many rows (about 1.5 MB per table), so that a
+// stop is heard quickly and the stages find the first rows ready early.
+constexpr int kStepRows = 65536;
+
+std::atomic<TablePrefaulter*> g_active{nullptr};
+
+// The tables the stages fill densely, in the order the stages fill them.
+// DeclineFactor is written only at decline hours and stays sparse.
+HourTable* const kDenseTables[] = {&CritHumidity, &HumidityRatio, &DryHours,
+                                   &WetHours, &MouldIndex};
+
+// Populates the whole pages that rows first..last of `table` lie in.
+bool Populate(HourTable& table, int first, int last) {
+  static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<std::uintptr_t>(table.RowData(first)) & ~(page - 1);
+  const auto end = reinterpret_cast<std::uintptr_t>(table.RowData(last) + ClassCount);
+  return ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) == 0;
+}
+
+}  // namespace
+
+TablePrefaulter::TablePrefaulter() : thread_([this] { Run(); }) {}
+
+TablePrefaulter::~TablePrefaulter() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
+}
+
+void TablePrefaulter::Reach(int rows) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    reached_ = std::min(std::max(reached_, rows), MaxHours);
+  }
+  wake_.notify_one();
+}
+
+void TablePrefaulter::Run() {
+  int done = 0;
+  for (;;) {
+    int target;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [&] { return stop_ || reached_ > done; });
+      if (stop_) return;
+      target = std::min(reached_, done + kStepRows);
+    }
+    for (HourTable* table : kDenseTables) {
+      // A kernel that cannot populate: leave the faults to the stages.
+      if (!Populate(*table, done + 1, target)) return;
+    }
+    done = target;
+  }
+}
+
+void ReportRowsRead(int rows) {
+  if (TablePrefaulter* prefaulter = g_active.load(std::memory_order_acquire)) {
+    prefaulter->Reach(rows);
+  }
+}
+
+void SetActivePrefaulter(TablePrefaulter* prefaulter) {
+  g_active.store(prefaulter, std::memory_order_release);
+}
+
+}  // namespace varno

@@ -1,0 +1,44 @@
+// Faulting in the pages of the hour tables on a second thread, ahead of the
+// stages that write them, so that the kernel's zeroing of fresh memory runs
+// beside the reading of the climate file instead of in front of every stage.
+// Only rows the record has reached are touched, and no value changes: pages
+// are populated by the kernel (MADV_POPULATE_WRITE), never written here.
+#ifndef VARNO_MODEL_TABLE_PREFAULT_H_
+#define VARNO_MODEL_TABLE_PREFAULT_H_
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace varno {
+
+class TablePrefaulter {
+ public:
+  // Starts the thread; without kernel support it does nothing.
+  TablePrefaulter();
+  // Stops the thread, whatever it still has to do, and waits for it.
+  ~TablePrefaulter();
+  TablePrefaulter(const TablePrefaulter&) = delete;
+  TablePrefaulter& operator=(const TablePrefaulter&) = delete;
+
+  // Rows 1..rows will be written by the stages.
+  void Reach(int rows);
+
+ private:
+  void Run();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  int reached_ = 0;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+// The prefaulter of the running pipeline, if any: the reader tells it how
+// far the record has got. Set and cleared by the pipeline.
+void ReportRowsRead(int rows);
+void SetActivePrefaulter(TablePrefaulter* prefaulter);
+
+}  // namespace varno
+
+#endif  // VARNO_MODEL_TABLE_PREFAULT_H_
