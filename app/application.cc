@@ -25,6 +25,21 @@ void OnCloseSignal(int) {
   [[maybe_unused]] const ssize_t n = ::write(g_signal_pipe[1], &byte, 1);
 }
 
+// The pipe that carries SIGTERM, SIGINT and SIGHUP into the message loop,
+// made once per process.
+bool SignalPipeReady() {
+  static const bool ready = [] {
+    if (::pipe2(g_signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+    struct sigaction action = {};
+    action.sa_handler = OnCloseSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+    return true;
+  }();
+  return ready;
+}
+
 void DefaultMessageBox(QWidget* owner, const QString& title, const QString& text) {
   QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, owner);
   box.exec();
@@ -40,20 +55,30 @@ TApplication::MessageBoxFunction& TApplication::MessageBox() {
 TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv) {
   title_ = QString::fromStdString(
       ApplicationTitle(QCoreApplication::applicationFilePath().toStdString()));
-  QApplication::setApplicationDisplayName(QString());
+  // Window titles get nothing appended, and an empty caption shows no text
+  // rather than the program's name: the display name is set, and empty (a
+  // null string would count as not set).
+  QApplication::setApplicationDisplayName(QStringLiteral(""));
   QApplication::setQuitOnLastWindowClosed(true);
   Application = this;
 }
 
 TApplication::~TApplication() {
-  delete main_form_;
-  main_form_ = nullptr;
+  for (const QPointer<TForm>& form : forms_) delete form.data();
+  forms_.clear();
+  hidden_window_.reset();
   if (Application == this) Application = nullptr;
 }
 
 void TApplication::Initialize() {}
 
+QWidget* TApplication::Handle() {
+  if (!hidden_window_) hidden_window_ = std::make_unique<QWidget>();
+  return hidden_window_.get();
+}
+
 void TApplication::AdoptForm(TForm* form) {
+  forms_.emplace_back(form);
   if (main_form_ == nullptr) main_form_ = form;
   form->BuildComponents();
   try {
@@ -64,34 +89,28 @@ void TApplication::AdoptForm(TForm* form) {
 }
 
 void TApplication::ShowException(const std::exception& e) {
-  // The box belongs to the application's window; the main form is not
-  // shown yet while its creation handler runs.
-  if (!hidden_window_) hidden_window_ = std::make_unique<QWidget>();
-  MessageBox()(hidden_window_.get(), title_,
-               QString::fromStdString(WithFullStop(FailureMessage(e))));
+  // The box belongs to the application's window: the main form is not shown
+  // yet while its creation handler runs.
+  MessageBox()(Handle(), title_, QString::fromStdString(WithFullStop(FailureMessage(e))));
 }
 
 int TApplication::Run() {
   if (main_form_ == nullptr) return 0;
   std::unique_ptr<QSocketNotifier> notifier;
-  if (::pipe2(g_signal_pipe, O_CLOEXEC | O_NONBLOCK) == 0) {
-    notifier = std::make_unique<QSocketNotifier>(g_signal_pipe[0],
-                                                 QSocketNotifier::Read);
+  if (SignalPipeReady()) {
+    notifier = std::make_unique<QSocketNotifier>(g_signal_pipe[0], QSocketNotifier::Read);
     QObject::connect(notifier.get(), &QSocketNotifier::activated, [this] {
       char buffer[16];
       while (::read(g_signal_pipe[0], buffer, sizeof buffer) > 0) {
       }
-      main_form_->close();
+      if (main_form_ != nullptr) main_form_->close();
     });
-    struct sigaction action = {};
-    action.sa_handler = OnCloseSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
   }
+  // Closing the main form ends the loop, whatever other windows are open.
+  main_form_->SetClosedHandler([] { QCoreApplication::quit(); });
   main_form_->show();
-  const int code = qt_.exec();
-  return code;
+  qt_.exec();
+  return 0;
 }
 
 void ShowStartupFailureBox(int& argc, char** argv, const QString& text) {

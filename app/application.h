@@ -5,10 +5,12 @@
 #define VARNO_APP_APPLICATION_H_
 
 #include <QApplication>
+#include <QPointer>
 #include <QString>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -19,6 +21,7 @@ class TForm;
 class TApplication {
  public:
   TApplication(int& argc, char** argv);
+  // Destroys the forms it created that still exist.
   ~TApplication();
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
@@ -28,7 +31,8 @@ class TApplication {
 
   // Assigns `reference` to the new form, builds the form's components, runs
   // its creation handler (a failure in it is reported, not passed on) and
-  // makes the first form created the main form.
+  // makes the first form created the main form. The application owns the
+  // form; deleting it earlier is allowed.
   template <class FormClass>
   void CreateForm(FormClass*& reference) {
     auto* form = new FormClass();
@@ -36,16 +40,17 @@ class TApplication {
     AdoptForm(form);
   }
 
-  // Shows the main form and processes messages until it is closed; SIGTERM,
-  // SIGINT and SIGHUP close it like its close button. Returns the exit code.
+  // Shows the main form and processes messages until it is closed (by its
+  // close button, system menu or keyboard; SIGTERM, SIGINT and SIGHUP close
+  // it the same way). Returns 0.
   int Run();
 
   QString Title() const { return title_; }
   TForm* MainForm() const { return main_form_; }
 
-  // Reports a failure: a box owned by the main window, the application
-  // title as its title, the stop icon, one OK button, and the message with
-  // a full stop appended by the usual rule.
+  // Reports a failure: a box owned by the application's window, the
+  // application title as its title, the stop icon, one OK button, and the
+  // message with a full stop appended by the usual rule.
   void ShowException(const std::exception& e);
 
   // Where message boxes go; tests replace it so nothing blocks on a box.
@@ -53,12 +58,16 @@ class TApplication {
       std::function<void(QWidget* owner, const QString& title, const QString& text)>;
   static MessageBoxFunction& MessageBox();
 
+  // The application's own window, never shown: owner of its message boxes.
+  QWidget* Handle();
+
  private:
   void AdoptForm(TForm* form);
 
   QApplication qt_;
   QString title_;
-  TForm* main_form_ = nullptr;
+  QPointer<TForm> main_form_;
+  std::vector<QPointer<TForm>> forms_;
   std::unique_ptr<QWidget> hidden_window_;
 };
 

@@ -3,8 +3,10 @@
 #ifndef VARNO_APP_FORM_H_
 #define VARNO_APP_FORM_H_
 
+#include <QCloseEvent>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 namespace varno {
 
@@ -19,6 +21,19 @@ class TForm : public QWidget {
 
   QString Caption() const { return windowTitle(); }
   void SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+  // Called after the form has been closed, by whatever means; the
+  // application uses it to end the message loop when its main form closes.
+  void SetClosedHandler(std::function<void()> handler) { closed_ = std::move(handler); }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    QWidget::closeEvent(event);
+    if (event->isAccepted() && closed_) closed_();
+  }
+
+ private:
+  std::function<void()> closed_;
 };
 
 }  // namespace varno

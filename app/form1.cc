@@ -1,19 +1,96 @@
 #include "app/form1.h"
 
+#include <QFont>
+#include <QFontDatabase>
+#include <QVBoxLayout>
+#include <algorithm>
+
 #include "io/result_writer.h"
+#include "model/hour_tables.h"
 
 namespace varno {
 
 TForm1* Form1 = nullptr;
 
+namespace {
+
+// Tahoma 8 pt where it is installed; otherwise the system's nearest
+// sans-serif face at the same size.
+QFont FormFont() {
+  QFont font(QStringLiteral("Tahoma"), 8);
+  font.setStyleHint(QFont::SansSerif);
+  if (!QFontDatabase::families().contains(QStringLiteral("Tahoma"))) {
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")});
+  }
+  return font;
+}
+
+struct SeriesDesign {
+  TLineSeries* TForm1::*field;
+  const char* title;
+  TColor color;
+  bool active;
+};
+
+// The seven series in the chart's series order.
+constexpr SeriesDesign kSeries[] = {
+    {&TForm1::Series1, "1 day", clBlack, true},
+    {&TForm1::Series2, "1 week", 16711808, true},   // red 128, green 0, blue 255
+    {&TForm1::Series3, "2 weeks", 16744448, true},  // red 0, green 128, blue 255
+    {&TForm1::Series4, "4 weeks", clLime, true},
+    {&TForm1::Series5, "8 weeks", clOlive, true},
+    {&TForm1::Series6, "12 weeks", clRed, true},
+    {&TForm1::Series7, "Limit", clTeeColor, false},
+};
+
+}  // namespace
+
 void TForm1::BuildComponents() {
   SetCaption(QStringLiteral("Varno"));
+  setFont(FormFont());
   resize(811, 427);
+
+  z = new TChart(this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(z);
+  z->SetChartFont(font());
+  z->SetTitle(QStringLiteral("Varno for prediction of mould growth"));
+  z->BottomAxis().SetTitle(QStringLiteral("Time, hours"));
+  z->LeftAxis().SetTitle(QStringLiteral("Mould index m"));
+  z->LeftAxis().Increment = 0.1;
+  z->LeftAxis().MaximumOffset = 4;
+
+  for (const SeriesDesign& design : kSeries) {
+    auto* series = new TLineSeries(z);
+    series->SetTitle(QString::fromUtf8(design.title));
+    if (design.color != clTeeColor) series->SetSeriesColor(design.color);
+    series->SetActive(design.active);
+    this->*design.field = series;
+  }
 }
 
 void TForm1::FormCreate(QObject*) {
   SetCaption(QString());
+  FillSeries();
   WriteResults();
+}
+
+void TForm1::FillSeries() {
+  TLineSeries* const series[ClassCount] = {Series1, Series2, Series3,
+                                           Series4, Series5, Series6};
+  for (int c = 1; c <= ClassCount; ++c) {
+    TLineSeries* s = series[c - 1];
+    s->Clear();
+    // One allocation per series: each point is copied exactly once.
+    s->Reserve(static_cast<std::size_t>(std::max(HourCount, 0)));
+    for (int i = 1; i <= HourCount; ++i) {
+      s->AddXY(static_cast<double>(i), static_cast<double>(MouldIndex[i][c]), QString(),
+               clTeeColor);
+    }
+  }
 }
 
 }  // namespace varno

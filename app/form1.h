@@ -1,17 +1,45 @@
-// The main window: its creation handler empties the caption and writes the
-// result file.
+// The main window: a chart of the mould index of the six exposure classes
+// over the hours, filling the whole client area. Its creation handler empties
+// the caption, fills the six series from MouldIndex and writes the result
+// file.
 #ifndef VARNO_APP_FORM1_H_
 #define VARNO_APP_FORM1_H_
 
+#include <QObject>
+
+#include "app/chart.h"
 #include "app/form.h"
+#include "app/line_series.h"
 
 namespace varno {
 
 class TForm1 : public TForm {
  public:
+  // The components, built by BuildComponents and owned by the form (the
+  // series through the chart, whose series order is Series1 .. Series7).
+  TLineSeries* Series1 = nullptr;
+  TLineSeries* Series3 = nullptr;
+  TLineSeries* Series4 = nullptr;
+  TLineSeries* Series5 = nullptr;
+  TLineSeries* Series6 = nullptr;
+  TLineSeries* Series7 = nullptr;
+  TChart* z = nullptr;
+  TLineSeries* Series2 = nullptr;
+
+  // The window as designed: 811 x 427 client pixels (at 96 dpi), caption
+  // "Varno", Tahoma 8 pt (or the nearest sans-serif), and the chart.
   void BuildComponents() override;
   void OnCreate() override { FormCreate(this); }
-  void FormCreate(QObject* sender);
+
+  // Empties the caption, fills Series1..Series6 from MouldIndex columns 1..6
+  // for hours 1..HourCount (X = hour, Y = the index widened to double), each
+  // series completely before the next, then calls WriteResults. A failure
+  // leaves at once: series not yet filled stay empty.
+  void FormCreate(QObject* Sender);
+
+  // The filling part of FormCreate: Series1..Series6 cleared and filled
+  // from MouldIndex.
+  void FillSeries();
 };
 
 extern TForm1* Form1;

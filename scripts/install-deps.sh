@@ -5,13 +5,13 @@ set -euo pipefail
 
 packages=(
   build-essential cmake g++ pkg-config
-  qt6-base-dev qt6-charts-dev libgl-dev
+  qt6-base-dev qt6-charts-dev libgl-dev libx11-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-dev
-  locales xvfb xauth x11-utils imagemagick
+  locales xvfb time
 )
 if [[ "${1:-}" == "--runtime-only" ]]; then
-  packages=(build-essential cmake g++ qt6-base-dev qt6-charts-dev libgl-dev
+  packages=(build-essential cmake g++ qt6-base-dev qt6-charts-dev libgl-dev libx11-dev
             libgtest-dev libbenchmark-dev)
 fi
 

@@ -1,0 +1,204 @@
+// The main window as designed, its creation handler filling the six series
+// from MouldIndex, and a failure of the result file reported in a box while
+// the window still opens.
+#include "app/form1.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+
+#include "app/application.h"
+#include "model/hour_tables.h"
+#include "tests/gui/gui_testing.h"
+#include "tests/testing/test_support.h"
+
+namespace varno {
+namespace {
+
+using testing::BuiltForm;
+using testing::SetModel;
+
+struct SeriesSpec {
+  const char* title;
+  QColor color;
+};
+const SeriesSpec kSpecs[6] = {
+    {"1 day", QColor(0, 0, 0)},       {"1 week", QColor(128, 0, 255)},
+    {"2 weeks", QColor(0, 128, 255)}, {"4 weeks", QColor(0, 255, 0)},
+    {"8 weeks", QColor(128, 128, 0)}, {"12 weeks", QColor(255, 0, 0)},
+};
+
+std::vector<TLineSeries*> SixSeries(const TForm1& form) {
+  return {form.Series1, form.Series2, form.Series3, form.Series4, form.Series5, form.Series6};
+}
+
+// A value for every hour and class that is no round number, different for
+// every class, and changes from hour to hour.
+float Sample(int hour, int column) {
+  return static_cast<float>((hour % 97) / 7.0 * column + 0.001 * hour);
+}
+
+// FormCreate writes "Outputm.txt": each test works in a folder of its own.
+class Form1Test : public ::testing::Test {
+ protected:
+  testing::TempDir dir_;
+  testing::ScopedWorkingDirectory cwd_{dir_.path()};
+};
+
+TEST_F(Form1Test, TheWindowAsDesigned) {
+  const auto form = BuiltForm();
+  EXPECT_EQ(form->Caption(), "Varno");
+  EXPECT_EQ(form->size(), QSize(811, 427));
+  EXPECT_EQ(form->font().pointSize(), 8);
+  if (QFontDatabase::families().contains("Tahoma")) {
+    EXPECT_EQ(QFontInfo(form->font()).family(), "Tahoma");
+  } else {
+    EXPECT_EQ(form->font().styleHint(), QFont::SansSerif);
+  }
+  // Sizeable, with the usual buttons: nothing fixes the size.
+  EXPECT_TRUE(form->windowFlags() & Qt::Window);
+  EXPECT_FALSE(form->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
+  EXPECT_EQ(form->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+
+  ASSERT_NE(form->z, nullptr);
+  EXPECT_EQ(form->z->parentWidget(), form.get());
+  QChart* chart = form->z->chart();
+  EXPECT_EQ(chart->title(), "Varno for prediction of mould growth");
+  EXPECT_EQ(chart->chartType(), QChart::ChartTypeCartesian);
+  EXPECT_EQ(form->z->BottomAxis().Title(), "Time, hours");
+  EXPECT_EQ(form->z->LeftAxis().Title(), "Mould index m");
+  EXPECT_EQ(chart->axes(Qt::Horizontal).size(), 1);
+  EXPECT_EQ(chart->axes(Qt::Vertical).size(), 1);
+  EXPECT_EQ(chart->axes(Qt::Horizontal).front()->alignment(), Qt::AlignBottom);
+  EXPECT_EQ(chart->axes(Qt::Vertical).front()->alignment(), Qt::AlignLeft);
+  EXPECT_TRUE(chart->legend()->isVisible());
+  EXPECT_EQ(chart->legend()->alignment(), Qt::AlignRight);
+  EXPECT_EQ(chart->titleFont().pointSize(), 8);
+
+  // Series1..Series7 are the chart's series in this order.
+  ASSERT_EQ(form->z->SeriesCount(), 7);
+  const auto six = SixSeries(*form);
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE(kSpecs[k].title);
+    EXPECT_EQ(form->z->Series(k), six[k]);
+    EXPECT_EQ(six[k]->Title(), kSpecs[k].title);
+    EXPECT_TRUE(six[k]->Active());
+    EXPECT_EQ(six[k]->Shown()->pen().color(), kSpecs[k].color);
+    EXPECT_FALSE(six[k]->Shown()->pointsVisible());
+    EXPECT_FALSE(six[k]->Shown()->pointLabelsVisible());
+    EXPECT_EQ(six[k]->Count(), 0);
+  }
+  EXPECT_EQ(form->z->Series(6), form->Series7);
+  EXPECT_EQ(form->Series7->Title(), "Limit");
+  EXPECT_FALSE(form->Series7->Active());
+  EXPECT_FALSE(chart->series().contains(form->Series7->Shown()));
+  EXPECT_EQ(chart->series().size(), 6);
+}
+
+TEST_F(Form1Test, FormCreateFillsEachSeriesFromItsColumn) {
+  for (const int hours : {0, 1, 2500}) {
+    SCOPED_TRACE(hours);
+    SetModel(hours, Sample);
+    const auto form = BuiltForm();
+    form->FormCreate(form.get());
+    EXPECT_EQ(form->Caption(), "");
+    const auto six = SixSeries(*form);
+    for (int c = 1; c <= 6; ++c) {
+      const TLineSeries* s = six[c - 1];
+      ASSERT_EQ(s->Count(), hours) << "class " << c;
+      for (int i = 1; i <= hours; ++i) {
+        ASSERT_EQ(s->XValues()[i - 1], static_cast<double>(i));
+        ASSERT_EQ(s->YValues()[i - 1], static_cast<double>(MouldIndex[i][c]))
+            << "hour " << i << " class " << c;
+      }
+    }
+    EXPECT_EQ(form->Series7->Count(), 0);
+    EXPECT_TRUE(testing::FileExists("Outputm.txt"));
+  }
+}
+
+TEST_F(Form1Test, SeriesKeepTheirOwnCopyAndAreRefilledFromScratch) {
+  SetModel(300, Sample);
+  const auto form = BuiltForm();
+  form->FormCreate(form.get());
+  const std::vector<double> before = form->Series4->YValues();
+  ASSERT_EQ(before.size(), 300u);
+  EXPECT_NE(before[200], 0.0);
+  SetModel(3, [](int, int) { return 0.5f; });  // the model tables change...
+  EXPECT_EQ(form->Series4->YValues(), before);   // ...the chart does not
+  form->FormCreate(form.get());                   // a second run clears first
+  for (TLineSeries* s : SixSeries(*form)) {
+    EXPECT_EQ(s->XValues(), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(s->YValues(), (std::vector<double>{0.5, 0.5, 0.5}));
+  }
+}
+
+TEST_F(Form1Test, ShownWindowHasNoTitleAndTheChartFillsIt) {
+  SetModel(1000, Sample);
+  const auto form = BuiltForm();
+  form->FormCreate(form.get());
+  testing::ShowAndWait(form.get());
+  EXPECT_EQ(form->windowTitle(), "");
+  EXPECT_EQ(form->size(), QSize(811, 427));
+  EXPECT_EQ(form->z->geometry(), form->rect());
+  for (const QSize size : {QSize(1200, 700), QSize(500, 300)}) {
+    form->resize(size);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->z->geometry(), form->rect()) << size.width();
+  }
+  form->showMaximized();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->z->geometry(), form->rect());
+}
+
+TEST_F(Form1Test, LegendListsTheSixActiveSeriesInOrderInTheirColours) {
+  SetModel(500, Sample);
+  const auto form = BuiltForm();
+  form->FormCreate(form.get());
+  testing::ShowAndWait(form.get());
+  const QList<QLegendMarker*> markers = form->z->chart()->legend()->markers();
+  ASSERT_EQ(markers.size(), 6);
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_EQ(markers[k]->label(), kSpecs[k].title);
+    EXPECT_TRUE(markers[k]->isVisible());
+    EXPECT_EQ(markers[k]->brush().color(), kSpecs[k].color) << kSpecs[k].title;
+    // And the colour is really on screen (legend marker and line).
+    EXPECT_GT(testing::CountPixels(form.get(), kSpecs[k].color.rgb() & 0xFFFFFF), 20)
+        << kSpecs[k].title;
+  }
+}
+
+TEST_F(Form1Test, ReadOnlyResultFileIsReportedAndTheWindowStillOpens) {
+  SetModel(50, Sample);
+  testing::WriteFile("Outputm.txt", "kept\r\n");
+  ASSERT_EQ(::chmod("Outputm.txt", 0444), 0);
+  testing::TakeBoxes();
+
+  TForm1* created = nullptr;
+  Application->CreateForm(created);
+  const std::unique_ptr<TForm1> form(created);
+
+  const auto boxes = testing::TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "varno_gui_test");  // the title from the executable
+  EXPECT_EQ(boxes[0].text, "File access denied.");
+  EXPECT_TRUE(boxes[0].owned);
+  // The failure came after the series were filled; the window is not shown
+  // yet, and opens as usual.
+  for (TLineSeries* s : SixSeries(*form)) EXPECT_EQ(s->Count(), 50);
+  EXPECT_EQ(form->Caption(), "");
+  EXPECT_FALSE(form->isVisible());
+  testing::ShowAndWait(form.get());
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(testing::ReadFile("Outputm.txt"), "kept\r\n");
+}
+
+}  // namespace
+}  // namespace varno

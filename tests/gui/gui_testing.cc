@@ -1,0 +1,61 @@
+#include "tests/gui/gui_testing.h"
+
+#include <QImage>
+#include <QTest>
+#include <algorithm>
+
+#include "model/hour_tables.h"
+
+namespace varno::testing {
+
+namespace {
+
+std::vector<RecordedBox>& Boxes() {
+  static std::vector<RecordedBox> boxes;
+  return boxes;
+}
+
+}  // namespace
+
+std::vector<RecordedBox> TakeBoxes() {
+  std::vector<RecordedBox> taken;
+  taken.swap(Boxes());
+  return taken;
+}
+
+void RecordBox(const RecordedBox& box) { Boxes().push_back(box); }
+
+void SetModel(int hours, const std::function<float(int, int)>& value) {
+  static int used_rows = 0;
+  ResetModelStorage(used_rows);
+  HourCount = hours;
+  for (int i = 1; i <= hours; ++i) {
+    for (int c = 1; c <= ClassCount; ++c) MouldIndex[i][c] = value(i, c);
+  }
+  used_rows = std::max(used_rows, hours);
+}
+
+std::unique_ptr<TForm1> BuiltForm() {
+  auto form = std::make_unique<TForm1>();
+  form->BuildComponents();
+  return form;
+}
+
+void ShowAndWait(QWidget* widget) {
+  widget->show();
+  (void)QTest::qWaitForWindowExposed(widget);
+  QCoreApplication::processEvents();
+}
+
+long CountPixels(QWidget* widget, unsigned rgb) {
+  const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRgb wanted = 0xFF000000u | rgb;
+  long count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    count += std::count(line, line + image.width(), wanted);
+  }
+  return count;
+}
+
+}  // namespace varno::testing

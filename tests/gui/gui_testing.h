@@ -1,0 +1,42 @@
+// Helpers shared by the window tests: the message boxes the application
+// showed (recorded instead of shown), a model filled to order, and forms
+// built the way the application builds them.
+#ifndef VARNO_TESTS_GUI_GUI_TESTING_H_
+#define VARNO_TESTS_GUI_GUI_TESTING_H_
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/form1.h"
+
+namespace varno::testing {
+
+struct RecordedBox {
+  QString title;
+  QString text;
+  bool owned;  // shown with an owner window
+};
+
+// Every box the application asked for since the last TakeBoxes().
+std::vector<RecordedBox> TakeBoxes();
+// Installed by the test program's main before any test runs.
+void RecordBox(const RecordedBox& box);
+
+// Resets the model storage and gives it `hours` hours whose MouldIndex[i][c]
+// is value(i, c).
+void SetModel(int hours, const std::function<float(int hour, int column)>& value);
+
+// A TForm1 with its components built, its creation handler not yet run.
+std::unique_ptr<TForm1> BuiltForm();
+
+// Shows `widget` and waits until it is on the (offscreen) screen.
+void ShowAndWait(QWidget* widget);
+
+// The number of pixels of exactly `rgb` (0xRRGGBB) in a rendering of `widget`.
+long CountPixels(QWidget* widget, unsigned rgb);
+
+}  // namespace varno::testing
+
+#endif  // VARNO_TESTS_GUI_GUI_TESTING_H_

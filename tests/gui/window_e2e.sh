@@ -1,0 +1,170 @@
+#!/bin/bash
+# End-to-end runs of varno in a real X server (Xvfb):
+#  1. on the bundled example the window opens with an empty title and an
+#     811 x 427 client area showing all six series colours (saved as
+#     varno-window.png beside this test's build files); SIGTERM ends it with
+#     exit code 0 and "Outputm.txt" has one line per hour;
+#  2. its close button ends it with exit code 0 as well;
+#  3. with a read-only "Outputm.txt" a box titled "varno" and owned by the
+#     application comes first; once closed the window opens as usual, ends
+#     with exit code 0, and the file is unchanged;
+#  4. without "Inputm.txt" the box titled "Error", owned by no window, is all
+#     that shows; once closed the program ends with exit code 217 and writes
+#     no "Outputm.txt".
+#
+#   window_e2e.sh VARNO X_WINDOW INPUTM_TXT OUT_DIR
+#
+# Needs Xvfb (package xvfb); exits 77 (skipped) only when it is missing.
+set -u
+
+varno=$1
+x_window=$2
+input=$3
+out_dir=$4
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "SKIPPED: Xvfb is not installed (apt-get install xvfb)"
+  exit 77
+fi
+
+for program in "$varno" "$x_window"; do
+  [ -x "$program" ] || { echo "FAIL: $program is not built"; exit 1; }
+done
+
+mkdir -p "$out_dir"
+work=$(mktemp -d "$out_dir/e2e.XXXXXX")
+xvfb_pid=
+varno_pid=
+cleanup() {
+  [ -n "$varno_pid" ] && kill -KILL "$varno_pid" 2>/dev/null
+  if [ -n "$xvfb_pid" ]; then
+    kill -TERM "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
+  chmod -R u+rwx "$work" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+run_dir=
+fail() {
+  echo "FAIL: $*"
+  for log in "$run_dir/stderr" "$work/xvfb.log"; do
+    [ -s "$log" ] && { echo "--- $log"; tail -20 "$log"; }
+  done
+  exit 1
+}
+
+# Xvfb picks a free display and writes its number to fd 3 once it is ready.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset \
+  3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  grep -q '^[0-9]' "$work/display" 2>/dev/null && break
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start"
+  sleep 0.1
+done
+grep -q '^[0-9]' "$work/display" || fail "Xvfb gave no display number"
+export DISPLAY=":$(head -1 "$work/display")"
+
+# Starts varno in a new folder $run_dir (filled by the caller's command $1).
+start_varno() {
+  run_dir=$(mktemp -d "$work/run.XXXXXX")
+  (cd "$run_dir" && eval "$1")
+  (cd "$run_dir" && exec env -i PATH=/usr/bin:/bin HOME="$run_dir" DISPLAY="$DISPLAY" \
+     LANG=C.UTF-8 QT_QPA_PLATFORM=xcb \
+     ${ASAN_OPTIONS+ASAN_OPTIONS="$ASAN_OPTIONS"} \
+     ${LSAN_OPTIONS+LSAN_OPTIONS="$LSAN_OPTIONS"} \
+     ${UBSAN_OPTIONS+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
+     "$varno") >"$run_dir/stdout" 2>"$run_dir/stderr" &
+  varno_pid=$!
+}
+
+# Waits for the one viewable window of varno whose title is $1; prints its id.
+wait_window() {
+  local id
+  for _ in $(seq 600); do
+    kill -0 "$varno_pid" 2>/dev/null || fail "varno ended before a window titled '$1' showed"
+    for id in $("$x_window" find "$varno_pid"); do
+      if "$x_window" info "$id" | grep -qx "title $1"; then
+        echo "$id"
+        return
+      fi
+    done
+    sleep 0.1
+  done
+  fail "no window titled '$1' appeared"
+}
+
+# Waits for varno to end; checks its exit code is $1.
+expect_exit() {
+  local status=0
+  wait "$varno_pid" || status=$?
+  varno_pid=
+  [ "$status" = "$1" ] || fail "exit code $status, not $1"
+}
+
+# Checks window $1 is the main window: 811 x 427 and no title at all.
+check_main_window() {
+  local info
+  info=$("$x_window" info "$1") || fail "window $1 is gone"
+  grep -qx "size 811x427" <<<"$info" || fail "main window: $(grep size <<<"$info"), not 811x427"
+  grep -qx "title " <<<"$info" || fail "main window title: $(grep title <<<"$info")"
+  grep -qx "wm_name " <<<"$info" || fail "main window WM_NAME: $(grep wm_name <<<"$info")"
+}
+
+colours="000000 8000ff 0080ff 00ff00 808000 ff0000"
+hours=$(grep -c '' "$input")
+
+echo "1. the bundled example, ended by SIGTERM"
+start_varno "cp '$input' Inputm.txt"
+window=$(wait_window "") || exit 1
+check_main_window "$window"
+# The chart is painted once all six series colours are on screen.
+shot="$out_dir/varno-window.png"
+counts=
+for _ in $(seq 100); do
+  counts=$("$x_window" grab "$window" "$shot" $colours) || fail "cannot grab the window"
+  awk '$2 == 0 {missing = 1} END {exit missing}' <<<"$counts" && break
+  sleep 0.1
+done
+awk '$2 == 0 {missing = 1} END {exit missing}' <<<"$counts" ||
+  fail "not every series colour is on screen: $(echo $counts)"
+echo "   screenshot: $shot"
+kill -TERM "$varno_pid"
+expect_exit 0
+[ -f "$run_dir/Outputm.txt" ] || fail "Outputm.txt was not written"
+lines=$(grep -c '' "$run_dir/Outputm.txt")
+[ "$lines" = "$hours" ] || fail "Outputm.txt has $lines lines for $hours hours"
+
+echo "2. the close button"
+start_varno "cp '$input' Inputm.txt"
+window=$(wait_window "") || exit 1
+"$x_window" close "$window" || fail "cannot close the window"
+expect_exit 0
+
+echo "3. a read-only Outputm.txt"
+start_varno "cp '$input' Inputm.txt && printf 'kept\r\n' > Outputm.txt && chmod 444 Outputm.txt"
+box=$(wait_window "varno") || exit 1
+info=$("$x_window" info "$box")
+grep -qx "owner hidden" <<<"$info" || fail "the failure box is not owned by the application's hidden window: $(grep owner <<<"$info")"
+[ "$("$x_window" find "$varno_pid" | wc -l)" = 1 ] || fail "the main window showed before the box closed"
+"$x_window" grab "$box" "$out_dir/varno-failure-box.png" >/dev/null || fail "cannot grab the box"
+"$x_window" close "$box" || fail "cannot close the box"
+window=$(wait_window "") || exit 1
+check_main_window "$window"
+kill -TERM "$varno_pid"
+expect_exit 0
+[ "$(cat "$run_dir/Outputm.txt")" = $'kept\r' ] || fail "Outputm.txt changed"
+
+echo "4. no Inputm.txt"
+start_varno ":"
+box=$(wait_window "Error") || exit 1
+info=$("$x_window" info "$box")
+grep -qx "owner none" <<<"$info" || fail "the start-up failure box has an owner: $(grep owner <<<"$info")"
+"$x_window" close "$box" || fail "cannot close the box"
+expect_exit 217
+[ ! -e "$run_dir/Outputm.txt" ] || fail "Outputm.txt was written"
+grep -q "Runtime error 217 at [0-9A-F]\{8\}" "$run_dir/stderr" || fail "no runtime error report"
+
+echo "PASS: window 811x427 without title, exit codes 0, 0, 0 and 217, $lines result lines"
