@@ -22,6 +22,7 @@ namespace {
 using testing::ScopedWorkingDirectory;
 using testing::TempDir;
 using testing::WriteFile;
+using namespace std::string_literals;
 
 struct Record {
   float temperature;
@@ -41,8 +42,6 @@ struct Case {
   std::string bytes;
   std::variant<std::vector<Record>, Failure> expected;
 };
-
-std::string Bytes(const char* text, std::size_t size) { return std::string(text, size); }
 
 const Case kCases[] = {
     {"empty file", "", std::vector<Record>{}},
@@ -82,12 +81,12 @@ const Case kCases[] = {
      Failure{"'' is not a valid floating point value", 1, 0}},
     {"end mark at a line start", "a\t1\t0.5\t\r\n\x1A" "b\tnonsense\n\n\n",
      std::vector<Record>{{1, 0.5f}}},
-    {"NUL ends a field's text", Bytes("a\t20.5\0xyz\t0.5\0\t\n", 17),
+    {"NUL ends a field's text", "a\t20.5\0xyz\t0.5\0\t\n"s,
      std::vector<Record>{{20.5f, 0.5f}}},
     {"byte-order mark falls into field 1", "\xEF\xBB\xBFtime\t-3\t0.9\t\r\n",
      std::vector<Record>{{-3, 0.9f}}},
-    {"UTF-16 text", Bytes("\xFF\xFE" "a\0\t\0" "1\0\t\0" "1\0\t\0\r\0\n\0", 20),
-     Failure{Bytes("'\0" "1\0' is not a valid floating point value", 41), 1, 0}},
+    {"UTF-16 text", "\xFF\xFE" "a\0\t\0" "1\0\t\0" "1\0\t\0\r\0\n\0"s,
+     Failure{"'\0" "1\0' is not a valid floating point value"s, 1, 0}},
     {"comma under a full stop", "a\t20,5\t0.5\t\n",
      Failure{"'20,5' is not a valid floating point value", 1, 0}},
     {"temperature overflow", "a\t1\t1\t\nb\t1e39\t0.5\t\n",
