@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "examples/synthetic_climate.h"
 #include "model/crit_humidity.h"
 #include "model/fpu.h"
 #include "model/hour_tables.h"
@@ -21,48 +22,23 @@
 namespace varno {
 namespace {
 
-// A small deterministic generator (64-bit LCG, upper bits).
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : state_(seed * 2862933555777941757ULL + 3037000493ULL) {}
-  double Uniform() {
-    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<double>(state_ >> 11) * 0x1.0p-53;
-  }
-
- private:
-  std::uint64_t state_;
-};
-
 float Rounded(double value, double unit) {
   return static_cast<float>(std::nearbyint(value / unit) * unit);
 }
 
-// Fills Temperature and RelHumidity with MaxHours hours, once per process.
+// Fills Temperature and RelHumidity with MaxHours hours, once per process,
+// at the resolution of real records (0.1 degrees, 0.001 humidity).
 void MakeClimate() {
   static bool made = false;
   if (made) return;
   made = true;
-  constexpr double kPi = 3.14159265358979323846;
-  Random random(7);
+  SyntheticClimate climate(7);
   Temperature.assign(MaxHours + 1, 0.0f);
   RelHumidity.assign(MaxHours + 1, 0.0f);
-  double spell_left = 0, spell_level = 0, noise = 0;
   for (int i = 1; i <= MaxHours; ++i) {
-    const double season = std::cos(2 * kPi * (i / 8760.0 - 0.55));
-    const double daily = std::cos(2 * kPi * (i % 24 - 15) / 24.0);
-    noise = 0.9 * noise + 0.3 * (random.Uniform() - 0.5);
-    Temperature[i] = Rounded(11.0 + 9.0 * season + 4.0 * daily + 2.0 * noise, 0.1);
-    if (spell_left <= 0 && random.Uniform() < 0.004) {
-      spell_left = 24 + 120 * random.Uniform();
-      spell_level = 0.10 + 0.12 * random.Uniform();
-    }
-    double humidity = 0.78 + 0.06 * season - 0.05 * daily + 0.04 * noise;
-    if (spell_left > 0) {
-      humidity += spell_level;
-      spell_left -= 1;
-    }
-    RelHumidity[i] = Rounded(std::fmin(humidity, 1.0), 0.001);
+    const auto [temperature, humidity] = climate.Next();
+    Temperature[i] = Rounded(temperature, 0.1);
+    RelHumidity[i] = Rounded(humidity, 0.001);
   }
 }
 

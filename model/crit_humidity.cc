@@ -62,18 +62,6 @@ inline IsoplethPoint Interpolate(const Isopleth& iso, float t) {
   return {k, r, static_cast<float>(value)};
 }
 
-int RowsToProcess() { return std::min(HourCount, MaxHours); }
-
-// The ratio stage divides blocks of this many rows at once.
-constexpr int kBlockRows = 4;
-constexpr int kBlockCells = kBlockRows * ClassCount;
-
-// All values finite; written so that it vectorises.
-bool AllFinite(const float (&values)[kBlockCells]) {
-  int bad = 0;
-  for (const float v : values) bad |= !(std::fabs(v) <= std::numeric_limits<float>::max());
-  return bad == 0;
-}
 
 // The six critical humidities of recently met temperatures, by the bits of
 // the temperature, direct-mapped. A climate record has a few thousand

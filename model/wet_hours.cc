@@ -15,18 +15,6 @@ namespace varno {
 
 namespace {
 
-int RowsToProcess() { return std::min(HourCount, MaxHours); }
-
-// ComputeMouldIndex divides blocks of this many rows at once.
-constexpr int kBlockRows = 4;
-constexpr int kBlockCells = kBlockRows * ClassCount;
-
-// All values finite; written so that it vectorises.
-bool AllFinite(const float (&values)[kBlockCells]) {
-  int bad = 0;
-  for (const float v : values) bad |= !(std::fabs(v) <= std::numeric_limits<float>::max());
-  return bad == 0;
-}
 
 // The model is defined class by class for CountDryHours and
 // AccumulateWetHours. Here both walk the rows once in storage order and carry
