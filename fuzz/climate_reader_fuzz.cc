@@ -8,17 +8,15 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz/fuzz_check.h"
 #include "io/climate_reader.h"
 #include "io/number_reader.h"
 #include "model/errors.h"
-#include "model/fpu.h"
 #include "model/hour_tables.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using varno::fuzzing::Check;
 
 varno::DecimalSeparator PickSeparator(std::uint8_t choice) {
   varno::DecimalSeparator separator;
@@ -40,11 +38,6 @@ varno::DecimalSeparator PickSeparator(std::uint8_t choice) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = [] {
-    varno::SetModelFloatingPoint();
-    return true;
-  }();
-  (void)ready;
   if (size == 0) return 0;
   const auto separator = PickSeparator(data[0]);
   const std::size_t block = 1 + (data[0] >> 2) % 17;

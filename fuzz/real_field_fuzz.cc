@@ -8,26 +8,19 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz/fuzz_check.h"
 #include "io/real_field.h"
-#include "model/fpu.h"
 #include "tests/testing/exact_decimal.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using varno::fuzzing::Check;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = [] {
-    varno::SetModelFloatingPoint();
-    return true;
-  }();
-  (void)ready;
   if (size < sizeof(std::uint32_t)) return 0;
   std::uint32_t bits;
   std::memcpy(&bits, data, sizeof bits);
