@@ -11,18 +11,23 @@ int main(int argc, char** argv) {
   using namespace varno;
   PrepareStartup();
   const bool with_window = DisplayAvailable();
+  // The program takes no arguments: the toolkit sees the program name only,
+  // so none of its own options can change what the window does.
+  static char fallback_name[] = "varno";
+  char* qt_argv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallback_name, nullptr};
+  int qt_argc = 1;
 
   // The whole computation runs before any window exists.
   if (const auto failure = RunStartupComputation()) {
     PrintStartupFailure(*failure);
     if (with_window) {
-      ShowStartupFailureBox(argc, argv, QString::fromStdString(failure->box_text));
+      ShowStartupFailureBox(qt_argc, qt_argv, QString::fromStdString(failure->box_text));
     }
     return kStartupFailureExitCode;
   }
   if (!with_window) return FinishHeadless();
 
-  TApplication application(argc, argv);
+  TApplication application(qt_argc, qt_argv);
   Application = &application;
   Application->Initialize();
   Application->MainFormOnTaskBar = true;

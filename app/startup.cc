@@ -2,7 +2,10 @@
 
 #include <dlfcn.h>
 
+#include <climits>
 #include <clocale>
+#include <cwchar>
+#include <cwctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -63,22 +66,40 @@ std::string FailureMessage(const std::exception& e) {
 
 std::optional<StartupFailure> RunStartupComputation() {
   Stage stage = nullptr;
+  int hour = 0;
+  std::string message;
   try {
     RunPipeline(&stage);
     return std::nullopt;
   } catch (const Error& e) {
-    std::string cause = kClimateFileName;
-    if (e.Hour() > 0) cause += ":" + std::to_string(e.Hour());
-    cause += ": ";
-    cause += e.Message();
-    return StartupFailure{RuntimeErrorText(stage), cause};
+    hour = e.Hour();
+    message = e.Message();
   } catch (const std::exception& e) {
-    return StartupFailure{RuntimeErrorText(stage), FailureMessage(e)};
+    message = FailureMessage(e);
   }
+  // "Inputm.txt:<record>: <message>", or "Inputm.txt: <message>" when the
+  // failure belongs to the file as a whole (and no prefix when the message
+  // names the file itself).
+  std::string cause;
+  if (hour > 0) {
+    cause = std::string(kClimateFileName) + ":" + std::to_string(hour) + ": ";
+  } else if (message.rfind(kClimateFileName, 0) != 0) {
+    cause = std::string(kClimateFileName) + ": ";
+  }
+  return StartupFailure{RuntimeErrorText(stage), cause + message};
 }
 
 void PrintToStandardError(const std::string& utf8_line) {
-  const std::string text = Utf8ToLocale(utf8_line) + "\n";
+  // A NUL quoted from the climate file would be invisible on a terminal.
+  std::string shown;
+  for (const char c : utf8_line) {
+    if (c == '\0') {
+      shown += "\xEF\xBF\xBD";  // U+FFFD
+    } else {
+      shown += c;
+    }
+  }
+  const std::string text = Utf8ToLocale(shown) + "\n";
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 }
@@ -105,11 +126,34 @@ std::string ApplicationTitle(std::string_view executable_path) {
                               ? executable_path
                               : executable_path.substr(slash + 1);
   name = name.substr(0, name.find('.'));
-  std::string title(name);
-  for (std::size_t k = 1; k < title.size(); ++k) {
-    if (title[k] >= 'A' && title[k] <= 'Z') title[k] = static_cast<char>(title[k] - 'A' + 'a');
+  // In the locale's character set: every character after the first in
+  // lower case, whatever its script.
+  std::string title;
+  std::mbstate_t in{};
+  std::mbstate_t out{};
+  char encoded[MB_LEN_MAX];
+  bool first = true;
+  for (std::size_t at = 0; at < name.size();) {
+    wchar_t wc;
+    std::size_t n = std::mbrtowc(&wc, name.data() + at, name.size() - at, &in);
+    if (n == static_cast<std::size_t>(-1) || n == static_cast<std::size_t>(-2) || n == 0) {
+      title += name[at];  // an undecodable byte stays as it is
+      in = std::mbstate_t{};
+      ++at;
+      first = false;
+      continue;
+    }
+    if (!first) wc = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(wc)));
+    first = false;
+    const std::size_t m = std::wcrtomb(encoded, wc, &out);
+    if (m == static_cast<std::size_t>(-1)) {
+      title.append(name.data() + at, n);
+    } else {
+      title.append(encoded, m);
+    }
+    at += n;
   }
-  return title;
+  return LocaleToUtf8(title);
 }
 
 }  // namespace varno

@@ -104,6 +104,7 @@ bool TextToExtended(std::string_view text, const DecimalSeparator& separator,
   if (p != end) return false;
 
   long double result = mantissa.Value();
+  if (std::isinf(result)) return false;
   const std::int64_t power = exponent - fraction_digits;
   if (power <= -kNegativePowerZero) {
     result = 0.0L;

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "model/errors.h"
 
 namespace varno {
@@ -36,11 +38,23 @@ int ErrorCodeFromErrno(int err) {
   }
 }
 
+EInOutError ErrnoError(int err) {
+  const int code = ErrorCodeFromErrno(err);
+  // An errno passed on as it is may equal one of the runtime's own codes
+  // (EIO is 5): its text is then the plain "I/O error <code>".
+  if (code == err && err != ENOENT) {
+    return EInOutError(code, "I/O error " + std::to_string(code));
+  }
+  return EInOutError(code);
+}
+
 namespace {
 
-[[noreturn]] void RaiseErrno(int err) {
-  throw EInOutError(ErrorCodeFromErrno(err));
-}
+[[noreturn]] void RaiseErrno(int err) { throw ErrnoError(err); }
+
+// A file system that offers no advisory locks (ENOLCK, or EINVAL on some
+// network file systems) is used without them rather than refused.
+bool LockUnsupported(int err) { return err == ENOLCK || err == EINVAL; }
 
 int OpenRetrying(const char* name, int flags, mode_t mode = 0) {
   int fd;
@@ -83,7 +97,7 @@ void InputFile::Open(const char* name) {
     ::close(fd);
     RaiseErrno(EISDIR);
   }
-  if (LockRetrying(fd, LOCK_SH | LOCK_NB) != 0) {
+  if (LockRetrying(fd, LOCK_SH | LOCK_NB) != 0 && !LockUnsupported(errno)) {
     CloseKeepingErrno(fd);
     RaiseErrno(errno);
   }
@@ -125,7 +139,7 @@ void OutputFile::Create(const char* name) {
     ::close(fd);
     RaiseErrno(EACCES);
   }
-  if (LockRetrying(fd, LOCK_EX | LOCK_NB) != 0) {
+  if (LockRetrying(fd, LOCK_EX | LOCK_NB) != 0 && !LockUnsupported(errno)) {
     CloseKeepingErrno(fd);
     RaiseErrno(errno);
   }

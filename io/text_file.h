@@ -6,12 +6,19 @@
 
 #include <cstddef>
 
+#include "model/errors.h"
+
 namespace varno {
 
 // Maps an errno value to the runtime's error code: ENOENT 2, ENOTDIR 3,
 // EMFILE/ENFILE 4, EACCES/EPERM/EROFS/EISDIR 5, EWOULDBLOCK 32 (sharing
 // violation), ENOSPC/EDQUOT 112; any other errno is passed on as it is.
 int ErrorCodeFromErrno(int err);
+
+// The failure for an errno: the mapped code with its text; an errno passed
+// on as it is always reads "I/O error <errno>", even where its number is
+// one of the runtime's own codes (EIO is 5, not "File access denied").
+EInOutError ErrnoError(int err);
 
 // A file opened for reading, holding a shared advisory lock so that a writer
 // holding an exclusive lock refuses us (and we refuse it).

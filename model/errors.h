@@ -33,6 +33,9 @@ class EInOutError : public Error {
  public:
   explicit EInOutError(int error_code, int hour = 0)
       : Error(InOutMessage(error_code), hour), error_code_(error_code) {}
+  // A code whose usual text would mislead (an errno passed on as it is).
+  EInOutError(int error_code, std::string message)
+      : Error(std::move(message)), error_code_(error_code) {}
   int ErrorCode() const { return error_code_; }
 
   // "The specified file was not found" for 2, ... "I/O error %d" otherwise.

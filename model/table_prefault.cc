@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <system_error>
 
 #include "model/hour_tables.h"
 
@@ -38,9 +39,17 @@ bool Populate(HourTable& table, int first, int last) {
 
 }  // namespace
 
-TablePrefaulter::TablePrefaulter() : thread_([this] { Run(); }) {}
+TablePrefaulter::TablePrefaulter() {
+  try {
+    thread_ = std::thread([this] { Run(); });
+  } catch (const std::system_error&) {
+    // No thread to be had (a process limit): the stages fault in their own
+    // pages, as they would without this.
+  }
+}
 
 TablePrefaulter::~TablePrefaulter() {
+  if (!thread_.joinable()) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;

@@ -14,7 +14,7 @@ namespace varno {
 
 class TablePrefaulter {
  public:
-  // Starts the thread; without kernel support it does nothing.
+  // Starts the thread; without a thread or kernel support it does nothing.
   TablePrefaulter();
   // Stops the thread, whatever it still has to do, and waits for it.
   ~TablePrefaulter();

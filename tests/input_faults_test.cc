@@ -88,7 +88,7 @@ TEST_F(InputFaultsTest, DamagedContents) {
        "Inputm.txt:2: '' is not a valid floating point value"},
       {"truncated after the last tab", "a\t1\t0.5\t\r\nb\t2\t0.5\t", ""},
       {"UTF-16 text", utf16,
-       "Inputm.txt:1: '\0" "2\0" "0\0.\0" "5\0' is not a valid floating point value"s},
+       "Inputm.txt:1: '?2?0?.?5?' is not a valid floating point value"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,7 +144,7 @@ TEST_F(InputFaultsTest, MoreRecordsThanTheModelHolds) {
     for (int k = 0; k < 100; ++k) out.write(block.data(), block.size());
     out << "\t0\t0\t\n";
   }
-  ExpectStartupFailure("Inputm.txt: Inputm.txt holds more than 10000000 hourly records",
+  ExpectStartupFailure("Inputm.txt holds more than 10000000 hourly records",
                        RunVarno(dir_.path()));
 }
 

@@ -94,8 +94,11 @@ TEST_F(NumberReaderTest, AccumulationBeyondTheExtendedRangeIsInvalid) {
   EXPECT_EQ(value, 1e4931L);
   EXPECT_FALSE(TextToExtended("1" + std::string(4933, '0'), DecimalSeparator::FullStop(),
                               &value));
-  // Even when fraction digits would scale it back into range.
+  // Even when fraction digits would scale it back into range, or when the
+  // power is so negative that a finite mantissa would give 0.
   EXPECT_FALSE(TextToExtended("1" + std::string(4933, '0') + "." + std::string(10, '0'),
+                              DecimalSeparator::FullStop(), &value));
+  EXPECT_FALSE(TextToExtended("1" + std::string(5000, '0') + "." + std::string(5200, '0'),
                               DecimalSeparator::FullStop(), &value));
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <regex>
 #include <string>
 
@@ -30,6 +31,11 @@ TEST(ApplicationTitleTest, CutsAtTheFirstDotAndLowersTheRest) {
       {"/opt/x/Mould-Model", "Mould-model"}, {"", ""},
   };
   for (const auto& [path, title] : cases) EXPECT_EQ(ApplicationTitle(path), title) << path;
+  // Letters beyond ASCII are lowered too, in the locale's character set.
+  std::setlocale(LC_ALL, "C.UTF-8");
+  EXPECT_EQ(ApplicationTitle("/opt/V\xC3\x84RNO.bin"), "V\xC3\xA4rno");
+  EXPECT_EQ(ApplicationTitle("\xC3\x84PFEL"), "\xC3\x84pfel");
+  std::setlocale(LC_ALL, "C");
 }
 
 TEST(WithFullStopTest, AppendsOnlyAfterCharactersAboveTheFullStop) {
