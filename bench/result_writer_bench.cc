@@ -8,6 +8,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -119,10 +120,16 @@ BENCHMARK(BM_FormatRealField_Random);
 BENCHMARK(BM_ToChars_Random);
 BENCHMARK(BM_FormatRealField_Zero);
 
-// WriteResults over range(0) hours into a fresh temporary folder;
-// range(1) 0: mould indices as the model makes them, 1: a random value in
-// every cell, so no field repeats the one above it.
-void BM_WriteResults(benchmark::State& state) {
+// WriteResults over range(0) hours into a fresh temporary folder, divided
+// as `plan` says; range(1) 0: mould indices as the model makes them, 1: a
+// random value in every cell, so no field repeats the one above it.
+// Each pass replaces the file of the pass before, as a second run of the
+// program does; the file system then spends much of the time cutting the old
+// file and, on ext4, flushing the new one when it is closed. With
+// `new_file` the file is removed between passes, outside the timing, so that
+// what is measured is formatting and writing.
+void WriteResultsWith(benchmark::State& state, const ResultWriterPlan& plan,
+                      bool new_file = false) {
   const auto hours = static_cast<int>(state.range(0));
   const std::vector<float> values =
       state.range(1) == 0 ? MouldSeries(hours)
@@ -143,7 +150,14 @@ void BM_WriteResults(benchmark::State& state) {
   }
   const fs::path previous = fs::current_path();
   fs::current_path(folder);
-  for (auto _ : state) WriteResults();
+  for (auto _ : state) {
+    if (new_file) {
+      state.PauseTiming();
+      fs::remove(kResultFileName);
+      state.ResumeTiming();
+    }
+    WriteResults(plan);
+  }
   state.SetBytesProcessed(state.iterations() *
                           static_cast<std::int64_t>(fs::file_size(kResultFileName)));
   state.SetItemsProcessed(state.iterations() * hours * ClassCount);
@@ -151,10 +165,62 @@ void BM_WriteResults(benchmark::State& state) {
   fs::remove_all(folder);
   ResetModelStorage(hours);
 }
-BENCHMARK(BM_WriteResults)
-    ->ArgsProduct({{100000, 1000000}, {0, 1}})
+
+ResultWriterPlan OneThread() {
+  ResultWriterPlan plan;
+  plan.second_thread = false;
+  return plan;
+}
+
+// As the program writes: blocks formatted on two threads.
+void BM_WriteResults(benchmark::State& state) { WriteResultsWith(state, ResultWriterPlan{}); }
+// The same blocks formatted and written by the calling thread alone, for
+// what the second thread gains.
+void BM_WriteResultsOneThread(benchmark::State& state) { WriteResultsWith(state, OneThread()); }
+// Both into a new file each pass.
+void BM_WriteResultsNewFile(benchmark::State& state) {
+  WriteResultsWith(state, ResultWriterPlan{}, true);
+}
+void BM_WriteResultsNewFileOneThread(benchmark::State& state) {
+  WriteResultsWith(state, OneThread(), true);
+}
+// Two threads with range(2) lines per block (6241: the program's), mould
+// indices, a new file.
+void BM_WriteResultsBlockRows(benchmark::State& state) {
+  ResultWriterPlan plan;
+  plan.rows_per_block = static_cast<int>(state.range(2));
+  WriteResultsWith(state, plan, true);
+}
+
+#define VARNO_WRITER_BENCHMARK(name)                 \
+  BENCHMARK(name)                                    \
+      ->ArgsProduct({{100000, 1000000}, {0, 1}})     \
+      ->Unit(benchmark::kMillisecond)                \
+      ->UseRealTime()
+VARNO_WRITER_BENCHMARK(BM_WriteResults);
+VARNO_WRITER_BENCHMARK(BM_WriteResultsOneThread);
+VARNO_WRITER_BENCHMARK(BM_WriteResultsNewFile);
+VARNO_WRITER_BENCHMARK(BM_WriteResultsNewFileOneThread);
+BENCHMARK(BM_WriteResultsBlockRows)
+    ->ArgsProduct({{1000000}, {0}, {1600, 6241, 25600}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The largest file the program can write (10 million hours, about 1.6 GB,
+// and 240 MB of mould indices to fill first): only when the environment
+// sets VARNO_BENCH_MOST_HOURS, so that a plain run stays light.
+[[maybe_unused]] const bool kMostHoursRegistered = [] {
+  if (std::getenv("VARNO_BENCH_MOST_HOURS") == nullptr) return false;
+  for (auto* bench :
+       {benchmark::RegisterBenchmark("BM_WriteResults", BM_WriteResults),
+        benchmark::RegisterBenchmark("BM_WriteResultsOneThread", BM_WriteResultsOneThread),
+        benchmark::RegisterBenchmark("BM_WriteResultsNewFile", BM_WriteResultsNewFile),
+        benchmark::RegisterBenchmark("BM_WriteResultsNewFileOneThread",
+                                     BM_WriteResultsNewFileOneThread)}) {
+    bench->Args({MaxHours, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+  }
+  return true;
+}();
 
 }  // namespace
 }  // namespace varno

@@ -1,6 +1,7 @@
-// "Outputm.txt": the line layout byte for byte, lines across many write
-// blocks, the empty file, full stops under a comma locale, the failures of
-// creating and writing, and the file the built program writes.
+// "Outputm.txt": the line layout byte for byte, the same bytes however the
+// lines are divided into blocks and threads (up to files of millions of
+// lines), the empty file, full stops under a comma locale, the failures of
+// creating, writing and formatting, and the file the built program writes.
 #include "io/result_writer.h"
 
 #include <fcntl.h>
@@ -12,8 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
+#include <chrono>
 #include <cerrno>
 #include <clocale>
+#include <cstdint>
 #include <cstring>
 #include <cmath>
 #include <cstdlib>
@@ -21,9 +26,12 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "io/real_field.h"
@@ -67,6 +75,106 @@ std::vector<std::string> Lines(const std::string& text) {
     start = next;
   }
   return lines;
+}
+
+// The line of one hour with each field formatted on its own.
+std::string ExpectedLine(int hour) {
+  std::string line = RightAligned(hour);
+  for (int c = 1; c <= ClassCount; ++c) {
+    char field[kRealFieldWidth];
+    FormatRealField(MouldIndex[hour][c], field);
+    line.append(field, kRealFieldWidth).append("   ");
+  }
+  return line + "\r\n";
+}
+
+// Where `text` first departs from the expected lines of hours 1..lines, or
+// "" when it holds exactly those lines. With `may_stop_early`, text that
+// ends anywhere before the last of them, even within a line, is no
+// departure.
+std::string FirstDifference(const std::string& text, int lines, bool may_stop_early = false) {
+  std::size_t at = 0;
+  for (int hour = 1; hour <= lines; ++hour) {
+    if (may_stop_early && at == text.size()) return "";
+    std::string line = ExpectedLine(hour);
+    if (may_stop_early && text.size() - at < line.size()) line.resize(text.size() - at);
+    if (text.compare(at, line.size(), line) != 0) {
+      return "hour " + std::to_string(hour) + " at byte " + std::to_string(at) + ": \"" +
+             text.substr(at, line.size()) + "\" instead of \"" + line + "\"";
+    }
+    at += line.size();
+  }
+  if (at != text.size()) return std::to_string(text.size() - at) + " bytes after the last line";
+  return "";
+}
+
+// Runs of repeated values, sign changes, zeros of both signs, infinities
+// and NaNs.
+void FillMixed(int hours) {
+  for (int hour = 1; hour <= hours; ++hour) {
+    for (int c = 1; c <= ClassCount; ++c) {
+      const int step = hour / (3 * c);  // runs of repeated values
+      float value = static_cast<float>(step % 97) / (24.0f * c);
+      if (step % 5 == 1) value = -value;
+      if (step % 11 == 3) value = -0.0f;
+      if (step % 13 == 4) value = 0.0f;
+      if (hour % 4999 == c) value = std::numeric_limits<float>::infinity();
+      if (hour % 7919 == c) value = std::numeric_limits<float>::quiet_NaN();
+      MouldIndex[hour][c] = value;
+    }
+  }
+}
+
+// Mould indices as the model makes them: wet-hour counts that grow in wet
+// weather, decline after a week dry and are reset after three, divided by
+// each class's duration.
+void FillMould(int hours) {
+  constexpr float kClassHours[ClassCount] = {24, 168, 336, 672, 1344, 2016};
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> uniform(0.0f, 1.0f);
+  float wet[ClassCount] = {};
+  int dry = 0;
+  bool wet_weather = false;
+  for (int hour = 1; hour <= hours; ++hour) {
+    if (uniform(random) < 0.02f) wet_weather = !wet_weather;
+    dry = wet_weather ? 0 : dry + 1;
+    for (int c = 0; c < ClassCount; ++c) {
+      if (wet_weather && uniform(random) < 0.9f - 0.1f * c) wet[c] += 1.0f;
+      if (dry > 168) wet[c] *= 0.995f;
+      if (dry > 504) wet[c] = 0.0f;
+      MouldIndex[hour][c + 1] = wet[c] / kClassHours[c];
+    }
+  }
+}
+
+// Any bits at all: subnormals, infinities and NaNs of every payload too.
+void FillRandomBits(int hours) {
+  std::mt19937 random(11);
+  for (int hour = 1; hour <= hours; ++hour) {
+    for (int c = 1; c <= ClassCount; ++c) {
+      MouldIndex[hour][c] = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+    }
+  }
+}
+
+// The threads of this process.
+int ThreadCount() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    ++count;
+  }
+  return count;
+}
+
+// The thread count once it is back to `count`; a thread that was joined
+// can linger in /proc for a moment, so it is given up to five seconds.
+int ThreadCountReturningTo(int count) {
+  int now = ThreadCount();
+  for (int k = 0; k < 5000 && now != count; ++k) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    now = ThreadCount();
+  }
+  return now;
 }
 
 class ResultWriterTest : public ::testing::Test {
@@ -143,40 +251,64 @@ TEST_F(ResultWriterTest, HourNumbersTakeThreeColumnsOrMoreAndShiftTheFields) {
   }
 }
 
-// Lines cross the writer's block boundaries and values repeat, change sign
-// and turn non-finite: every line still holds its own row.
-TEST_F(ResultWriterTest, EveryLineHoldsItsRowAcrossWriteBlocks) {
+// However the lines are divided into blocks, and whether one thread or two
+// format them, every line holds its own row: lines cross block boundaries,
+// values repeat, change sign and turn non-finite.
+TEST_F(ResultWriterTest, EveryDivisionOfTheWorkWritesTheSameBytes) {
   HourCount = kMostRows;  // about 4.8 MB
-  for (int hour = 1; hour <= HourCount; ++hour) {
-    for (int c = 1; c <= ClassCount; ++c) {
-      const int step = hour / (3 * c);  // runs of repeated values
-      float value = static_cast<float>(step % 97) / (24.0f * c);
-      if (step % 5 == 1) value = -value;
-      if (step % 11 == 3) value = -0.0f;
-      if (step % 13 == 4) value = 0.0f;
-      if (hour % 4999 == c) value = std::numeric_limits<float>::infinity();
-      if (hour % 7919 == c) value = std::numeric_limits<float>::quiet_NaN();
-      MouldIndex[hour][c] = value;
-    }
-  }
+  FillMixed(HourCount);
+  struct PlanCase {
+    const char* name;
+    int rows_per_block;
+    bool second_thread;
+  };
+  const PlanCase cases[] = {
+      {"as the program writes", 0, true},
+      {"the program's blocks on one thread", 0, false},
+      {"a line per block", 1, true},
+      {"seven lines per block", 7, true},
+      {"seven lines per block on one thread", 7, false},
+      {"two blocks, the second of one line", kMostRows - 1, true},
+      {"the whole file in one block", kMostRows, true},
+      {"blocks longer than the file", 2 * kMostRows, true},
+  };
+  for (const PlanCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResultWriterPlan plan;
+    plan.rows_per_block = c.rows_per_block;
+    plan.second_thread = c.second_thread;
 
-  WriteResults();
+    WriteResults(plan);
 
-  const std::string text = Output();
-  std::size_t at = 0;
-  for (int hour = 1; hour <= HourCount; ++hour) {
-    std::string line = RightAligned(hour);
-    for (int c = 1; c <= ClassCount; ++c) {
-      char field[kRealFieldWidth];
-      FormatRealField(MouldIndex[hour][c], field);
-      line.append(field, kRealFieldWidth).append("   ");
-    }
-    line += "\r\n";
-    ASSERT_EQ(text.compare(at, line.size(), line), 0)
-        << "hour " << hour << ": " << text.substr(at, line.size());
-    at += line.size();
+    EXPECT_EQ(FirstDifference(Output(), HourCount), "");
   }
-  EXPECT_EQ(at, text.size());
+}
+
+// Files of more than a million lines, far beyond one block, hold the same
+// bytes as formatting each line on its own gives.
+TEST(LargeResultFileTest, AMillionLinesAndMoreAreTheLinesFormattedOneByOne) {
+  constexpr int kHours = 1234567;  // about 200 MB
+  struct FillCase {
+    const char* name;
+    void (*fill)(int hours);
+  };
+  const FillCase cases[] = {
+      {"mould indices as the model makes them", FillMould},
+      {"random bits", FillRandomBits},
+  };
+  for (const FillCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const ScopedWorkingDirectory cwd(dir.path());
+    ResetModelStorage(kHours);
+    HourCount = kHours;
+    c.fill(kHours);
+
+    WriteResults();
+
+    EXPECT_EQ(FirstDifference(ReadFile(dir.File(kResultFileName)), kHours), "");
+    ResetModelStorage(kHours);
+  }
 }
 
 TEST_F(ResultWriterTest, NoHoursGiveAnEmptyFileReplacingAnEarlierOne) {
@@ -294,43 +426,149 @@ class FileSizeLimit {
   bool ok_ = false;
 };
 
+// A write that fails, whichever block it falls in and however the work is
+// divided: the size-limit failure is raised, the file holds the start of
+// the complete file up to the limit, no thread is left behind, and the file
+// is still ours: another writer is refused with a sharing violation.
 TEST_F(ResultWriterTest, AFailedWriteKeepsWhatWasWrittenAndTheFileBarred) {
-  HourCount = 20000;  // about 3.2 MB, several write blocks
+  HourCount = 20000;  // about 3.2 MB, several of the program's blocks
   for (int hour = 1; hour <= HourCount; ++hour) {
     for (int c = 1; c <= ClassCount; ++c) MouldIndex[hour][c] = hour / (24.0f * c);
   }
-  constexpr rlim_t kLimit = 1536 * 1024;
-  int code = 0;
-  {
-    const FileSizeLimit limit(kLimit);
-    ASSERT_TRUE(limit.ok());
+  std::size_t complete_size = 0;
+  for (int hour = 1; hour <= HourCount; ++hour) complete_size += RightAligned(hour).size() + 158;
+  struct LimitCase {
+    const char* name;
+    int rows_per_block;
+    bool second_thread;
+    rlim_t limit;
+  };
+  const LimitCase cases[] = {
+      {"in the second block", 0, true, 1536 * 1024},
+      {"in the second block, one thread", 0, false, 1536 * 1024},
+      {"in the first block", 0, true, 4096},
+      {"at once", 0, true, 0},
+      {"within a line of seven-line blocks", 7, true, 100003},
+      {"between blocks of one line", 1, true, 5 * 161},
+      {"one byte short of the end", 0, true, complete_size - 1},
+  };
+  for (const LimitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const ScopedWorkingDirectory cwd(dir.path());
+    ResultWriterPlan plan;
+    plan.rows_per_block = c.rows_per_block;
+    plan.second_thread = c.second_thread;
+    const int threads = ThreadCount();
+
+    int code = 0;
+    {
+      const FileSizeLimit limit(c.limit);
+      ASSERT_TRUE(limit.ok());
+      try {
+        WriteResults(plan);
+      } catch (const EInOutError& e) {
+        code = e.ErrorCode();
+      }
+    }
+    EXPECT_EQ(code, EFBIG);
+    EXPECT_EQ(ThreadCountReturningTo(threads), threads);
+    const std::string kept = ReadFile(dir.File(kResultFileName));
+    EXPECT_EQ(kept.size(), c.limit);
+    EXPECT_EQ(FirstDifference(kept, HourCount, /*may_stop_early=*/true), "");
+
+    code = 0;
     try {
       WriteResults();
     } catch (const EInOutError& e) {
       code = e.ErrorCode();
     }
+    EXPECT_EQ(code, 32);
+    EXPECT_TRUE(ReadFile(dir.File(kResultFileName)) == kept) << "the barred file changed";
   }
-  EXPECT_EQ(code, EFBIG);
-  const std::string kept = Output();
-  EXPECT_EQ(kept.size(), kLimit);
+}
 
-  // The file is still ours: another writer is refused with a sharing
-  // violation, and the contents are the start of the complete file.
-  code = 0;
-  try {
-    WriteResults();
-  } catch (const EInOutError& e) {
-    code = e.ErrorCode();
+// The formatting fault the cases below inject, and the thread that calls
+// WriteResults.
+struct FormatFault {
+  std::thread::id caller;
+  int fail_on_caller_at = -1;  // the block whose formatting fails on the caller
+  bool fail_on_worker = false;  // every block fails on the worker
+  std::atomic<bool> worker_began{false};
+};
+FormatFault format_fault;
+
+void InjectFormatFault(int block) {
+  if (std::this_thread::get_id() != format_fault.caller) {
+    format_fault.worker_began = true;
+    if (format_fault.fail_on_worker) throw std::bad_alloc();
+    return;
   }
-  EXPECT_EQ(code, 32);
-  EXPECT_TRUE(Output() == kept) << "the barred file changed";
+  if (format_fault.fail_on_worker && block == 0) {
+    // The caller formats the first block; holding it back until the worker
+    // has begun one of its own makes sure the worker's failure comes first.
+    for (int k = 0; k < 30000 && !format_fault.worker_began; ++k) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  if (block == format_fault.fail_on_caller_at) throw std::bad_alloc();
+}
 
-  TempDir other;
-  const ScopedWorkingDirectory cwd(other.path());
-  WriteResults();
-  const std::string complete = ReadFile(other.File(kResultFileName));
-  EXPECT_TRUE(complete.compare(0, kept.size(), kept) == 0)
-      << "what was kept is not the start of the complete file";
+// Formatting that fails, on the worker or on the calling thread: the
+// failure itself is raised by WriteResults, the blocks before the failed one
+// are in the file and nothing after them, no thread is left behind, and the
+// file is barred to other writers as after a failed write.
+TEST_F(ResultWriterTest, AFailureToFormatIsRaisedWithTheBlocksBeforeItWritten) {
+  HourCount = 20000;
+  FillMixed(HourCount);
+  constexpr int kRowsPerBlock = 1000;
+  struct FaultCase {
+    const char* name;
+    bool second_thread;
+    int fail_on_caller_at;
+    bool fail_on_worker;
+    int lines_kept;
+  };
+  const FaultCase cases[] = {
+      {"the worker's first block", true, -1, true, kRowsPerBlock},
+      {"the caller's first block", true, 0, false, 0},
+      {"the fourth block, one thread", false, 3, false, 3 * kRowsPerBlock},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const ScopedWorkingDirectory cwd(dir.path());
+    WriteFile(dir.File(kResultFileName), "earlier results\r\n");
+    format_fault.caller = std::this_thread::get_id();
+    format_fault.fail_on_caller_at = c.fail_on_caller_at;
+    format_fault.fail_on_worker = c.fail_on_worker;
+    format_fault.worker_began = false;
+    ResultWriterPlan plan;
+    plan.rows_per_block = kRowsPerBlock;
+    plan.second_thread = c.second_thread;
+    plan.before_block = InjectFormatFault;
+    const int threads = ThreadCount();
+
+    bool raised = false;
+    try {
+      WriteResults(plan);
+    } catch (const std::bad_alloc&) {
+      raised = true;
+    }
+
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(ThreadCountReturningTo(threads), threads);
+    const std::string kept = ReadFile(dir.File(kResultFileName));
+    EXPECT_EQ(FirstDifference(kept, c.lines_kept), "");
+    int code = 0;
+    try {
+      WriteResults();
+    } catch (const EInOutError& e) {
+      code = e.ErrorCode();
+    }
+    EXPECT_EQ(code, 32);
+    EXPECT_TRUE(ReadFile(dir.File(kResultFileName)) == kept) << "the barred file changed";
+  }
 }
 
 // The built program, headless, on the bundled example climate.
