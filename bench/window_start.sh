@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Time from start to the chart window being shown, against the same run
+# without a display, on generated climate files (default 1M and 10M hours),
+# in a real X server (Xvfb). Prints medians and the ratio window/headless.
+#
+#   bash bench/window_start.sh [build-dir]     (BENCH_SIZES, BENCH_RUNS override)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+sizes=${BENCH_SIZES:-"1000000 10000000"}
+runs=${BENCH_RUNS:-3}
+command -v Xvfb >/dev/null || { echo "needs Xvfb (apt-get install xvfb)" >&2; exit 1; }
+cmake --build "$build" -j"$(nproc)" --target varno x_window gen_climate >/dev/null
+varno=$(realpath "$build/app/varno")
+x_window=$(realpath "$build/tests/gui/x_window")
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/varno-window.XXXXXX")
+xvfb_pid=
+cleanup() {
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do grep -q '^[0-9]' "$work/display" 2>/dev/null && break; sleep 0.1; done
+display=":$(head -1 "$work/display")"
+
+now() { date +%s.%N; }
+median() { sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
+
+printf "%10s %12s %12s %8s\n" hours headless_s window_s ratio
+for hours in $sizes; do
+  dir="$work/$hours"
+  mkdir -p "$dir"
+  "$build/examples/gen_climate" "$hours" 7 > "$dir/Inputm.txt"
+  : > "$work/h"; : > "$work/w"
+  for ((r = 0; r < runs; ++r)); do
+    start=$(now)
+    (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$varno")
+    awk -v a="$(now)" -v b="$start" 'BEGIN { print a - b }' >> "$work/h"
+
+    start=$(now)
+    (cd "$dir" && exec env DISPLAY="$display" QT_QPA_PLATFORM=xcb "$varno") &
+    pid=$!
+    until [[ -n "$(DISPLAY="$display" "$x_window" find "$pid" 2>/dev/null)" ]]; do sleep 0.02; done
+    awk -v a="$(now)" -v b="$start" 'BEGIN { print a - b }' >> "$work/w"
+    kill -TERM "$pid"
+    wait "$pid"
+  done
+  h=$(median < "$work/h")
+  w=$(median < "$work/w")
+  awk -v n="$hours" -v h="$h" -v w="$w" 'BEGIN { printf "%10d %12.3f %12.3f %8.2f\n", n, h, w, w / h }'
+  rm -f "$dir"/*.txt
+done
