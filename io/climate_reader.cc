@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "io/locale_text.h"
 #include "io/number_reader.h"
@@ -22,7 +27,7 @@ constexpr std::size_t kBlockSize = 1 << 20;
 // How often the table prefaulter hears how far the record has got.
 constexpr int kReportEvery = 1 << 16;
 
-float ConvertField(const std::string& field, const DecimalSeparator& separator,
+float ConvertField(std::string_view field, const DecimalSeparator& separator,
                    int record) {
   long double value;
   if (!TextToExtended(field, separator, &value)) {
@@ -44,15 +49,91 @@ std::size_t RunLength(const char* p, const char* end) {
   return static_cast<std::size_t>(q - p);
 }
 
+// Walks the control bytes (tab, LF, CR, 0x1A) of a stretch of text in
+// order, looking at 16 bytes at a time.
+class ControlBytes {
+ public:
+  ControlBytes(const char* begin, const char* end)
+      : begin_(begin), size_(static_cast<std::size_t>(end - begin)) {
+    bits_ = Mask(0);
+  }
+
+  // The next control byte, or the end of the text when none is left.
+  const char* Next() {
+    while (bits_ == 0) {
+      chunk_ += kWidth;
+      if (chunk_ >= size_) return begin_ + size_;
+      bits_ = Mask(chunk_);
+    }
+    const char* at = begin_ + chunk_ + __builtin_ctz(bits_);
+    bits_ &= bits_ - 1;
+    return at;
+  }
+
+ private:
+  static constexpr std::size_t kWidth = 16;
+
+  static bool IsControl(char c) {
+    return c == kTab || c == kLineFeed || c == kReturn || c == kEndOfData;
+  }
+
+  // Bit i tells whether the byte at offset + i is a control byte; bytes at
+  // or past the end give 0.
+  unsigned Mask(std::size_t offset) const {
+    const char* p = begin_ + offset;
+#if defined(__SSE2__)
+    if (size_ - offset >= kWidth) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i hits = _mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(kTab)),
+                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kLineFeed))),
+          _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(kReturn)),
+                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kEndOfData))));
+      return static_cast<unsigned>(_mm_movemask_epi8(hits));
+    }
+#endif
+    unsigned mask = 0;
+    const std::size_t count = std::min(kWidth, size_ - offset);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (IsControl(p[i])) mask |= 1u << i;
+    }
+    return mask;
+  }
+
+  const char* begin_;
+  std::size_t size_;
+  std::size_t chunk_ = 0;  // offset of the 16 bytes that bits_ covers
+  unsigned bits_;          // the control bytes there not yet handed out
+};
+
 }  // namespace
 
 void ClimateParser::StartRecord() {
   if (record_ == MaxHours) throw ECapacityError();
   ++record_;
-  Temperature.resize(static_cast<std::size_t>(record_) + 1);
-  RelHumidity.resize(static_cast<std::size_t>(record_) + 1);
+  // Element 0 comes with the first record; then one element per record.
+  const auto size = static_cast<std::size_t>(record_) + 1;
+  if (Temperature.size() + 1 == size) {
+    Temperature.push_back(0.0f);
+  } else {
+    Temperature.resize(size);
+  }
+  if (RelHumidity.size() + 1 == size) {
+    RelHumidity.push_back(0.0f);
+  } else {
+    RelHumidity.resize(size);
+  }
   field2_.clear();
   field3_.clear();
+}
+
+void ClimateParser::StoreRecord(std::string_view field2, std::string_view field3) {
+  Temperature[record_] = ConvertField(field2, separator_, record_);
+  float humidity = ConvertField(field3, separator_, record_);
+  if (humidity > 1.0f) humidity = 1.0f;
+  RelHumidity[record_] = humidity;
+  HourCount = record_;
+  if (record_ % kReportEvery == 0) ReportRowsRead(record_);
 }
 
 void ClimateParser::EndRecord() {
@@ -65,12 +146,36 @@ void ClimateParser::EndRecord() {
     field3_.clear();
   }
   state_ = State::kLineStart;
-  Temperature[record_] = ConvertField(field2_, separator_, record_);
-  float humidity = ConvertField(field3_, separator_, record_);
-  if (humidity > 1.0f) humidity = 1.0f;
-  RelHumidity[record_] = humidity;
-  HourCount = record_;
-  if (record_ % kReportEvery == 0) ReportRowsRead(record_);
+  StoreRecord(field2_, field3_);
+}
+
+// The common case, a line that ends within the block and has no CR in its
+// fields 2 and 3: the fields are read where they lie instead of being copied.
+// Returns the byte after the line end, or nullptr, having done nothing, for a
+// line that must be cut byte by byte (it runs past the block, or a CR must be
+// taken out of its fields).
+const char* ClimateParser::ReadWholeLine(const char* p, const char* end) {
+  const char* tabs[3];
+  int tab_count = 0;
+  ControlBytes controls(p, end);
+  for (;;) {
+    const char* q = controls.Next();
+    if (q == end) return nullptr;
+    if (*q == kTab) {
+      if (tab_count < 3) tabs[tab_count++] = q;
+    } else if (*q == kReturn) {
+      if (tab_count == 1 || tab_count == 2) return nullptr;
+    } else {  // LF or 0x1A: the line end
+      // As in EndRecord, a field without the tab after it is empty.
+      std::string_view field2;
+      std::string_view field3;
+      if (tab_count >= 2) field2 = {tabs[0] + 1, static_cast<std::size_t>(tabs[1] - tabs[0] - 1)};
+      if (tab_count == 3) field3 = {tabs[1] + 1, static_cast<std::size_t>(tabs[2] - tabs[1] - 1)};
+      StartRecord();
+      StoreRecord(field2, field3);
+      return q + 1;
+    }
+  }
 }
 
 bool ClimateParser::Feed(const char* data, std::size_t size) {
@@ -84,6 +189,10 @@ bool ClimateParser::Feed(const char* data, std::size_t size) {
         if (*p == kEndOfData) {
           state_ = State::kEnded;
           return false;
+        }
+        if (const char* next = ReadWholeLine(p, end)) {
+          p = next;
+          continue;
         }
         StartRecord();
         state_ = State::kField1;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "io/decimal_separator.h"
 
@@ -37,6 +38,8 @@ class ClimateParser {
 
   void StartRecord();
   void EndRecord();
+  void StoreRecord(std::string_view field2, std::string_view field3);
+  const char* ReadWholeLine(const char* p, const char* end);
 
   DecimalSeparator separator_;
   State state_ = State::kLineStart;

@@ -53,11 +53,13 @@ class Accumulator {
 
 }  // namespace
 
-bool TextToExtended(std::string_view text, const DecimalSeparator& separator,
-                    long double* value) {
+bool TextToExtendedGeneral(std::string_view text,
+                           const DecimalSeparator& separator,
+                           long double* value) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
-  if (const void* nul = std::memchr(p, '\0', text.size())) {
+  // (An empty view may have no data at all, which memchr must not see.)
+  if (const void* nul = text.empty() ? nullptr : std::memchr(p, '\0', text.size())) {
     end = static_cast<const unsigned char*>(nul);
   }
   while (p < end && *p == ' ') ++p;
@@ -116,10 +118,10 @@ bool TextToExtended(std::string_view text, const DecimalSeparator& separator,
   return true;
 }
 
-float StoreSingle(long double value) {
-  const auto stored = static_cast<float>(value);
-  if (std::isinf(stored)) throw EOverflow();
-  return stored;
-}
+namespace number_reader_internal {
+
+void ThrowStoreOverflow() { throw EOverflow(); }
+
+}  // namespace number_reader_internal
 
 }  // namespace varno

@@ -6,11 +6,18 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <clocale>
+#include <cmath>
+#include <random>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "io/locale_text.h"
+#include "io/number_reader.h"
 #include "model/errors.h"
 #include "model/fpu.h"
 #include "model/hour_tables.h"
@@ -200,6 +207,137 @@ TEST_F(ClimateReaderTest, MoreRecordsThanTheTablesHoldAreRefused) {
   }
   EXPECT_EQ(HourCount, MaxHours);
   EXPECT_EQ(Temperature.size(), static_cast<std::size_t>(MaxHours) + 1);
+}
+
+// What the reader must leave behind, worked out the plain way: the whole text
+// at once, one line after the other, with the general number syntax.
+struct Outcome {
+  std::vector<float> temperature;
+  std::vector<float> humidity;
+  int hour_count = 0;
+  std::string message;  // empty when every record was read
+  int hour = 0;
+};
+
+float ReferenceConvert(const std::string& field, const DecimalSeparator& separator,
+                       int record) {
+  long double value;
+  if (!TextToExtendedGeneral(field, separator, &value)) {
+    throw EConvertError(LocaleToUtf8(field), record);
+  }
+  const auto stored = static_cast<float>(value);
+  if (std::isinf(stored)) throw EOverflow(record);
+  return stored;
+}
+
+Outcome ReferenceRead(const std::string& bytes, const DecimalSeparator& separator) {
+  Outcome out;
+  std::size_t at = 0;
+  int record = 0;
+  while (at < bytes.size() && bytes[at] != '\x1A') {
+    ++record;
+    out.temperature.resize(record + 1);
+    out.humidity.resize(record + 1);
+    std::string line;  // without its CRs
+    while (at < bytes.size() && bytes[at] != '\n' && bytes[at] != '\x1A') {
+      if (bytes[at] != '\r') line += bytes[at];
+      ++at;
+    }
+    if (at < bytes.size()) ++at;  // the line end
+    std::vector<std::string> parts(1);
+    for (char c : line) {
+      if (c == '\t') {
+        parts.emplace_back();
+      } else {
+        parts.back() += c;
+      }
+    }
+    // A field counts only with the tab after it.
+    const std::string field2 = parts.size() >= 3 ? parts[1] : "";
+    const std::string field3 = parts.size() >= 4 ? parts[2] : "";
+    try {
+      out.temperature[record] = ReferenceConvert(field2, separator, record);
+      out.humidity[record] = std::min(ReferenceConvert(field3, separator, record), 1.0f);
+    } catch (const Error& e) {
+      out.message = e.Message();
+      out.hour = e.Hour();
+      return out;
+    }
+    out.hour_count = record;
+  }
+  return out;
+}
+
+// Climate texts built from realistic lines with bytes of every kind the
+// reader treats specially put in at random places.
+std::string RandomClimate(std::mt19937& random) {
+  static const char* const kFields[] = {"20.5", "-3", "0.850", ".5", "1", "0", "-0.0",
+                                        "12345678901234567890", " 2 ", "1e3", "x", "",
+                                        "2,5", "1e39", "99.999", "+7."};
+  static const char kOdd[] = {'\t', '\r', '\n', '\x1A', '\0', ' ', '.', ','};
+  std::string text;
+  const int lines = 1 + static_cast<int>(random() % 40);
+  for (int k = 0; k < lines; ++k) {
+    std::string line = "2001-01-01 00:00\t";
+    line += random() % 8 ? kFields[random() % 6] : kFields[random() % std::size(kFields)];
+    line += '\t';
+    line += random() % 8 ? kFields[random() % 6] : kFields[random() % std::size(kFields)];
+    line += random() % 6 ? "\t" : "";
+    line += random() % 4 ? "" : "more\tcolumns";
+    line += random() % 3 ? "\r\n" : "\n";
+    if (random() % 5 == 0) {  // one odd byte somewhere
+      line.insert(random() % (line.size() + 1), 1, kOdd[random() % std::size(kOdd)]);
+    }
+    text += line;
+  }
+  if (random() % 3 == 0) text.resize(random() % (text.size() + 1));
+  return text;
+}
+
+TEST_F(ClimateReaderTest, AgreesWithAPlainReadingOfTheRules) {
+  std::mt19937 random(7);
+  DecimalSeparator comma;
+  comma.bytes[0] = ',';
+  for (int k = 0; k < 4000; ++k) {
+    const std::string bytes = RandomClimate(random);
+    const auto& separator = k % 4 == 3 ? comma : DecimalSeparator::FullStop();
+    const Outcome expected = ReferenceRead(bytes, separator);
+    // Whole, byte by byte, and in blocks of random sizes.
+    for (int schedule = 0; schedule < 3; ++schedule) {
+      SCOPED_TRACE("text " + std::to_string(k) + ", schedule " + std::to_string(schedule));
+      ResetModelStorage(0);
+      std::string message;
+      int hour = 0;
+      try {
+        ClimateParser parser(separator);
+        bool more = true;
+        for (std::size_t at = 0; more && at < bytes.size();) {
+          const std::size_t step =
+              schedule == 0 ? bytes.size() : schedule == 1 ? 1 : 1 + random() % 90;
+          const std::size_t size = std::min(step, bytes.size() - at);
+          more = parser.Feed(bytes.data() + at, size);
+          at += size;
+        }
+        if (more) parser.Finish();
+      } catch (const Error& e) {
+        message = e.Message();
+        hour = e.Hour();
+      }
+      ASSERT_EQ(message, expected.message);
+      ASSERT_EQ(hour, expected.hour);
+      ASSERT_EQ(HourCount, expected.hour_count);
+      ASSERT_EQ(Temperature.size(), expected.temperature.size());
+      ASSERT_EQ(RelHumidity.size(), expected.humidity.size());
+      // Bit for bit, so that -0 and 0 differ.
+      const auto same_bits = [](float a, float b) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+      };
+      EXPECT_TRUE(std::equal(Temperature.begin(), Temperature.end(),
+                             expected.temperature.begin(), same_bits));
+      EXPECT_TRUE(std::equal(RelHumidity.begin(), RelHumidity.end(),
+                             expected.humidity.begin(), same_bits));
+    }
+  }
 }
 
 // The stage itself, on files in a working directory.

@@ -8,8 +8,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "model/errors.h"
 #include "model/fpu.h"
@@ -179,6 +182,62 @@ TEST_F(NumberReaderTest, StoreRoundsToSingleAndRaisesOnOverflow) {
     FAIL() << "no overflow";
   } catch (const EOverflow& e) {
     EXPECT_STREQ(e.what(), "Floating point overflow");
+  }
+}
+
+// The conversion takes a short road for plain decimals; on every text it must
+// agree with the general syntax, to the last bit of the extended value.
+TEST_F(NumberReaderTest, PlainDecimalsGiveWhatTheGeneralSyntaxGives) {
+  std::vector<DecimalSeparator> separators;
+  for (const char* bytes : {".", ",", "\xd9\xab", " ", "5", "e", "-", "."}) {
+    DecimalSeparator separator;
+    separator.size = static_cast<int>(std::strlen(bytes));
+    std::memcpy(separator.bytes, bytes, separator.size);
+    separators.push_back(separator);
+  }
+  separators.back().bytes[1] = '\0';  // ".<NUL>": a NUL ends the text first
+  separators.back().size = 2;
+
+  std::vector<std::string> texts = {
+      "", ".", "-.", "+.", "0", "-0", "-0.0", "20.5", "-20.25", "0.850",
+      "9999999999999999999", "9999999999999999999.", "999999999.9999999999",
+      "99999999999999999999", "18446744073709551615", "18446744073709551616",
+      "1844674407370955161.5", "9223372036854775808", "0.0000000000000000001",
+      ".00000000000000000001", "1e5", "1.5E2", " 1", "1 ", "1\t", "5 5", "5e5",
+      "5-5", "--5", "+-5", "1.2.3", std::string("1\0" "5", 3), std::string(".\0" "5", 3),
+      "\xd9\xab" "5", "1\xd9", "1\xd9\xab", "5\xd9\xab" "25",
+  };
+  // Random texts, most of them shaped like numbers.
+  std::mt19937 random(20240611);
+  const std::string alphabet = "0123456789012345678901234567890123456789.,-+ eE\xd9\xab";
+  for (int k = 0; k < 200000; ++k) {
+    std::string text;
+    const int length = static_cast<int>(random() % 24);
+    for (int i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+    texts.push_back(text);
+  }
+  for (int k = 0; k < 100000; ++k) {  // digits with one full stop, up to 21 digits
+    std::string text = k % 3 == 0 ? "-" : "";
+    const int digits = 1 + static_cast<int>(random() % 21);
+    const int point = static_cast<int>(random() % (digits + 1));
+    for (int i = 0; i < digits; ++i) {
+      if (i == point) text += '.';
+      text += static_cast<char>('0' + random() % 10);
+    }
+    texts.push_back(text);
+  }
+
+  for (const auto& separator : separators) {
+    for (const auto& text : texts) {
+      long double general = 1.0L;
+      long double value = 1.0L;
+      const bool general_ok = TextToExtendedGeneral(text, separator, &general);
+      ASSERT_EQ(TextToExtended(text, separator, &value), general_ok)
+          << "'" << text << "' with separator '" << separator.View() << "'";
+      // The ten bytes of the x87 format, sign and all.
+      ASSERT_EQ(std::memcmp(&value, &general, 10), 0)
+          << "'" << text << "' with separator '" << separator.View() << "'";
+    }
   }
 }
 
