@@ -21,9 +21,12 @@ baseline=$(realpath "$build/bench/baseline_library")
 work=$(mktemp -d "${TMPDIR:-/tmp}/varno-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# Runs a command in a folder; appends "seconds maxrss_kb" to a file.
+# Runs a command in a folder; appends "seconds maxrss_kb" to a file. Each
+# run starts with the previous runs' written data flushed (untimed), so no
+# run pays for another's gigabytes of dirty pages.
 measure() {
   local dir=$1 record=$2; shift 2
+  sync
   (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
      /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" >/dev/null)
   cat "$work/time.txt" >> "$record"
@@ -44,6 +47,7 @@ for hours in $sizes; do
       "cat Inputm.txt > /dev/null && head -c $out_size /dev/zero > floor.txt"
     measure "$dir" "$work/c" "$baseline"
   done
+  [[ -n "${BENCH_VERBOSE:-}" ]] && { echo "varno:" $(cut -d' ' -f1 "$work/a"); echo "floor:" $(cut -d' ' -f1 "$work/b"); echo "library:" $(cut -d' ' -f1 "$work/c"); }
   a=$(cut -d' ' -f1 "$work/a" | median)
   b=$(cut -d' ' -f1 "$work/b" | median)
   c=$(cut -d' ' -f1 "$work/c" | median)

@@ -160,6 +160,14 @@ void OutputFile::Write(const char* data, std::size_t size) {
     if (n == 0) RaiseErrno(ENOSPC);
     data += n;
     size -= static_cast<std::size_t>(n);
+    written_ += static_cast<std::uint64_t>(n);
+  }
+  // Hand what is written to the kernel's writeback as the file grows, so
+  // that a long file is not all still waiting to go out when it is closed.
+  if (written_ - handed_over_ >= kWritebackStep) {
+    ::sync_file_range(fd_, static_cast<off_t>(handed_over_),
+                      static_cast<off_t>(written_ - handed_over_), SYNC_FILE_RANGE_WRITE);
+    handed_over_ = written_;
   }
 }
 

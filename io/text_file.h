@@ -5,6 +5,7 @@
 #define VARNO_IO_TEXT_FILE_H_
 
 #include <cstddef>
+#include <cstdint>
 
 #include "model/errors.h"
 
@@ -63,7 +64,10 @@ class OutputFile {
   void Abandon() { fd_ = -1; }
 
  private:
+  static constexpr std::uint64_t kWritebackStep = 64u << 20;
   int fd_ = -1;
+  std::uint64_t written_ = 0;
+  std::uint64_t handed_over_ = 0;
 };
 
 }  // namespace varno
