@@ -27,9 +27,13 @@ trap 'rm -rf "$work"' EXIT
 measure() {
   local dir=$1 record=$2; shift 2
   sync
+  local start end
+  start=$(date +%s.%N)
   (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
-     /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" >/dev/null)
-  cat "$work/time.txt" >> "$record"
+     /usr/bin/time -f "%M" -o "$work/time.txt" "$@" >/dev/null)
+  end=$(date +%s.%N)
+  echo "$(awk -v a="$end" -v b="$start" 'BEGIN { printf "%.4f", a - b }') $(cat "$work/time.txt")" \
+    >> "$record"
 }
 
 median() { sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
@@ -53,7 +57,7 @@ for hours in $sizes; do
   c=$(cut -d' ' -f1 "$work/c" | median)
   rss=$(cut -d' ' -f2 "$work/a" | sort -g | tail -1)
   awk -v h="$hours" -v a="$a" -v b="$b" -v c="$c" -v m="$rss" 'BEGIN {
-    printf "%10d %10.3f %10.3f %10.3f %8.2f %8.2f %10.1f\n", h, a, b, c,
+    printf "%10d %10.4f %10.4f %10.4f %8.2f %8.2f %10.1f\n", h, a, b, c,
       (b > 0 ? a / b : 0), (c > 0 ? a / c : 0), m / 1024 }'
   rm -f "$dir"/*.txt
 done
