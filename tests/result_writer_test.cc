@@ -430,6 +430,19 @@ class FileSizeLimit {
 // divided: the size-limit failure is raised, the file holds the start of
 // the complete file up to the limit, no thread is left behind, and the file
 // is still ours: another writer is refused with a sharing violation.
+// After a failed write the file stays open and locked: a second writer is
+// refused with the sharing violation and the file keeps `kept`.
+void ExpectStillBarred(const TempDir& dir, const std::string& kept) {
+  int code = 0;
+  try {
+    WriteResults();
+  } catch (const EInOutError& e) {
+    code = e.ErrorCode();
+  }
+  EXPECT_EQ(code, 32);
+  EXPECT_TRUE(ReadFile(dir.File(kResultFileName)) == kept) << "the barred file changed";
+}
+
 TEST_F(ResultWriterTest, AFailedWriteKeepsWhatWasWrittenAndTheFileBarred) {
   HourCount = 20000;  // about 3.2 MB, several of the program's blocks
   for (int hour = 1; hour <= HourCount; ++hour) {
@@ -477,14 +490,7 @@ TEST_F(ResultWriterTest, AFailedWriteKeepsWhatWasWrittenAndTheFileBarred) {
     EXPECT_EQ(kept.size(), c.limit);
     EXPECT_EQ(FirstDifference(kept, HourCount, /*may_stop_early=*/true), "");
 
-    code = 0;
-    try {
-      WriteResults();
-    } catch (const EInOutError& e) {
-      code = e.ErrorCode();
-    }
-    EXPECT_EQ(code, 32);
-    EXPECT_TRUE(ReadFile(dir.File(kResultFileName)) == kept) << "the barred file changed";
+    ExpectStillBarred(dir, kept);
   }
 }
 
@@ -560,14 +566,7 @@ TEST_F(ResultWriterTest, AFailureToFormatIsRaisedWithTheBlocksBeforeItWritten) {
     EXPECT_EQ(ThreadCountReturningTo(threads), threads);
     const std::string kept = ReadFile(dir.File(kResultFileName));
     EXPECT_EQ(FirstDifference(kept, c.lines_kept), "");
-    int code = 0;
-    try {
-      WriteResults();
-    } catch (const EInOutError& e) {
-      code = e.ErrorCode();
-    }
-    EXPECT_EQ(code, 32);
-    EXPECT_TRUE(ReadFile(dir.File(kResultFileName)) == kept) << "the barred file changed";
+    ExpectStillBarred(dir, kept);
   }
 }
 

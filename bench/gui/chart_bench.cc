@@ -18,6 +18,7 @@
 
 #include "app/form1.h"
 #include "model/hour_tables.h"
+#include "tests/gui/quiet_messages.h"
 
 namespace varno {
 namespace {
@@ -139,22 +140,8 @@ BENCHMARK(Zoom)->VARNO_SIZES;
 }  // namespace
 }  // namespace varno
 
-namespace {
-
-QtMessageHandler g_default_handler = nullptr;
-
-// The offscreen platform warns about every window whose size hints it
-// cannot pass on; that would only clutter the table.
-void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (text.contains(QStringLiteral("propagateSizeHints"))) return;
-  if (g_default_handler != nullptr) g_default_handler(type, context, text);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  g_default_handler = qInstallMessageHandler(QuietMessages);
+  varno::testing::UseQuietOffscreenPlatform();
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -7,23 +7,10 @@
 
 #include "app/application.h"
 #include "tests/gui/gui_testing.h"
-
-namespace {
-
-// The offscreen platform warns about every window whose size hints it
-// cannot pass on; that says nothing about the program.
-QtMessageHandler g_default_handler = nullptr;
-
-void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (text.contains(QStringLiteral("propagateSizeHints"))) return;
-  if (g_default_handler != nullptr) g_default_handler(type, context, text);
-}
-
-}  // namespace
+#include "tests/gui/quiet_messages.h"
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  g_default_handler = qInstallMessageHandler(QuietMessages);
+  varno::testing::UseQuietOffscreenPlatform();
   ::testing::InitGoogleTest(&argc, argv);
   varno::TApplication application(argc, argv);
   varno::TApplication::MessageBox() = [](QWidget* owner, const QString& title,
