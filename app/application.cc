@@ -72,6 +72,15 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {}
 
+bool TApplication::ReportingApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& e) {
+    if (Application != nullptr) Application->ShowException(e);
+    return false;
+  }
+}
+
 QWidget* TApplication::Handle() {
   if (!hidden_window_) hidden_window_ = std::make_unique<QWidget>();
   return hidden_window_.get();

@@ -64,7 +64,15 @@ class TApplication {
  private:
   void AdoptForm(TForm* form);
 
-  QApplication qt_;
+  // Qt's application object, which hands a failure raised while an event is
+  // handled to ShowException; the loop then goes on.
+  class ReportingApplication : public QApplication {
+   public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override;
+  };
+
+  ReportingApplication qt_;
   QString title_;
   QPointer<TForm> main_form_;
   std::vector<QPointer<TForm>> forms_;

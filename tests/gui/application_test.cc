@@ -1,11 +1,13 @@
 // The application object: forms created with their creation handler inside,
 // a failure in it reported in an owned box titled with the application
-// title and the rest of the handler skipped, and the message loop ended by
-// closing the main form or by SIGTERM, SIGINT or SIGHUP.
+// title and the rest of the handler skipped, a failure while an event is
+// handled reported the same way with the loop going on, and the message loop
+// ended by closing the main form or by SIGTERM, SIGINT or SIGHUP.
 #include "app/application.h"
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QTimer>
 #include <csignal>
 #include <new>
@@ -133,6 +135,40 @@ TEST(ApplicationTest, SignalsCloseTheMainForm) {
     EXPECT_EQ(RunUntil(form.get(), [signal] { std::raise(signal); }), 0);
     EXPECT_FALSE(form->isVisible());
   }
+}
+
+// An object whose event handler fails the way a file or memory failure would.
+class FailingObject : public QObject {
+ public:
+  static inline const QEvent::Type kFail = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() == kFail) throw EInOutError(32);
+    return QObject::event(event);
+  }
+};
+
+TEST(ApplicationTest, AFailureWhileHandlingAnEventIsReportedAndTheLoopGoesOn) {
+  const auto form = Create();
+  testing::TakeBoxes();
+  FailingObject failing;
+  bool went_on = false;
+  EXPECT_EQ(RunUntil(form.get(), [&] {
+              QCoreApplication::postEvent(&failing, new QEvent(FailingObject::kFail));
+              // Still in the loop after the failure: the next event comes.
+              QTimer::singleShot(0, [&] {
+                went_on = true;
+                form->close();
+              });
+            }),
+            0);
+  EXPECT_TRUE(went_on);
+  const auto boxes = testing::TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, Application->Title());
+  EXPECT_EQ(boxes[0].text, QStringLiteral("I/O error 32."));
+  EXPECT_TRUE(boxes[0].owned);
 }
 
 TEST(ApplicationTest, RunWithoutAMainFormReturnsAtOnce) {
