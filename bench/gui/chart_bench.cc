@@ -24,7 +24,9 @@ namespace varno {
 namespace {
 
 // A mould index that climbs, falls and rests like the real one, with a
-// little noise so that no two neighbouring hours are alike.
+// little noise so that no two neighbouring hours are alike. The curve has
+// the same shape at every size (twelve rises over the record), so that the
+// sizes differ in the number of points only, not in the picture drawn.
 void FillModel(int hours) {
   static int filled = 0;
   if (filled == hours) return;
@@ -33,7 +35,7 @@ void FillModel(int hours) {
   std::uint32_t noise = 12345;
   for (int i = 1; i <= hours; ++i) {
     noise = noise * 1664525u + 1013904223u;
-    const double wave = std::max(0.0, std::sin(i / 900.0)) * 3;
+    const double wave = std::max(0.0, std::sin(24 * 3.14159265358979 * i / hours)) * 3;
     for (int c = 1; c <= ClassCount; ++c) {
       MouldIndex[i][c] = static_cast<float>(wave / c + (noise >> 24) / 2560.0);
     }
