@@ -13,11 +13,10 @@
 #include <cstdint>
 
 #include "examples/synthetic_climate.h"
-#include "model/crit_humidity.h"
 #include "model/fpu.h"
 #include "model/hour_tables.h"
 #include "model/iso_tables.h"
-#include "model/wet_hours.h"
+#include "model/pipeline.h"
 
 namespace varno {
 namespace {
@@ -42,10 +41,9 @@ void MakeClimate() {
   }
 }
 
-using StageFn = void (*)();
-constexpr StageFn kStages[] = {ComputeCritHumidity, ComputeHumidityRatio, CountDryHours,
-                               AccumulateWetHours, ComputeMouldIndex};
-constexpr int kStageCount = sizeof kStages / sizeof kStages[0];
+// The five model stages: the pipeline after InitTables and ReadClimate.
+const Stage* const kStages = kPipelineStages + 2;
+constexpr int kModelStageCount = kStageCount - 2;
 
 // Stages first..last (0-based, inclusive) timed over `hours` hours.
 void RunStages(benchmark::State& state, int first, int last) {
@@ -66,7 +64,7 @@ void BM_ComputeHumidityRatio(benchmark::State& state) { RunStages(state, 1, 1); 
 void BM_CountDryHours(benchmark::State& state) { RunStages(state, 2, 2); }
 void BM_AccumulateWetHours(benchmark::State& state) { RunStages(state, 3, 3); }
 void BM_ComputeMouldIndex(benchmark::State& state) { RunStages(state, 4, 4); }
-void BM_AllFiveStages(benchmark::State& state) { RunStages(state, 0, kStageCount - 1); }
+void BM_AllFiveStages(benchmark::State& state) { RunStages(state, 0, kModelStageCount - 1); }
 
 #define VARNO_STAGE_BENCHMARK(name) \
   BENCHMARK(name)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)

@@ -37,7 +37,6 @@ class InputFile {
   // The size of a regular file when it was opened (0 for other kinds).
   std::size_t SizeAtOpen() const { return size_at_open_; }
   void Close();
-  bool IsOpen() const { return fd_ >= 0; }
 
  private:
   int fd_ = -1;
@@ -58,7 +57,6 @@ class OutputFile {
   // Writes all `size` bytes or raises; what reached the file stays there.
   void Write(const char* data, std::size_t size);
   void Close();
-  bool IsOpen() const { return fd_ >= 0; }
   // Gives up the descriptor without closing it: after a failed write the
   // file stays open (and locked) until the process ends.
   void Abandon() { fd_ = -1; }
