@@ -9,7 +9,6 @@
 
 #include "app/form.h"
 #include "app/startup.h"
-#include "model/errors.h"
 
 namespace varno {
 

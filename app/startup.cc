@@ -11,13 +11,14 @@
 #include <cstdlib>
 #include <new>
 
-#include "io/climate_reader.h"
+#include "app/pipeline.h"
+#include "base/errors.h"
+#include "base/fpu.h"
 #include "io/decimal_separator.h"
+#include "io/errors.h"
+#include "io/file_format.h"
 #include "io/locale_text.h"
 #include "io/result_writer.h"
-#include "model/errors.h"
-#include "model/fpu.h"
-#include "model/pipeline.h"
 
 namespace varno {
 
@@ -66,27 +67,30 @@ std::string FailureMessage(const std::exception& e) {
 
 std::optional<StartupFailure> RunStartupComputation() {
   Stage stage = nullptr;
-  int hour = 0;
-  std::string message;
+  std::string cause;
   try {
     RunPipeline(&stage);
     return std::nullopt;
+  } catch (const ECapacityError& e) {
+    // Its message names the file itself.
+    cause = e.Message();
   } catch (const Error& e) {
-    hour = e.Hour();
-    message = e.Message();
+    // "Inputm.txt:<record>: <message>", or "Inputm.txt: <message>" when the
+    // failure belongs to the file as a whole.
+    cause = std::string(kClimateFileName) +
+            (e.Hour() > 0 ? ":" + std::to_string(e.Hour()) + ": " : ": ") + e.Message();
   } catch (const std::exception& e) {
-    message = FailureMessage(e);
+    cause = std::string(kClimateFileName) + ": " + FailureMessage(e);
   }
-  // "Inputm.txt:<record>: <message>", or "Inputm.txt: <message>" when the
-  // failure belongs to the file as a whole (and no prefix when the message
-  // names the file itself).
-  std::string cause;
-  if (hour > 0) {
-    cause = std::string(kClimateFileName) + ":" + std::to_string(hour) + ": ";
-  } else if (message.rfind(kClimateFileName, 0) != 0) {
-    cause = std::string(kClimateFileName) + ": ";
+  return StartupFailure{RuntimeErrorText(stage), cause};
+}
+
+std::string WithFullStop(const std::string& message) {
+  if (message.empty() || static_cast<unsigned char>(message.back()) <=
+                              static_cast<unsigned char>('.')) {
+    return message;
   }
-  return StartupFailure{RuntimeErrorText(stage), cause + message};
+  return message + ".";
 }
 
 void PrintToStandardError(const std::string& utf8_line) {

@@ -46,6 +46,11 @@ int FinishHeadless();
 // its first ".", every character after the first in lower case.
 std::string ApplicationTitle(std::string_view executable_path);
 
+// Appends a full stop unless the message already ends in "." or in any
+// character with a lower code (the rule used for message boxes and for the
+// report of a failed write).
+std::string WithFullStop(const std::string& message);
+
 // Writes UTF-8 text to standard error in the locale's character set.
 void PrintToStandardError(const std::string& utf8_line);
 

@@ -13,8 +13,9 @@
 
 #include "io/climate_reader.h"
 #include "io/number_reader.h"
-#include "model/fpu.h"
+#include "base/fpu.h"
 #include "model/hour_tables.h"
+#include "model/hour_tables_internal.h"
 
 namespace varno {
 namespace {
@@ -36,20 +37,20 @@ std::vector<std::string> Fields(int count) {
   return fields;
 }
 
-void BM_TextToExtended(benchmark::State& state) {
+void BM_ExtendedFromChars(benchmark::State& state) {
   SetModelFloatingPoint();
   const auto fields = Fields(4096);
   const auto separator = DecimalSeparator::FullStop();
   for (auto _ : state) {
     for (const auto& field : fields) {
       long double value;
-      TextToExtended(field, separator, &value);
-      benchmark::DoNotOptimize(StoreSingle(value));
+      ExtendedFromChars(field.data(), field.data() + field.size(), value, separator);
+      benchmark::DoNotOptimize(StoreSingle(value, 1));
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(fields.size()));
 }
-BENCHMARK(BM_TextToExtended);
+BENCHMARK(BM_ExtendedFromChars);
 
 void BM_FromCharsBaseline(benchmark::State& state) {
   const auto fields = Fields(4096);

@@ -13,10 +13,10 @@
 #include <cstdint>
 
 #include "examples/synthetic_climate.h"
-#include "model/fpu.h"
+#include "base/fpu.h"
 #include "model/hour_tables.h"
 #include "model/iso_tables.h"
-#include "model/pipeline.h"
+#include "app/pipeline.h"
 
 namespace varno {
 namespace {
@@ -51,9 +51,10 @@ void RunStages(benchmark::State& state, int first, int last) {
   InitTables();
   MakeClimate();
   HourCount = static_cast<int>(state.range(0));
-  for (int s = 0; s <= last; ++s) kStages[s]();  // inputs, and a first touch
+  const StageContext context;
+  for (int s = 0; s <= last; ++s) kStages[s](context);  // inputs, and a first touch
   for (auto _ : state) {
-    for (int s = first; s <= last; ++s) kStages[s]();
+    for (int s = first; s <= last; ++s) kStages[s](context);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));  // hours per second

@@ -9,8 +9,8 @@
 #include "io/climate_reader.h"
 #include "io/result_writer.h"
 #include "model/crit_humidity.h"
-#include "model/errors.h"
-#include "model/fpu.h"
+#include "base/errors.h"
+#include "base/fpu.h"
 #include "model/iso_tables.h"
 #include "model/table_prefault.h"
 #include "model/wet_hours.h"
@@ -29,21 +29,22 @@ int main() {
   };
   // The pipeline, with the prefaulter running beside it, then the writer.
   const Phase phases[] = {
-      {"read", [] { InitTables(); ReadClimate(); }},
+      {"read", [] {
+         InitTables();
+         ReadClimate([](int rows) { g_prefaulter->Reach(rows); });
+       }},
       {"crit", ComputeCritHumidity},
       {"ratio", ComputeHumidityRatio},
       {"dry", CountDryHours},
       {"wet", AccumulateWetHours},
       {"mould", ComputeMouldIndex},
       {"write", [] {
-         SetActivePrefaulter(nullptr);
          g_prefaulter.reset();
          WriteResults();
        }},
   };
   try {
     g_prefaulter = std::make_unique<TablePrefaulter>();
-    SetActivePrefaulter(g_prefaulter.get());
     const auto start = Clock::now();
     auto last = start;
     for (const Phase& phase : phases) {

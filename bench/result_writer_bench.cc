@@ -16,7 +16,9 @@
 
 #include "io/real_field.h"
 #include "io/result_writer.h"
+#include "io/result_writer_internal.h"
 #include "model/hour_tables.h"
+#include "model/hour_tables_internal.h"
 
 namespace varno {
 namespace {

@@ -11,8 +11,9 @@
 #include "fuzz/fuzz_check.h"
 #include "io/climate_reader.h"
 #include "io/number_reader.h"
-#include "model/errors.h"
+#include "io/errors.h"
 #include "model/hour_tables.h"
+#include "model/hour_tables_internal.h"
 
 namespace {
 
@@ -44,9 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* text = reinterpret_cast<const char*>(data + 1);
   const std::size_t length = size - 1;
 
-  // The number syntax on the whole text: valid texts give a number, never NaN.
+  // The number grammar on the whole text: valid texts give a finite number,
+  // and the reading stops within the text.
   long double value;
-  if (varno::TextToExtended(std::string_view(text, length), separator, &value)) {
+  const varno::NumberResult read = varno::ExtendedFromChars(text, text + length, value, separator);
+  Check(read.ptr >= text && read.ptr <= text + length);
+  if (read.error == varno::NumberError::kNone) {
     Check(!std::isnan(value) && !std::isinf(value));
   }
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "model/fpu.h"
+#include "base/fpu.h"
 
 namespace varno::fuzzing {
 

@@ -8,12 +8,12 @@
 #include <emmintrin.h>
 #endif
 
+#include "io/errors.h"
+#include "io/file_format.h"
 #include "io/locale_text.h"
 #include "io/number_reader.h"
 #include "io/text_file.h"
-#include "model/errors.h"
 #include "model/hour_tables.h"
-#include "model/table_prefault.h"
 
 namespace varno {
 
@@ -24,21 +24,17 @@ constexpr char kLineFeed = '\n';
 constexpr char kReturn = '\r';
 constexpr char kEndOfData = '\x1A';
 constexpr std::size_t kBlockSize = 1 << 20;
-// How often the table prefaulter hears how far the record has got.
+// How often the progress is told how far the record has got.
 constexpr int kReportEvery = 1 << 16;
 
 float ConvertField(std::string_view field, const DecimalSeparator& separator,
                    int record) {
+  const char* const end = field.data() + field.size();
   long double value;
-  if (!TextToExtended(field, separator, &value)) {
+  if (ExtendedFromChars(field.data(), end, value, separator).error != NumberError::kNone) {
     throw EConvertError(LocaleToUtf8(field), record);
   }
-  try {
-    return StoreSingle(value);
-  } catch (Error& e) {
-    e.SetHour(record);
-    throw;
-  }
+  return StoreSingle(value, record);
 }
 
 // Length of the run from p that holds none of the given bytes.
@@ -109,7 +105,7 @@ class ControlBytes {
 }  // namespace
 
 void ClimateParser::StartRecord() {
-  if (record_ == MaxHours) throw ECapacityError();
+  if (record_ == MaxHours) throw ECapacityError(kClimateFileName);
   ++record_;
   // Element 0 comes with the first record; then one element per record.
   const auto size = static_cast<std::size_t>(record_) + 1;
@@ -128,12 +124,13 @@ void ClimateParser::StartRecord() {
 }
 
 void ClimateParser::StoreRecord(std::string_view field2, std::string_view field3) {
-  Temperature[record_] = ConvertField(field2, separator_, record_);
+  const auto at = static_cast<std::size_t>(record_);
+  Temperature[at] = ConvertField(field2, separator_, record_);
   float humidity = ConvertField(field3, separator_, record_);
   if (humidity > 1.0f) humidity = 1.0f;
-  RelHumidity[record_] = humidity;
+  RelHumidity[at] = humidity;
   HourCount = record_;
-  if (record_ % kReportEvery == 0) ReportRowsRead(record_);
+  if (record_ % kReportEvery == 0 && progress_) progress_(record_);
 }
 
 void ClimateParser::EndRecord() {
@@ -237,7 +234,7 @@ void ClimateParser::Finish() {
   if (state_ != State::kLineStart && state_ != State::kEnded) EndRecord();
 }
 
-void ReadClimate() {
+void ReadClimate(const ReadProgress& progress) {
   InputFile file;
   file.Open(kClimateFileName);
   // Every record takes at least two bytes (a character and its line end),
@@ -246,7 +243,7 @@ void ReadClimate() {
   const std::size_t room = std::min<std::size_t>(file.SizeAtOpen() / 2 + 2, MaxHours + 1u);
   Temperature.reserve(room);
   RelHumidity.reserve(room);
-  ClimateParser parser(UserDecimalSeparator());
+  ClimateParser parser(UserDecimalSeparator(), progress);
   const auto block = std::make_unique<char[]>(kBlockSize);
   for (;;) {
     const std::size_t n = file.Read(block.get(), kBlockSize);
@@ -256,7 +253,7 @@ void ReadClimate() {
     }
     if (!parser.Feed(block.get(), n)) break;
   }
-  ReportRowsRead(HourCount);
+  if (progress) progress(HourCount);
   file.Close();
 }
 

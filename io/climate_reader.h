@@ -6,26 +6,32 @@
 #define VARNO_IO_CLIMATE_READER_H_
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "io/decimal_separator.h"
 
 namespace varno {
 
-inline constexpr const char* kClimateFileName = "Inputm.txt";
+// Told the number of records read so far, every 65536 records and once at the
+// end (for faulting in the table rows they will fill: model/table_prefault.h).
+using ReadProgress = std::function<void(int records)>;
 
-// The pipeline stage: reads "Inputm.txt" from the working directory.
-// Raises EInOutError, EConvertError, EOverflow or ECapacityError; a failure
-// that belongs to one record carries its number as Hour().
-void ReadClimate();
+// The pipeline stage: reads "Inputm.txt" (kClimateFileName) from the working
+// directory with the user's decimal separator (UserDecimalSeparator()).
+// Raises EInOutError, EConvertError, EOverflow or ECapacityError
+// (io/errors.h); a failure that belongs to one record carries its number as
+// Hour(). `progress`, when given, hears how far the record has got.
+void ReadClimate(const ReadProgress& progress = {});
 
 // Cuts a stream of bytes, fed in blocks of any size, into records and stores
 // them in the model's series as they complete.
 class ClimateParser {
  public:
-  explicit ClimateParser(const DecimalSeparator& separator)
-      : separator_(separator) {}
+  explicit ClimateParser(const DecimalSeparator& separator, ReadProgress progress = {})
+      : separator_(separator), progress_(std::move(progress)) {}
 
   // Consumes a block; returns false once the end-of-data mark was met, after
   // which nothing more is looked at.
@@ -42,6 +48,7 @@ class ClimateParser {
   const char* ReadWholeLine(const char* p, const char* end);
 
   DecimalSeparator separator_;
+  ReadProgress progress_;
   State state_ = State::kLineStart;
   int record_ = 0;
   std::string field2_;

@@ -33,7 +33,7 @@ void AppendUtf8(std::string& out, char32_t c) {
 // overlong sequences give U+FFFD and consume one byte.
 char32_t NextUtf8(std::string_view s, std::size_t& i) {
   const auto b0 = static_cast<unsigned char>(s[i]);
-  int length;
+  std::size_t length;
   char32_t c;
   if (b0 < 0x80) {
     ++i;
@@ -55,7 +55,7 @@ char32_t NextUtf8(std::string_view s, std::size_t& i) {
     ++i;
     return kReplacement;
   }
-  for (int k = 1; k < length; ++k) {
+  for (std::size_t k = 1; k < length; ++k) {
     const auto b = static_cast<unsigned char>(s[i + k]);
     if ((b & 0xC0) != 0x80) {
       ++i;

@@ -1,12 +1,15 @@
 #include "io/number_reader.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
+#include "base/errors.h"
+#include "base/extended.h"
+#include "io/number_reader_internal.h"
 #include "io/powers_of_ten.h"
-#include "model/errors.h"
 
 namespace varno {
 
@@ -21,8 +24,6 @@ constexpr std::int64_t kNegativePowerZero = 5120;
 // arithmetic would give.
 constexpr std::uint64_t kExactAccumulationLimit =
     (std::numeric_limits<std::uint64_t>::max() - 9) / 10;
-
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 // The digits of the mantissa, accumulated as value * 10 + digit: exactly in
 // an unsigned integer while possible, then in extended precision with both
@@ -53,14 +54,15 @@ class Accumulator {
 
 }  // namespace
 
-bool TextToExtendedGeneral(std::string_view text,
-                           const DecimalSeparator& separator,
-                           long double* value) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = p + text.size();
-  // (An empty view may have no data at all, which memchr must not see.)
-  if (const void* nul = text.empty() ? nullptr : std::memchr(p, '\0', text.size())) {
-    end = static_cast<const unsigned char*>(nul);
+namespace number_reader_internal {
+
+NumberResult ReadGeneral(const char* first, const char* last, long double& value,
+                         const DecimalSeparator& separator) {
+  const char* p = first;
+  const char* end = last;
+  // (An empty range may have no data at all, which memchr must not see.)
+  if (const void* nul = p == end ? nullptr : std::memchr(p, '\0', static_cast<std::size_t>(end - p))) {
+    end = static_cast<const char*>(nul);
   }
   while (p < end && *p == ' ') ++p;
 
@@ -73,7 +75,7 @@ bool TextToExtendedGeneral(std::string_view text,
   Accumulator mantissa;
   bool read_any = false;
   while (p < end && IsDigit(*p)) {
-    mantissa.Add(*p++ - '0');
+    mantissa.Add(static_cast<unsigned>(*p++ - '0'));
     read_any = true;
   }
   std::int64_t fraction_digits = 0;
@@ -83,11 +85,11 @@ bool TextToExtendedGeneral(std::string_view text,
     p += sep.size();
     read_any = true;
     while (p < end && IsDigit(*p)) {
-      mantissa.Add(*p++ - '0');
+      mantissa.Add(static_cast<unsigned>(*p++ - '0'));
       ++fraction_digits;
     }
   }
-  if (!read_any) return false;
+  if (!read_any) return {first, NumberError::kNoDigits};
 
   std::int64_t exponent = 0;
   if (p < end && (*p == 'E' || *p == 'e')) {
@@ -103,24 +105,22 @@ bool TextToExtendedGeneral(std::string_view text,
     if (exponent_negative) exponent = -exponent;
   }
   while (p < end && *p == ' ') ++p;
-  if (p != end) return false;
+  if (p != end) return {p, NumberError::kTrailingText};
 
   long double result = mantissa.Value();
-  if (std::isinf(result)) return false;
+  if (std::isinf(result)) return {end, NumberError::kOutOfRange};
   const std::int64_t power = exponent - fraction_digits;
   if (power <= -kNegativePowerZero) {
     result = 0.0L;
   } else if (power != 0) {
     result = ScaleByPowerOfTen(result, power);
   }
-  if (std::isinf(result)) return false;
-  *value = negative ? -result : result;
-  return true;
+  if (std::isinf(result)) return {end, NumberError::kOutOfRange};
+  value = negative ? -result : result;
+  return {end, NumberError::kNone};
 }
 
-namespace number_reader_internal {
-
-void ThrowStoreOverflow() { throw EOverflow(); }
+void ThrowStoreOverflow(int hour) { throw EOverflow(hour); }
 
 }  // namespace number_reader_internal
 

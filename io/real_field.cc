@@ -1,17 +1,16 @@
 #include "io/real_field.h"
 
 #include <bit>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "base/extended.h"
 #include "io/digit_pairs.h"
 #include "io/powers_of_ten.h"
+#include "io/real_field_internal.h"
 
 namespace varno {
-
-static_assert(LDBL_MANT_DIG == 64, "the digits are defined on x87 extended");
 
 namespace {
 
@@ -50,13 +49,9 @@ int BinaryExponent(const ExtendedParts& parts) {
 // x rounded to the nearest integer, ties to even (the unit rounds to nearest
 // throughout the program).
 std::uint64_t RoundToInteger(long double x) {
-#if defined(__x86_64__) || defined(__i386__)
   std::int64_t n;
   __asm__("fistpll %0" : "=m"(n) : "t"(x) : "st");
   return static_cast<std::uint64_t>(n);
-#else
-  return static_cast<std::uint64_t>(std::llrintl(x));
-#endif
 }
 
 // The field of a finite magnitude other than zero whose binary exponent is

@@ -12,20 +12,18 @@
 #include <system_error>
 #include <thread>
 
+#include "base/fpu.h"
 #include "io/digit_pairs.h"
+#include "io/file_format.h"
 #include "io/real_field.h"
+#include "io/result_writer_internal.h"
 #include "io/text_file.h"
-#include "model/fpu.h"
 #include "model/hour_tables.h"
 
 namespace varno {
 
 namespace {
 
-// A field and the three blanks after it.
-constexpr int kFieldStride = kRealFieldWidth + 3;
-// The longest line: a ten-digit hour, six fields, CR LF.
-constexpr std::size_t kLongestLine = 10 + ClassCount * kFieldStride + 2;
 // Lines are formatted and written in blocks of this many, which surely fit
 // in 1 MiB: large enough that the write calls and the handing over of blocks
 // between threads cost little per byte (from a few thousand lines up, the
@@ -37,7 +35,7 @@ constexpr int kDefaultRowsPerBlock =
 // hiccup of the other.
 constexpr int kMostBuffers = 4;
 
-// Writes the hour number right-aligned in 3 columns, in full when wider;
+// Writes the hour number right-aligned in kHourWidth columns, in full when wider;
 // returns the position after it.
 char* PutHour(char* out, std::uint32_t hour) {
   char digits[10];
@@ -55,7 +53,7 @@ char* PutHour(char* out, std::uint32_t hour) {
     *--first = static_cast<char>('0' + hour);
   }
   const auto length = static_cast<std::size_t>(end - first);
-  for (std::size_t k = length; k < 3; ++k) *out++ = ' ';
+  for (std::size_t k = length; k < kHourWidth; ++k) *out++ = ' ';
   std::memcpy(out, first, length);
   return out + length;
 }
@@ -138,7 +136,7 @@ BlockWriter::BlockWriter(std::int32_t hours, const ResultWriterPlan& plan)
       before_block_(plan.before_block) {
   zero_field_.bits = std::bit_cast<std::uint32_t>(0.0f);
   FormatRealField(0.0f, zero_field_.text);
-  std::memset(zero_field_.text + kRealFieldWidth, ' ', 3);
+  std::memset(zero_field_.text + kRealFieldWidth, ' ', kFieldGap);
   buffers_ = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(buffer_count_) *
                                                     buffer_size_);
 }
@@ -182,9 +180,8 @@ std::size_t BlockWriter::FormatBlock(int block) const {
       std::memcpy(out, last_field[c].text, kFieldStride);
       out += kFieldStride;
     }
-    out[0] = '\r';
-    out[1] = '\n';
-    out += 2;
+    std::memcpy(out, kLineEnd, kLineEndSize);
+    out += kLineEndSize;
   }
   return static_cast<std::size_t>(out - start);
 }

@@ -1,10 +1,9 @@
-// Writing the mould index of every hour and class to "Outputm.txt".
+// Writing the mould index of every hour and class to "Outputm.txt", in the
+// layout of io/file_format.h.
 #ifndef VARNO_IO_RESULT_WRITER_H_
 #define VARNO_IO_RESULT_WRITER_H_
 
 namespace varno {
-
-inline constexpr const char* kResultFileName = "Outputm.txt";
 
 // Creates or replaces "Outputm.txt" in the working directory with one line
 // per hour 1..HourCount: the hour right-aligned in 3 columns, then each of
@@ -18,19 +17,6 @@ inline constexpr const char* kResultFileName = "Outputm.txt";
 // while it writes. The buffers and the thread are in place before the file
 // is opened, and no thread outlives the call, whether it returns or raises.
 void WriteResults();
-
-// How WriteResults divides its work. The program always uses the defaults;
-// tests and benchmarks vary them to reach every way the blocks can meet.
-struct ResultWriterPlan {
-  // Lines per block; 0 for as many as surely fit in 1 MiB.
-  int rows_per_block = 0;
-  // Whether a second thread formats blocks (only when there are two or more).
-  bool second_thread = true;
-  // Called with a block's number (from 0) by the thread about to format it;
-  // whatever it raises is raised by WriteResults, as a failure to format.
-  void (*before_block)(int block) = nullptr;
-};
-void WriteResults(const ResultWriterPlan& plan);
 
 }  // namespace varno
 

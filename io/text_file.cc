@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "model/errors.h"
+#include "io/errors.h"
 
 namespace varno {
 

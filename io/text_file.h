@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "model/errors.h"
+#include "io/errors.h"
 
 namespace varno {
 

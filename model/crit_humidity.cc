@@ -9,9 +9,11 @@
 #include <iterator>
 #include <limits>
 
-#include "model/float_faults.h"
+#include "base/errors.h"
+#include "base/extended.h"
 #include "model/hour_tables.h"
 #include "model/iso_tables.h"
+#include "model/row_blocks.h"
 
 namespace varno {
 
@@ -36,14 +38,14 @@ Isopleth LoadIsopleth(int c) {
 }
 
 // The isopleth of one class at temperature t: breakpoint search, segment
-// fraction, interpolation, store. Steps 3 and 4 are
+// fraction, interpolation, store. The fraction and the interpolation are
 // carried in x87 extended precision (long double), r rounded to double in
 // between and the value rounded once to float at the end.
 //
-// kLiteral = false skips step 3 on a flat segment (equal humidity at both
-// ends), which gives the same bits: r is finite and in (-1, 0], so the step
-// times r is +-0, adding the upper humidity gives that humidity exactly, and
-// dividing by 100 is the computation that `level` holds.
+// kLiteral = false skips the interpolation on a flat segment (equal humidity
+// at both ends), which gives the same bits: r is finite and in (-1, 0], so the
+// step times r is +-0, adding the upper humidity gives that humidity exactly,
+// and dividing by 100 is the computation that `level` holds.
 template <bool kLiteral>
 inline IsoplethPoint Interpolate(const Isopleth& iso, float t) {
   int k = 1;
@@ -136,37 +138,14 @@ void ComputeHumidityRatio() {
   if (hours <= 0) return;
   assert(RelHumidity.size() > static_cast<std::size_t>(hours));
   const float* humidity = RelHumidity.data();
-
-  // The model divides in extended and rounds to float. A float division
-  // gives the same bits: the quotient of two 24-bit operands rounded to a
-  // 64-bit significand and then to 24 bits equals the quotient rounded
-  // once to 24 bits, since 64 >= 2 * 24 + 1 (innocuous double rounding,
-  // Figueroa 1995); this also holds for subnormal and overflowing results.
-  //
-  // Blocks of rows whose quotients are all finite, in a form the compiler
-  // vectorises; the first block with a fault is left to the row loop below.
-  int i = 1;
-  for (; i + kBlockRows - 1 <= hours; i += kBlockRows) {
-    const float* crit = CritHumidity.RowData(i);
-    float numerator[kBlockCells];
-    float q[kBlockCells];
-    for (int row = 0; row < kBlockRows; ++row) {
-      std::fill_n(numerator + row * ClassCount, ClassCount, humidity[i + row]);
+  // The model divides in extended and rounds to float; the float division
+  // gives the same bits (base/extended.h).
+  StoreQuotients(HumidityRatio, hours, [humidity](int i, int rows, float* n, float* d) {
+    for (int row = 0; row < rows; ++row) {
+      std::fill_n(n + row * ClassCount, ClassCount, humidity[i + row]);
     }
-    for (int j = 0; j < kBlockCells; ++j) q[j] = numerator[j] / crit[j];
-    if (!AllFinite(q)) break;
-    std::copy(q, q + kBlockCells, HumidityRatio.RowData(i));
-  }
-  for (; i <= hours; ++i) {
-    const float h = humidity[i];
-    const float* crit = CritHumidity.RowData(i);
-    float* ratio = HumidityRatio.RowData(i);
-    for (int c = 0; c < ClassCount; ++c) {
-      const float q = h / crit[c];
-      if (!std::isfinite(q)) RaiseDivisionFault(h, crit[c], i);
-      ratio[c] = q;
-    }
-  }
+    std::copy_n(CritHumidity.RowData(i), rows * ClassCount, d);
+  });
 }
 
 }  // namespace varno

@@ -2,7 +2,7 @@
 // isopleth, and the humidity ratio RelHumidity / CritHumidity.
 //
 // Both stages need the floating-point environment of SetModelFloatingPoint()
-// (model/fpu.h): the interpolation is carried in x87 extended precision.
+// (base/fpu.h): the interpolation is carried in x87 extended precision.
 #ifndef VARNO_MODEL_CRIT_HUMIDITY_H_
 #define VARNO_MODEL_CRIT_HUMIDITY_H_
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "model/hour_tables_internal.h"
+
 namespace varno {
 
 std::int32_t HourCount = 0;

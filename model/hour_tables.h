@@ -65,11 +65,6 @@ extern HourTable MouldIndex;
 // dry spell of class c has been applied.
 extern bool DeclineApplied[ClassCount + 1];
 
-// Brings the storage back to its process-start state by zeroing the rows that
-// were used (1 to used_rows); for tests and benchmarks that run the pipeline
-// more than once in one process. The program itself never calls it.
-void ResetModelStorage(int used_rows);
-
 }  // namespace varno
 
 #endif  // VARNO_MODEL_HOUR_TABLES_H_

@@ -24,8 +24,6 @@ constexpr float kIsoHumidity[ClassCount][IsoPoints] = {
     {101, 101, 100, 93, 87, 83.5f, 83.5f, 83.5f},
     {101, 101, 100, 94, 81, 80, 80, 80},
 };
-// 1 day, 1 week, 2, 4, 8 and 12 weeks.
-constexpr std::int32_t kClassHours[ClassCount] = {24, 168, 336, 672, 1344, 2016};
 
 }  // namespace
 

@@ -18,6 +18,10 @@ extern float IsoHumidity[ClassCount + 1][IsoPoints + 1];
 // ClassHours[c]: wet hours at which the mould index of class c reaches 1.
 extern std::int32_t ClassHours[ClassCount + 1];
 
+// The class durations InitTables stores in ClassHours[1..6]: 1 day, 1 week,
+// 2, 4, 8 and 12 weeks.
+inline constexpr std::int32_t kClassHours[ClassCount] = {24, 168, 336, 672, 1344, 2016};
+
 // The first pipeline stage: stores the constant tables.
 void InitTables();
 

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <system_error>
 
@@ -21,8 +20,6 @@ namespace {
 // Populated in steps of this many rows (about 1.5 MB per table), so that a
 // stop is heard quickly and the stages find the first rows ready early.
 constexpr int kStepRows = 65536;
-
-std::atomic<TablePrefaulter*> g_active{nullptr};
 
 // The tables the stages fill densely, in the order the stages fill them.
 // DeclineFactor is written only at decline hours and stays sparse.
@@ -82,16 +79,6 @@ void TablePrefaulter::Run() {
     }
     done = target;
   }
-}
-
-void ReportRowsRead(int rows) {
-  if (TablePrefaulter* prefaulter = g_active.load(std::memory_order_acquire)) {
-    prefaulter->Reach(rows);
-  }
-}
-
-void SetActivePrefaulter(TablePrefaulter* prefaulter) {
-  g_active.store(prefaulter, std::memory_order_release);
 }
 
 }  // namespace varno

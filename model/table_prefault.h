@@ -34,11 +34,6 @@ class TablePrefaulter {
   std::thread thread_;
 };
 
-// The prefaulter of the running pipeline, if any: the reader tells it how
-// far the record has got. Set and cleared by the pipeline.
-void ReportRowsRead(int rows);
-void SetActivePrefaulter(TablePrefaulter* prefaulter);
-
 }  // namespace varno
 
 #endif  // VARNO_MODEL_TABLE_PREFAULT_H_

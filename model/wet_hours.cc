@@ -7,9 +7,11 @@
 #include <iterator>
 #include <limits>
 
-#include "model/float_faults.h"
+#include "base/errors.h"
+#include "base/extended.h"
 #include "model/hour_tables.h"
 #include "model/iso_tables.h"
+#include "model/row_blocks.h"
 
 namespace varno {
 
@@ -62,11 +64,11 @@ void ZeroRow1(HourTable& table) {
   std::fill(row, row + ClassCount, 0.0f);
 }
 
-// Steps 5.1 and 5.2 of AccumulateWetHours: the mean of HumidityRatio over the
-// 168 hours ending at hour i, class c (1-based), as a float. Carried as the
-// model defines it: each addition in extended precision, the sum rounded to double
-// after it (not a float or double addition: 64 < 2 * 53 + 1, so this double
-// rounding can differ from one rounding to double), rows in ascending order;
+// The decline factor of AccumulateWetHours: the mean of HumidityRatio over
+// the 168 hours ending at hour i, class c (1-based), as a float. Carried as
+// the model defines it: each addition in extended precision, the sum rounded
+// to double after it (not a double addition: for double results the double
+// rounding is not innocuous, see base/extended.h), rows in ascending order;
 // then the sum divided by 168 in extended and rounded to float.
 float WindowMean(int i, int c) {
   const int first = i - DeclineHours + 1;
@@ -99,31 +101,31 @@ float WindowMean(int i, int c) {
   return true;
 }
 
-// The count and flag of one class after steps 4 and 5, and whether they
-// went without a fault.
+// The count and flag of one class after the reset and the decline, and
+// whether they went without a fault.
 struct Declined {
   float w;
   bool applied;
   bool ok;
 };
 
-// Steps 4 and 5 of hour i, class c (0-based), for a count w > 0 and a dry
+// The reset and the decline of hour i, class c (0-based), for a count w > 0 and a dry
 // count above 168 at which one of them does something. On a fault, which is
 // recorded, w is the count as it stood before the failed operation.
 Declined ResetAndDecline(int i, int c, float dry, float w, bool applied, ClassFaults& faults) {
-  if (dry > ResetHours) {  // step 4, reset
+  if (dry > ResetHours) {  // the reset
     w = 0;
     applied = false;
   }
   if (applied) return {w, applied, true};
-  const float f = WindowMean(i, c + 1);  // step 5, decline
+  const float f = WindowMean(i, c + 1);  // the decline
   if (!std::isfinite(f)) {
     faults.Result(c, i, f);
     return {w, applied, false};
   }
   DeclineFactor[i][c + 1] = f;
   // The product of two floats is exact in extended, so this is rounded
-  // once, as the float product is.
+  // once, as the float product is (base/extended.h).
   const float declined = w * f;
   if (!std::isfinite(declined)) {
     faults.Overflow(c, i);
@@ -132,17 +134,17 @@ Declined ResetAndDecline(int i, int c, float dry, float w, bool applied, ClassFa
   return {declined, true, true};
 }
 
-// One hour i of class c (0-based) of AccumulateWetHours, steps 1 to 5:
+// One hour i of class c (0-based) of AccumulateWetHours, the wet hour, the
+// gate, the reset and the decline:
 // wet = WetHours[i - 1][c] in, WetHours[i][c] out; applied is
-// DeclineApplied[c]. False on a fault, with WetHours[i][c] as the steps
+// DeclineApplied[c]. False on a fault, with WetHours[i][c] as the operations
 // before it left it (nothing stored for a NaN ratio, whose comparison is
 // the fault).
 [[gnu::always_inline]] inline bool WetStep(int i, int c, float x, float dry, float& wet,
                                            bool& applied, float* out, ClassFaults& faults) {
   float w = wet;
-  // Steps 1 and 2. W + 1 in extended rounded to float is the float sum:
-  // both operands have 24 bits and 64 >= 2 * 24 + 1 (innocuous double
-  // rounding); it cannot overflow.
+  // The wet hour. w + 1 in extended rounded to float is the float sum
+  // (base/extended.h); it cannot overflow.
   if (x >= 1) {
     w += 1;
     applied = false;
@@ -150,7 +152,7 @@ Declined ResetAndDecline(int i, int c, float dry, float w, bool applied, ClassFa
     faults.Invalid(c, i);
     return false;
   }
-  // Step 3, the gate w > 0. Past it, the reset needs a dry count above 504
+  // The gate w > 0. Past it, the reset needs a dry count above 504
   // and the decline one above 168 with the flag False; at every other hour
   // neither does anything.
   bool ok = true;
@@ -221,7 +223,7 @@ void AccumulateWetHours() {
     }
   }
   // The flags as the class-by-class order leaves them: classes above a
-  // faulting one are never reached there and keep the False of step 1.
+  // faulting one are never reached there and keep the False they start with.
   for (int c = 0; c < ClassCount; ++c) {
     DeclineApplied[c + 1] = c <= faults.FaultClass() && later_applied[c];
   }
@@ -232,33 +234,18 @@ void ComputeMouldIndex() {
   const int hours = RowsToProcess();
   if (hours <= 0) return;
   // The divisors as floats: exact, every class duration being below 2^24.
-  // The quotient of two 24-bit operands in extended rounded to float is the
-  // float quotient (innocuous double rounding, 64 >= 2 * 24 + 1).
+  // The model divides in extended and rounds to float; the float division
+  // gives the same bits (base/extended.h).
   float divisor[kBlockCells];
   for (int j = 0; j < kBlockCells; ++j) {
     const std::int32_t d = ClassHours[j % ClassCount + 1];
     assert(d >= -(1 << 24) && d <= (1 << 24));
     divisor[j] = static_cast<float>(d);
   }
-  int i = 1;
-  // Blocks of rows whose quotients are all finite, in a form the compiler
-  // vectorises; the first block with a fault is left to the row loop below.
-  for (; i + kBlockRows - 1 <= hours; i += kBlockRows) {
-    const float* w = WetHours.RowData(i);
-    float q[kBlockCells];
-    for (int j = 0; j < kBlockCells; ++j) q[j] = w[j] / divisor[j];
-    if (!AllFinite(q)) break;
-    std::copy(q, q + kBlockCells, MouldIndex.RowData(i));
-  }
-  for (; i <= hours; ++i) {
-    const float* w = WetHours.RowData(i);
-    float* m = MouldIndex.RowData(i);
-    for (int c = 0; c < ClassCount; ++c) {
-      const float q = w[c] / divisor[c];
-      if (!std::isfinite(q)) RaiseDivisionFault(w[c], divisor[c], i);
-      m[c] = q;
-    }
-  }
+  StoreQuotients(MouldIndex, hours, [&divisor](int i, int rows, float* n, float* d) {
+    std::copy_n(WetHours.RowData(i), rows * ClassCount, n);
+    std::copy_n(divisor, rows * ClassCount, d);
+  });
 }
 
 }  // namespace varno

@@ -2,7 +2,7 @@
 // mould index WetHours / ClassHours.
 //
 // AccumulateWetHours needs the floating-point environment of
-// SetModelFloatingPoint() (model/fpu.h): the decline sum is carried in x87
+// SetModelFloatingPoint() (base/fpu.h): the decline sum is carried in x87
 // extended precision.
 #ifndef VARNO_MODEL_WET_HOURS_H_
 #define VARNO_MODEL_WET_HOURS_H_

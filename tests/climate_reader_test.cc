@@ -18,9 +18,10 @@
 
 #include "io/locale_text.h"
 #include "io/number_reader.h"
-#include "model/errors.h"
-#include "model/fpu.h"
+#include "io/errors.h"
+#include "base/fpu.h"
 #include "model/hour_tables.h"
+#include "model/hour_tables_internal.h"
 #include "tests/testing/test_support.h"
 
 namespace varno {
@@ -222,7 +223,9 @@ struct Outcome {
 float ReferenceConvert(const std::string& field, const DecimalSeparator& separator,
                        int record) {
   long double value;
-  if (!TextToExtendedGeneral(field, separator, &value)) {
+  const char* const end = field.data() + field.size();
+  if (number_reader_internal::ReadGeneral(field.data(), end, value, separator).error !=
+      NumberError::kNone) {
     throw EConvertError(LocaleToUtf8(field), record);
   }
   const auto stored = static_cast<float>(value);

@@ -8,10 +8,11 @@
 #include <cmath>
 #include <string>
 
-#include "model/fpu.h"
+#include "base/fpu.h"
 #include "model/hour_tables.h"
+#include "model/hour_tables_internal.h"
 #include "model/iso_tables.h"
-#include "model/pipeline.h"
+#include "app/pipeline.h"
 #include "tests/testing/test_support.h"
 
 namespace varno {

@@ -14,8 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "model/errors.h"
-#include "model/fpu.h"
+#include "base/errors.h"
+#include "base/fpu.h"
+#include "io/number_reader_internal.h"
 
 namespace varno {
 namespace {
@@ -25,9 +26,40 @@ class NumberReaderTest : public ::testing::Test {
   void SetUp() override { SetModelFloatingPoint(); }
 };
 
+// What reading `text` whole gives, as one value to check.
+struct Read {
+  NumberError error;
+  std::ptrdiff_t end;  // where the reading stopped, from the start of the text
+  long double value;   // kUnset unless the reading succeeded
+};
+constexpr long double kUnset = 12345.0L;
+
+Read ReadText(const std::string& text,
+              const DecimalSeparator& separator = DecimalSeparator::FullStop()) {
+  long double value = kUnset;
+  const NumberResult result =
+      ExtendedFromChars(text.data(), text.data() + text.size(), value, separator);
+  return {result.error, result.ptr - text.data(), value};
+}
+
+// The value of a text that must be read, or NaN (which equals nothing) when
+// it is refused.
+long double ValueOf(const std::string& text,
+                    const DecimalSeparator& separator = DecimalSeparator::FullStop()) {
+  const Read read = ReadText(text, separator);
+  return read.error == NumberError::kNone ? read.value : std::numeric_limits<long double>::quiet_NaN();
+}
+
+std::string Shown(const std::string& text) {
+  std::string shown;
+  for (const char c : text) shown += c == '\0' ? std::string("<NUL>") : std::string(1, c);
+  return "'" + shown + "'";
+}
+
 struct Accepted {
   std::string text;
   long double value;
+  std::ptrdiff_t end = -1;  // -1: the whole text
 };
 
 // Texts whose value is exact, so the expected result needs no arithmetic.
@@ -50,59 +82,87 @@ const Accepted kAccepted[] = {
     {"000123.500", 123.5L},
     {"1e0500", 1e500L},
     {"1.5e-0", 1.5L},
-    {std::string("20.5\0garbage", 12), 20.5L},  // a NUL ends the text
+    {std::string("20.5\0garbage", 12), 20.5L, 4},  // a NUL ends the text
     {"18446744073709551615", 18446744073709551615.0L},  // 2^64 - 1 needs rounding
 };
 
 TEST_F(NumberReaderTest, AcceptsValidTextsWithTheirValues) {
   for (const auto& c : kAccepted) {
-    long double value = 12345;
-    ASSERT_TRUE(TextToExtended(c.text, DecimalSeparator::FullStop(), &value)) << c.text;
-    EXPECT_EQ(value, c.value) << c.text;
-    EXPECT_EQ(std::signbit(value), std::signbit(c.value)) << c.text;
+    SCOPED_TRACE(Shown(c.text));
+    const Read read = ReadText(c.text);
+    ASSERT_EQ(read.error, NumberError::kNone);
+    EXPECT_EQ(read.end, c.end < 0 ? static_cast<std::ptrdiff_t>(c.text.size()) : c.end);
+    EXPECT_EQ(read.value, c.value);
+    EXPECT_EQ(std::signbit(read.value), std::signbit(c.value));
   }
 }
 
-TEST_F(NumberReaderTest, RefusesInvalidTexts) {
-  const std::string refused[] = {
-      "",       " ",       "+",       "-",         "e5",    "E",        ".e5x",
-      "1 000",  "- 5",     "1,000.5", "20,5",      "0x10",  "inf",      "nan",
-      "1e5x",   "1..2",    "++1",     "1e++5",     "\t1",   "1\t",      "1e5000",
-      "0e5000", "1e-5000", "1e4999",  "1.2.3",     "\xef\xbc\x91",  // fullwidth 1
-      std::string("\0" "1", 2),
+struct Refused {
+  std::string text;
+  NumberError error;
+  std::ptrdiff_t end;
+};
+
+TEST_F(NumberReaderTest, RefusesInvalidTextsWithTheFailureAndWhereItStopped) {
+  using enum NumberError;
+  const Refused refused[] = {
+      {"", kNoDigits, 0},
+      {" ", kNoDigits, 0},
+      {"+", kNoDigits, 0},
+      {"-", kNoDigits, 0},
+      {"e5", kNoDigits, 0},
+      {"E", kNoDigits, 0},
+      {"- 5", kNoDigits, 0},
+      {"++1", kNoDigits, 0},
+      {"inf", kNoDigits, 0},
+      {"nan", kNoDigits, 0},
+      {"\t1", kNoDigits, 0},
+      {"\xef\xbc\x91", kNoDigits, 0},  // fullwidth 1
+      {std::string("\0" "1", 2), kNoDigits, 0},
+      {".e5x", kTrailingText, 3},
+      {"1 000", kTrailingText, 2},
+      {"1,000.5", kTrailingText, 1},
+      {"20,5", kTrailingText, 2},
+      {"0x10", kTrailingText, 1},
+      {"1e5x", kTrailingText, 3},
+      {"1..2", kTrailingText, 2},
+      {"1e++5", kTrailingText, 3},
+      {"1\t", kTrailingText, 1},
+      {"1.2.3", kTrailingText, 3},
+      // Exponent digits are read while the exponent is below 500.
+      {"1e5000", kTrailingText, 5},
+      {"0e5000", kTrailingText, 5},
+      {"1e-5000", kTrailingText, 6},
+      {"1e4999", kOutOfRange, 6},
   };
-  for (const auto& text : refused) {
-    long double value;
-    EXPECT_FALSE(TextToExtended(text, DecimalSeparator::FullStop(), &value)) << text;
+  for (const auto& c : refused) {
+    SCOPED_TRACE(Shown(c.text));
+    const Read read = ReadText(c.text);
+    EXPECT_EQ(read.error, c.error);
+    EXPECT_EQ(read.end, c.end);
+    EXPECT_EQ(read.value, kUnset);  // untouched
   }
 }
 
 TEST_F(NumberReaderTest, ExponentDigitsStopAtFiveHundred) {
-  long double value;
   // 499 is below the limit, so one more digit is read: 4999 overflows.
-  EXPECT_FALSE(TextToExtended("1e4999", DecimalSeparator::FullStop(), &value));
-  EXPECT_TRUE(TextToExtended("1e-4999", DecimalSeparator::FullStop(), &value));
-  EXPECT_EQ(value, 0.0L);
+  EXPECT_EQ(ReadText("1e4999").error, NumberError::kOutOfRange);
+  EXPECT_EQ(ValueOf("1e-4999"), 0.0L);
   // 500 reached: a following digit is not read and spoils the text.
-  EXPECT_TRUE(TextToExtended("1e-500", DecimalSeparator::FullStop(), &value));
-  EXPECT_FALSE(TextToExtended("1e-5001", DecimalSeparator::FullStop(), &value));
-  EXPECT_TRUE(TextToExtended("1e00000000499", DecimalSeparator::FullStop(), &value));
-  EXPECT_EQ(value, 1e499L);
+  EXPECT_EQ(ReadText("1e-500").error, NumberError::kNone);
+  EXPECT_EQ(ReadText("1e-5001").error, NumberError::kTrailingText);
+  EXPECT_EQ(ValueOf("1e00000000499"), 1e499L);
 }
 
-TEST_F(NumberReaderTest, AccumulationBeyondTheExtendedRangeIsInvalid) {
-  long double value;
-  EXPECT_TRUE(TextToExtended("1" + std::string(4931, '0'), DecimalSeparator::FullStop(),
-                             &value));
-  EXPECT_EQ(value, 1e4931L);
-  EXPECT_FALSE(TextToExtended("1" + std::string(4933, '0'), DecimalSeparator::FullStop(),
-                              &value));
+TEST_F(NumberReaderTest, AccumulationBeyondTheExtendedRangeIsOutOfRange) {
+  EXPECT_EQ(ValueOf("1" + std::string(4931, '0')), 1e4931L);
+  EXPECT_EQ(ReadText("1" + std::string(4933, '0')).error, NumberError::kOutOfRange);
   // Even when fraction digits would scale it back into range, or when the
   // power is so negative that a finite mantissa would give 0.
-  EXPECT_FALSE(TextToExtended("1" + std::string(4933, '0') + "." + std::string(10, '0'),
-                              DecimalSeparator::FullStop(), &value));
-  EXPECT_FALSE(TextToExtended("1" + std::string(5000, '0') + "." + std::string(5200, '0'),
-                              DecimalSeparator::FullStop(), &value));
+  EXPECT_EQ(ReadText("1" + std::string(4933, '0') + "." + std::string(10, '0')).error,
+            NumberError::kOutOfRange);
+  EXPECT_EQ(ReadText("1" + std::string(5000, '0') + "." + std::string(5200, '0')).error,
+            NumberError::kOutOfRange);
 }
 
 TEST_F(NumberReaderTest, NegativePowerOfFiveThousandOneHundredTwentyGivesZero) {
@@ -110,15 +170,12 @@ TEST_F(NumberReaderTest, NegativePowerOfFiveThousandOneHundredTwentyGivesZero) {
   // digits after the separator: the true values are 1e-1119 and 1e-1120,
   // but from 5120 fraction digits on the value is 0 by rule.
   const std::string ones = "1" + std::string(4000, '0');
-  long double value = 1;
-  ASSERT_TRUE(TextToExtended("0." + std::string(1118, '0') + ones,
-                             DecimalSeparator::FullStop(), &value));
-  EXPECT_GT(value, 0.0L);
-  EXPECT_NEAR(std::log10(value), -1119.0L, 1e-9L);
-  ASSERT_TRUE(TextToExtended("0." + std::string(1119, '0') + ones,
-                             DecimalSeparator::FullStop(), &value));
-  EXPECT_EQ(value, 0.0L);
-  EXPECT_FALSE(std::signbit(value));
+  const long double small = ValueOf("0." + std::string(1118, '0') + ones);
+  EXPECT_GT(small, 0.0L);
+  EXPECT_NEAR(std::log10(small), -1119.0L, 1e-9L);
+  const long double zero = ValueOf("0." + std::string(1119, '0') + ones);
+  EXPECT_EQ(zero, 0.0L);
+  EXPECT_FALSE(std::signbit(zero));
 }
 
 TEST_F(NumberReaderTest, ShortDecimalsMatchACorrectlyRoundedConversion) {
@@ -128,15 +185,11 @@ TEST_F(NumberReaderTest, ShortDecimalsMatchACorrectlyRoundedConversion) {
   char text[32];
   for (int hundredths = -10000; hundredths <= 10100; ++hundredths) {
     std::snprintf(text, sizeof text, "%.2f", hundredths / 100.0);
-    long double value;
-    ASSERT_TRUE(TextToExtended(text, DecimalSeparator::FullStop(), &value)) << text;
-    ASSERT_EQ(StoreSingle(value), std::strtof(text, nullptr)) << text;
+    ASSERT_EQ(StoreSingle(ValueOf(text), 1), std::strtof(text, nullptr)) << text;
   }
   for (int thousandths = 0; thousandths <= 1000; ++thousandths) {
     std::snprintf(text, sizeof text, "0.%03d", thousandths);
-    long double value;
-    ASSERT_TRUE(TextToExtended(text, DecimalSeparator::FullStop(), &value)) << text;
-    ASSERT_EQ(StoreSingle(value), std::strtof(text, nullptr)) << text;
+    ASSERT_EQ(StoreSingle(ValueOf(text), 1), std::strtof(text, nullptr)) << text;
   }
 }
 
@@ -145,9 +198,7 @@ TEST_F(NumberReaderTest, LongDecimalsFollowTheExtendedArithmetic) {
   // exact midpoint between two floats, and the tie goes to the even one;
   // a correctly rounded conversion sees the 1 and rounds up.
   const char* text = "8667.22119140625000000000001";
-  long double value;
-  ASSERT_TRUE(TextToExtended(text, DecimalSeparator::FullStop(), &value));
-  EXPECT_EQ(StoreSingle(value), 8667.220703125f);
+  EXPECT_EQ(StoreSingle(ValueOf(text), 1), 8667.220703125f);
   std::setlocale(LC_NUMERIC, "C");
   EXPECT_EQ(std::strtof(text, nullptr), 8667.2216796875f);
 }
@@ -159,34 +210,32 @@ TEST_F(NumberReaderTest, UsesTheGivenDecimalSeparatorOnly) {
   arabic.bytes[0] = '\xd9';
   arabic.bytes[1] = '\xab';
   arabic.size = 2;
-  long double value;
-  EXPECT_TRUE(TextToExtended("20,5", comma, &value));
-  EXPECT_EQ(value, 20.5L);
-  EXPECT_FALSE(TextToExtended("20.5", comma, &value));
-  EXPECT_TRUE(TextToExtended(",", comma, &value));
-  EXPECT_TRUE(TextToExtended("-20\xd9\xab" "25", arabic, &value));
-  EXPECT_EQ(value, -20.25L);
-  EXPECT_FALSE(TextToExtended("20\xd9", arabic, &value));
+  EXPECT_EQ(ValueOf("20,5", comma), 20.5L);
+  EXPECT_EQ(ReadText("20.5", comma).error, NumberError::kTrailingText);
+  EXPECT_EQ(ValueOf(",", comma), 0.0L);
+  EXPECT_EQ(ValueOf("-20\xd9\xab" "25", arabic), -20.25L);
+  EXPECT_EQ(ReadText("20\xd9", arabic).error, NumberError::kTrailingText);
 }
 
-TEST_F(NumberReaderTest, StoreRoundsToSingleAndRaisesOnOverflow) {
-  EXPECT_EQ(StoreSingle(0.1L), 0.1f);
-  EXPECT_EQ(StoreSingle(1e-50L), 0.0f);
-  EXPECT_EQ(StoreSingle(1e-45L), std::numeric_limits<float>::denorm_min());
+TEST_F(NumberReaderTest, StoreRoundsToSingleAndRaisesOnOverflowWithTheHour) {
+  EXPECT_EQ(StoreSingle(0.1L, 1), 0.1f);
+  EXPECT_EQ(StoreSingle(1e-50L, 1), 0.0f);
+  EXPECT_EQ(StoreSingle(1e-45L, 1), std::numeric_limits<float>::denorm_min());
   // Just below half an ulp above the largest float still rounds down to it.
-  EXPECT_EQ(StoreSingle(3.40282356e38L), std::numeric_limits<float>::max());
-  EXPECT_THROW(StoreSingle(1e39L), EOverflow);
-  EXPECT_THROW(StoreSingle(-1e39L), EOverflow);
+  EXPECT_EQ(StoreSingle(3.40282356e38L, 1), std::numeric_limits<float>::max());
+  EXPECT_THROW(StoreSingle(1e39L, 1), EOverflow);
+  EXPECT_THROW(StoreSingle(-1e39L, 1), EOverflow);
   try {
-    StoreSingle(1e500L);
+    StoreSingle(1e500L, 42);
     FAIL() << "no overflow";
   } catch (const EOverflow& e) {
     EXPECT_STREQ(e.what(), "Floating point overflow");
+    EXPECT_EQ(e.Hour(), 42);
   }
 }
 
 // The conversion takes a short road for plain decimals; on every text it must
-// agree with the general syntax, to the last bit of the extended value.
+// agree with the general grammar, to the last bit of the extended value.
 TEST_F(NumberReaderTest, PlainDecimalsGiveWhatTheGeneralSyntaxGives) {
   std::vector<DecimalSeparator> separators;
   for (const char* bytes : {".", ",", "\xd9\xab", " ", "5", "e", "-", "."}) {
@@ -231,8 +280,13 @@ TEST_F(NumberReaderTest, PlainDecimalsGiveWhatTheGeneralSyntaxGives) {
     for (const auto& text : texts) {
       long double general = 1.0L;
       long double value = 1.0L;
-      const bool general_ok = TextToExtendedGeneral(text, separator, &general);
-      ASSERT_EQ(TextToExtended(text, separator, &value), general_ok)
+      const char* const end = text.data() + text.size();
+      const NumberResult general_result =
+          number_reader_internal::ReadGeneral(text.data(), end, general, separator);
+      const NumberResult result = ExtendedFromChars(text.data(), end, value, separator);
+      ASSERT_EQ(result.error, general_result.error)
+          << "'" << text << "' with separator '" << separator.View() << "'";
+      ASSERT_EQ(result.ptr, general_result.ptr)
           << "'" << text << "' with separator '" << separator.View() << "'";
       // The ten bytes of the x87 format, sign and all.
       ASSERT_EQ(std::memcmp(&value, &general, 10), 0)

@@ -2,6 +2,7 @@
 // and of the non-finite values, the 15-digit rounding with its carry into
 // the exponent, and a sweep of floats against their exact decimal digits.
 #include "io/real_field.h"
+#include "io/real_field_internal.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // lines), the empty file, full stops under a comma locale, the failures of
 // creating, writing and formatting, and the file the built program writes.
 #include "io/result_writer.h"
+#include "io/result_writer_internal.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -35,8 +36,9 @@
 #include <vector>
 
 #include "io/real_field.h"
-#include "model/errors.h"
+#include "io/errors.h"
 #include "model/hour_tables.h"
+#include "model/hour_tables_internal.h"
 #include "tests/testing/test_support.h"
 
 namespace varno {

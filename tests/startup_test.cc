@@ -12,7 +12,7 @@
 #include <regex>
 #include <string>
 
-#include "model/errors.h"
+#include "io/errors.h"
 #include "tests/testing/test_support.h"
 
 namespace varno {

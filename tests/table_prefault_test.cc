@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "model/hour_tables.h"
+#include "model/hour_tables_internal.h"
 
 namespace varno {
 namespace {

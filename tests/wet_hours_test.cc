@@ -18,9 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "model/errors.h"
-#include "model/fpu.h"
+#include "base/errors.h"
+#include "base/fpu.h"
 #include "model/hour_tables.h"
+#include "model/hour_tables_internal.h"
 #include "model/iso_tables.h"
 
 namespace varno {

@@ -18,6 +18,7 @@
 
 #include "app/form1.h"
 #include "model/hour_tables.h"
+#include "model/hour_tables_internal.h"
 #include "tests/gui/quiet_messages.h"
 
 namespace varno {

@@ -14,7 +14,7 @@
 #include <stdexcept>
 
 #include "app/form.h"
-#include "model/errors.h"
+#include "io/errors.h"
 #include "tests/gui/gui_testing.h"
 
 namespace varno {

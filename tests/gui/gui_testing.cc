@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "model/hour_tables.h"
+#include "model/hour_tables_internal.h"
 
 namespace varno::testing {
 

@@ -1,4 +1,4 @@
-#include "model/errors.h"
+#include "io/errors.h"
 
 #include "model/hour_tables.h"
 
@@ -25,16 +25,8 @@ std::string EInOutError::InOutMessage(int error_code) {
   }
 }
 
-ECapacityError::ECapacityError()
-    : Error("Inputm.txt holds more than " + std::to_string(MaxHours) +
+ECapacityError::ECapacityError(std::string_view file_name)
+    : Error(std::string(file_name) + " holds more than " + std::to_string(MaxHours) +
             " hourly records") {}
-
-std::string WithFullStop(const std::string& message) {
-  if (message.empty() || static_cast<unsigned char>(message.back()) <=
-                              static_cast<unsigned char>('.')) {
-    return message;
-  }
-  return message + ".";
-}
 
 }  // namespace varno

@@ -1,4 +1,4 @@
-#include "model/pipeline.h"
+#include "app/pipeline.h"
 
 #include "io/climate_reader.h"
 #include "model/crit_humidity.h"
@@ -8,21 +8,32 @@
 
 namespace varno {
 
+namespace {
+
+// A model stage, which needs nothing but the storage.
+template <void (*kStage)()>
+void ModelStage(const StageContext&) {
+  kStage();
+}
+
+void ReadClimateStage(const StageContext& context) { ReadClimate(context.progress); }
+
+}  // namespace
+
 const Stage kPipelineStages[kStageCount] = {
-    InitTables,    ReadClimate,        ComputeCritHumidity, ComputeHumidityRatio,
-    CountDryHours, AccumulateWetHours, ComputeMouldIndex};
+    ModelStage<InitTables>,         ReadClimateStage,
+    ModelStage<ComputeCritHumidity>, ModelStage<ComputeHumidityRatio>,
+    ModelStage<CountDryHours>,      ModelStage<AccumulateWetHours>,
+    ModelStage<ComputeMouldIndex>};
 
 void RunPipeline(Stage* failed_stage) {
   // While the climate is read, a second thread faults in the table rows it
   // reaches; it is stopped whichever way the stages end.
   TablePrefaulter prefaulter;
-  SetActivePrefaulter(&prefaulter);
-  struct Deactivate {
-    ~Deactivate() { SetActivePrefaulter(nullptr); }
-  } deactivate;
+  const StageContext context{[&prefaulter](int rows) { prefaulter.Reach(rows); }};
   for (const Stage stage : kPipelineStages) {
     if (failed_stage != nullptr) *failed_stage = stage;
-    stage();
+    stage(context);
   }
   if (failed_stage != nullptr) *failed_stage = nullptr;
 }

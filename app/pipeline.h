@@ -1,0 +1,29 @@
+// The start-up computation: the seven stages, each once, in this order.
+#ifndef VARNO_APP_PIPELINE_H_
+#define VARNO_APP_PIPELINE_H_
+
+#include "io/climate_reader.h"
+
+namespace varno {
+
+// What a stage is given besides the model's storage: where the reading
+// stage reports how far the record has got.
+struct StageContext {
+  ReadProgress progress;
+};
+using Stage = void (*)(const StageContext& context);
+
+inline constexpr int kStageCount = 7;
+
+// InitTables, ReadClimate, ComputeCritHumidity, ComputeHumidityRatio,
+// CountDryHours, AccumulateWetHours, ComputeMouldIndex.
+extern const Stage kPipelineStages[kStageCount];
+
+// Runs the stages in order, with a table prefaulter (model/table_prefault.h)
+// told of the reader's progress; the first failure leaves it at once, with
+// *failed_stage (when given) naming the stage it came from.
+void RunPipeline(Stage* failed_stage = nullptr);
+
+}  // namespace varno
+
+#endif  // VARNO_APP_PIPELINE_H_
