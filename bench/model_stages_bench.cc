@@ -36,8 +36,8 @@ void MakeClimate() {
   RelHumidity.assign(MaxHours + 1, 0.0f);
   for (int i = 1; i <= MaxHours; ++i) {
     const auto [temperature, humidity] = climate.Next();
-    Temperature[i] = Rounded(temperature, 0.1);
-    RelHumidity[i] = Rounded(humidity, 0.001);
+    Temperature[static_cast<std::size_t>(i)] = Rounded(temperature, 0.1);
+    RelHumidity[static_cast<std::size_t>(i)] = Rounded(humidity, 0.001);
   }
 }
 

@@ -40,11 +40,11 @@ std::vector<float> MouldSeries(int hours) {
     if (uniform(random) < 0.02f) wet_weather = !wet_weather;
     dry = wet_weather ? 0 : dry + 1;
     for (int c = 0; c < ClassCount; ++c) {
-      const bool wet_hour = wet_weather && uniform(random) < 0.9f - 0.1f * c;
+      const bool wet_hour = wet_weather && uniform(random) < 0.9f - 0.1f * static_cast<float>(c);
       if (wet_hour) wet[c] += 1.0f;
       if (dry > 168) wet[c] *= 0.995f;
       if (dry > 504) wet[c] = 0.0f;
-      values[static_cast<std::size_t>(hour) * ClassCount + c] = wet[c] / kClassHours[c];
+      values[static_cast<std::size_t>(hour) * ClassCount + static_cast<std::size_t>(c)] = wet[c] / kClassHours[c];
     }
   }
   return values;
@@ -56,7 +56,7 @@ std::vector<float> RandomFloats(std::size_t count) {
   std::vector<float> values;
   values.reserve(count);
   while (values.size() < count) {
-    const std::uint32_t bits = random();
+    const auto bits = static_cast<std::uint32_t>(random());
     if ((bits & 0x7F800000u) != 0x7F800000u) values.push_back(std::bit_cast<float>(bits));
   }
   return values;
@@ -139,7 +139,7 @@ void WriteResultsWith(benchmark::State& state, const ResultWriterPlan& plan,
   ResetModelStorage(hours);
   for (int hour = 1; hour <= hours; ++hour) {
     for (int c = 1; c <= ClassCount; ++c) {
-      MouldIndex[hour][c] = values[static_cast<std::size_t>(hour - 1) * ClassCount + c - 1];
+      MouldIndex[hour][c] = values[static_cast<std::size_t>((hour - 1) * ClassCount + c - 1)];
     }
   }
   HourCount = hours;

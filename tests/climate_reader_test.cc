@@ -160,7 +160,7 @@ TEST_F(ClimateReaderTest, LinesFieldsAndEndOfData) {
 
 TEST_F(ClimateReaderTest, BlockBoundariesChangeNothing) {
   for (const auto& c : kCases) {
-    for (std::size_t block : {1, 2, 3, 7}) Check(c, block);
+    for (const std::size_t block : {1u, 2u, 3u, 7u}) Check(c, block);
   }
 }
 
@@ -239,8 +239,9 @@ Outcome ReferenceRead(const std::string& bytes, const DecimalSeparator& separato
   int record = 0;
   while (at < bytes.size() && bytes[at] != '\x1A') {
     ++record;
-    out.temperature.resize(record + 1);
-    out.humidity.resize(record + 1);
+    const auto row = static_cast<std::size_t>(record);
+    out.temperature.resize(row + 1);
+    out.humidity.resize(row + 1);
     std::string line;  // without its CRs
     while (at < bytes.size() && bytes[at] != '\n' && bytes[at] != '\x1A') {
       if (bytes[at] != '\r') line += bytes[at];
@@ -259,8 +260,8 @@ Outcome ReferenceRead(const std::string& bytes, const DecimalSeparator& separato
     const std::string field2 = parts.size() >= 3 ? parts[1] : "";
     const std::string field3 = parts.size() >= 4 ? parts[2] : "";
     try {
-      out.temperature[record] = ReferenceConvert(field2, separator, record);
-      out.humidity[record] = std::min(ReferenceConvert(field3, separator, record), 1.0f);
+      out.temperature[row] = ReferenceConvert(field2, separator, record);
+      out.humidity[row] = std::min(ReferenceConvert(field3, separator, record), 1.0f);
     } catch (const Error& e) {
       out.message = e.Message();
       out.hour = e.Hour();

@@ -197,8 +197,8 @@ TEST_F(CritHumidityTest, FromMinus100ToMinus5Gives101Percent) {
   Run(temperatures, std::vector<float>(temperatures.size(), 1.0f));
   for (int i = 1; i <= HourCount; ++i) {
     for (int c = 1; c <= ClassCount; ++c) {
-      ASSERT_EQ(Bits(CritHumidity[i][c]), Bits(1.00999999f)) << Temperature[i];
-      ASSERT_EQ(Bits(HumidityRatio[i][c]), Bits(0.990099013f)) << Temperature[i];
+      ASSERT_EQ(Bits(CritHumidity[i][c]), Bits(1.00999999f)) << i;
+      ASSERT_EQ(Bits(HumidityRatio[i][c]), Bits(0.990099013f)) << i;
     }
   }
 }
@@ -386,7 +386,7 @@ TEST_F(CritHumidityTest, EveryHundredthOfADegreeFromMinus100To101) {
   for (int j = -10000; j <= 10100; ++j) temperatures.push_back(static_cast<float>(j / 100.0));
   Run(temperatures, std::vector<float>(temperatures.size(), 0.9f));
   for (int i = 1; i <= HourCount; ++i) {
-    const float t = Temperature[i];
+    const float t = Temperature[static_cast<std::size_t>(i)];
     for (int c = 1; c <= ClassCount; ++c) {
       const float crit = CritHumidity[i][c];
       ASSERT_EQ(Bits(crit), Bits(CritInDouble(c, t))) << t << " °C, class " << c;
@@ -423,7 +423,7 @@ TEST_F(CritHumidityTest, RandomFloatsKeepTheClassesInOrder) {
   }
   Run(temperatures, std::vector<float>(temperatures.size(), 1.0f));
   for (int i = 1; i <= HourCount; ++i) {
-    const float t = Temperature[i];
+    const float t = Temperature[static_cast<std::size_t>(i)];
     for (int c = 1; c <= ClassCount; ++c) {
       const float crit = CritHumidity[i][c];
       ASSERT_EQ(Bits(crit), Bits(InterpolateIsopleth(c, t).crit)) << t << " °C, class " << c;

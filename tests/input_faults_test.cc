@@ -106,7 +106,7 @@ TEST_F(InputFaultsTest, DamagedContents) {
 TEST_F(InputFaultsTest, BinaryGarbageNeverCrashes) {
   std::uint64_t state = 88172645463325252ULL;
   for (int file = 0; file < 20; ++file) {
-    std::string bytes(4096 + file * 997, '\0');
+    std::string bytes(static_cast<std::size_t>(4096 + file * 997), '\0');
     for (char& byte : bytes) {
       state ^= state << 13;
       state ^= state >> 7;
@@ -128,7 +128,7 @@ TEST_F(InputFaultsTest, ALineOfSeveralHundredMegabytes) {
   {
     std::ofstream out(Input(), std::ios::binary);
     const std::string chunk(1 << 20, 'x');
-    for (int k = 0; k < 300; ++k) out.write(chunk.data(), chunk.size());
+    for (int k = 0; k < 300; ++k) out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     out << "\t21.5\t0.99\t\r\nb\t21.5\t1\t\r\n";
   }
   const auto run = RunVarno(dir_.path());
@@ -141,7 +141,7 @@ TEST_F(InputFaultsTest, MoreRecordsThanTheModelHolds) {
     std::ofstream out(Input(), std::ios::binary);
     std::string block;
     for (int k = 0; k < 100000; ++k) block += "\t0\t0\t\n";
-    for (int k = 0; k < 100; ++k) out.write(block.data(), block.size());
+    for (int k = 0; k < 100; ++k) out.write(block.data(), static_cast<std::streamsize>(block.size()));
     out << "\t0\t0\t\n";
   }
   ExpectStartupFailure("Inputm.txt holds more than 10000000 hourly records",

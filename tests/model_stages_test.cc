@@ -45,8 +45,8 @@ TEST_F(ModelStagesTest, ExampleClimateGivesAPlausibleMouldIndex) {
   // The example's humidities are fractions from 0 to 1, so every ratio is
   // at least 0 and every decline factor (a mean of dry ratios) below 1.
   for (int i = 1; i <= HourCount; ++i) {
-    ASSERT_GE(RelHumidity[i], 0.0f) << i;
-    ASSERT_LE(RelHumidity[i], 1.0f) << i;
+    ASSERT_GE(RelHumidity[static_cast<std::size_t>(i)], 0.0f) << i;
+    ASSERT_LE(RelHumidity[static_cast<std::size_t>(i)], 1.0f) << i;
   }
 
   bool some_curve_rises_and_falls = false;

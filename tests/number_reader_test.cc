@@ -172,7 +172,7 @@ TEST_F(NumberReaderTest, NegativePowerOfFiveThousandOneHundredTwentyGivesZero) {
   const std::string ones = "1" + std::string(4000, '0');
   const long double small = ValueOf("0." + std::string(1118, '0') + ones);
   EXPECT_GT(small, 0.0L);
-  EXPECT_NEAR(std::log10(small), -1119.0L, 1e-9L);
+  EXPECT_NEAR(static_cast<double>(std::log10(small)), -1119.0, 1e-9);
   const long double zero = ValueOf("0." + std::string(1119, '0') + ones);
   EXPECT_EQ(zero, 0.0L);
   EXPECT_FALSE(std::signbit(zero));
@@ -241,7 +241,7 @@ TEST_F(NumberReaderTest, PlainDecimalsGiveWhatTheGeneralSyntaxGives) {
   for (const char* bytes : {".", ",", "\xd9\xab", " ", "5", "e", "-", "."}) {
     DecimalSeparator separator;
     separator.size = static_cast<int>(std::strlen(bytes));
-    std::memcpy(separator.bytes, bytes, separator.size);
+    std::memcpy(separator.bytes, bytes, std::strlen(bytes));
     separators.push_back(separator);
   }
   separators.back().bytes[1] = '\0';  // ".<NUL>": a NUL ends the text first
@@ -268,7 +268,7 @@ TEST_F(NumberReaderTest, PlainDecimalsGiveWhatTheGeneralSyntaxGives) {
   for (int k = 0; k < 100000; ++k) {  // digits with one full stop, up to 21 digits
     std::string text = k % 3 == 0 ? "-" : "";
     const int digits = 1 + static_cast<int>(random() % 21);
-    const int point = static_cast<int>(random() % (digits + 1));
+    const int point = static_cast<int>(random() % static_cast<unsigned>(digits + 1));
     for (int i = 0; i < digits; ++i) {
       if (i == point) text += '.';
       text += static_cast<char>('0' + random() % 10);

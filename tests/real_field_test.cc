@@ -150,7 +150,7 @@ TEST(RealFieldTest, AgreesWithTheExactDigitsUpToOneInTheLastDigit) {
         << std::hexfloat << value << ": " << field << " against exact " << exact;
     ++last_digit_differs;
   }
-  const double rate = static_cast<double>(last_digit_differs) / values.size();
+  const double rate = static_cast<double>(last_digit_differs) / static_cast<double>(values.size());
   std::cout << "last digit differs from the exact expansion for "
             << last_digit_differs << " of " << values.size() << " floats\n";
   ::testing::Test::RecordProperty("last_digit_differs", static_cast<int>(last_digit_differs));

@@ -116,7 +116,7 @@ void FillMixed(int hours) {
   for (int hour = 1; hour <= hours; ++hour) {
     for (int c = 1; c <= ClassCount; ++c) {
       const int step = hour / (3 * c);  // runs of repeated values
-      float value = static_cast<float>(step % 97) / (24.0f * c);
+      float value = static_cast<float>(step % 97) / (24.0f * static_cast<float>(c));
       if (step % 5 == 1) value = -value;
       if (step % 11 == 3) value = -0.0f;
       if (step % 13 == 4) value = 0.0f;
@@ -141,7 +141,7 @@ void FillMould(int hours) {
     if (uniform(random) < 0.02f) wet_weather = !wet_weather;
     dry = wet_weather ? 0 : dry + 1;
     for (int c = 0; c < ClassCount; ++c) {
-      if (wet_weather && uniform(random) < 0.9f - 0.1f * c) wet[c] += 1.0f;
+      if (wet_weather && uniform(random) < 0.9f - 0.1f * static_cast<float>(c)) wet[c] += 1.0f;
       if (dry > 168) wet[c] *= 0.995f;
       if (dry > 504) wet[c] = 0.0f;
       MouldIndex[hour][c + 1] = wet[c] / kClassHours[c];
@@ -240,13 +240,13 @@ TEST_F(ResultWriterTest, HourNumbersTakeThreeColumnsOrMoreAndShiftTheFields) {
       {10001, "10001 0.00000000000000E+0000   ", 161},
   };
   for (const LineCase& c : cases) {
-    const std::string& line = lines[c.hour - 1];
+    const std::string& line = lines[static_cast<std::size_t>(c.hour - 1)];
     EXPECT_EQ(line.size(), c.length + 2) << c.hour;
     EXPECT_EQ(line.substr(0, std::string(c.start).size()), c.start) << c.hour;
   }
   EXPECT_EQ(lines[999].substr(134, 26), "-2.00000000000000E+0000   ");
   for (int hour = 1; hour <= HourCount; ++hour) {
-    const std::string& line = lines[hour - 1];
+    const std::string& line = lines[static_cast<std::size_t>(hour - 1)];
     const std::string prefix = RightAligned(hour);
     ASSERT_EQ(line.substr(0, prefix.size()), prefix) << hour;
     ASSERT_TRUE(std::regex_match(line.substr(prefix.size()), FieldsPattern())) << line;
@@ -448,7 +448,9 @@ void ExpectStillBarred(const TempDir& dir, const std::string& kept) {
 TEST_F(ResultWriterTest, AFailedWriteKeepsWhatWasWrittenAndTheFileBarred) {
   HourCount = 20000;  // about 3.2 MB, several of the program's blocks
   for (int hour = 1; hour <= HourCount; ++hour) {
-    for (int c = 1; c <= ClassCount; ++c) MouldIndex[hour][c] = hour / (24.0f * c);
+    for (int c = 1; c <= ClassCount; ++c) {
+      MouldIndex[hour][c] = static_cast<float>(hour) / (24.0f * static_cast<float>(c));
+    }
   }
   std::size_t complete_size = 0;
   for (int hour = 1; hour <= HourCount; ++hour) complete_size += RightAligned(hour).size() + 158;

@@ -284,11 +284,25 @@ TEST_F(WetHoursTest, DeclineSumIsRoundedToDoubleAfterEachExtendedAddition) {
 // extended arithmetic rounded at each store. Writes into the given arrays
 // (index [i][c], 1-based) instead of the model's tables.
 struct Reference {
-  std::vector<std::array<float, ClassCount + 1>> dry, wet, factor, index;
+  // Rows 0..hours of six classes, indexed [i][c] as the model's tables are.
+  class Table {
+   public:
+    struct Row {
+      float cells[ClassCount + 1];
+      float& operator[](int c) { return cells[c]; }
+      float operator[](int c) const { return cells[c]; }
+    };
+    explicit Table(int hours) : rows_(static_cast<std::size_t>(hours) + 1) {}
+    Row& operator[](int i) { return rows_[static_cast<std::size_t>(i)]; }
+    const Row& operator[](int i) const { return rows_[static_cast<std::size_t>(i)]; }
+
+   private:
+    std::vector<Row> rows_;
+  };
+  Table dry, wet, factor, index;
   bool applied[ClassCount + 1] = {};
 
-  explicit Reference(int hours)
-      : dry(hours + 1), wet(hours + 1), factor(hours + 1), index(hours + 1) {
+  explicit Reference(int hours) : dry(hours), wet(hours), factor(hours), index(hours) {
     for (int c = 1; c <= ClassCount; ++c) {
       dry[1][c] = 0;
       for (int i = 2; i <= hours; ++i) {

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <random>
 
 #include "app/axis_labels.h"
@@ -78,10 +79,10 @@ TEST(ChartTest, EmptyAndSinglePointSeriesStillGiveAxes) {
 QString CheckLabels(const TChartAxis& axis, double min_step, const QLocale& locale) {
   const QStringList shown = axis.Shown()->categoriesLabels();
   const auto& values = axis.LabelValues();
-  EXPECT_EQ(shown.size(), static_cast<qsizetype>(values.size()));
+  EXPECT_EQ(static_cast<std::size_t>(shown.size()), values.size());
   EXPECT_GE(values.size(), 2u);
   for (std::size_t k = 0; k < values.size() && k < static_cast<std::size_t>(shown.size()); ++k) {
-    EXPECT_EQ(shown[k], FormatAxisValue(values[k], locale));
+    EXPECT_EQ(shown[static_cast<qsizetype>(k)], FormatAxisValue(values[k], locale));
     EXPECT_GE(values[k], axis.Minimum());
     EXPECT_LE(values[k], axis.Maximum());
     if (k > 0) {
@@ -132,7 +133,8 @@ TEST(ChartTest, DrawsAnEnvelopeThatKeepsPeaksAndFollowsTheWidth) {
   std::vector<double> values(300000);
   for (double& v : values) v = noise(random);
   values[123456] = 7.5;
-  const auto form = ShownForm(300000, [&](int i, int) { return values[i - 1]; });
+  const auto form =
+      ShownForm(300000, [&](int i, int) { return values[static_cast<std::size_t>(i - 1)]; });
   QLineSeries* shown = form->Series1->Shown();
   const int columns = PlotColumns(*form->z);
   EXPECT_LE(shown->count(), 2 * columns + 2);
@@ -264,7 +266,7 @@ TEST(ChartTest, TheDraggedRectangleIsRedDottedTwoPixelsWide) {
 }
 
 TEST(ChartTest, ZoomDrawsTheFullDetailOfTheRangeAndUndoRestoresTheEnvelope) {
-  const auto value = [](long long hour) { return (hour * 7919 % 1000) / 1000.0; };
+  const auto value = [](int hour) { return static_cast<double>(std::int64_t{hour} * 7919 % 1000) / 1000.0; };
   const auto form = ShownForm(1000000, [&](int i, int) { return value(i); });
   TChart* z = form->z;
   QLineSeries* shown = form->Series1->Shown();
@@ -277,7 +279,7 @@ TEST(ChartTest, ZoomDrawsTheFullDetailOfTheRangeAndUndoRestoresTheEnvelope) {
   const double hi = z->BottomAxis().Maximum();
   const int in_range = static_cast<int>(std::floor(hi) - std::ceil(lo) + 1);
   EXPECT_EQ(shown->count(), in_range + 2);  // and one neighbour on each side
-  for (const QPointF& p : shown->points()) EXPECT_EQ(p.y(), value(static_cast<long long>(p.x())));
+  for (const QPointF& p : shown->points()) EXPECT_EQ(p.y(), value(static_cast<int>(p.x())));
   z->UndoZoom();
   EXPECT_EQ(shown->count(), full);
 }

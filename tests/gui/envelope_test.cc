@@ -55,26 +55,28 @@ TEST(EnvelopeTest, KeepsTheLowestAndHighestOfEveryColumnInOrder) {
     ASSERT_EQ(std::adjacent_find(got.begin(), got.end()), got.end()) << "an index twice";
     const std::set<std::size_t> drawn(got.begin(), got.end());
     // Brute force: the expected members of each column.
-    std::vector<long> lo(c.columns, -1), hi(c.columns, -1);
+    constexpr std::size_t kNone = ~std::size_t{0};
+    std::vector<std::size_t> lo(static_cast<std::size_t>(c.columns), kNone);
+    std::vector<std::size_t> hi(lo.size(), kNone);
     for (std::size_t i = 0; i < p.x.size(); ++i) {
       if (p.x[i] < c.lo || p.x[i] > c.hi) continue;
-      const int k = Column(p.x[i], c.lo, c.hi, c.columns);
-      if (lo[k] < 0) lo[k] = hi[k] = static_cast<long>(i);
-      if (p.y[i] < p.y[lo[k]]) lo[k] = static_cast<long>(i);
-      if (p.y[i] > p.y[hi[k]]) hi[k] = static_cast<long>(i);
+      const auto k = static_cast<std::size_t>(Column(p.x[i], c.lo, c.hi, c.columns));
+      if (lo[k] == kNone) lo[k] = hi[k] = i;
+      if (p.y[i] < p.y[lo[k]]) lo[k] = i;
+      if (p.y[i] > p.y[hi[k]]) hi[k] = i;
     }
-    std::set<long> members;
-    for (int k = 0; k < c.columns; ++k) {
-      if (lo[k] < 0) continue;
-      for (const long i : {lo[k], hi[k]}) {
-        EXPECT_TRUE(drawn.count(static_cast<std::size_t>(i))) << "column " << k << " index " << i;
+    std::set<std::size_t> members;
+    for (std::size_t k = 0; k < lo.size(); ++k) {
+      if (lo[k] == kNone) continue;
+      for (const std::size_t i : {lo[k], hi[k]}) {
+        EXPECT_TRUE(drawn.count(i)) << "column " << k << " index " << i;
         members.insert(i);
       }
     }
     // Those, plus at most the two neighbours outside the range.
     EXPECT_GE(got.size(), members.size());
     EXPECT_LE(got.size(), members.size() + 2);
-    EXPECT_LE(got.size(), 2u * c.columns + 2);
+    EXPECT_LE(got.size(), 2u * static_cast<std::size_t>(c.columns) + 2);
   }
 }
 

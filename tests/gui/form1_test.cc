@@ -25,18 +25,26 @@ namespace {
 using testing::BuiltForm;
 using testing::SetModel;
 
-struct SeriesSpec {
+// The title and the colour of each class's series, class 1 first.
+struct SeriesLook {
   const char* title;
   QColor color;
 };
-const SeriesSpec kSpecs[6] = {
+const SeriesLook kClassLooks[6] = {
     {"1 day", QColor(0, 0, 0)},       {"1 week", QColor(128, 0, 255)},
     {"2 weeks", QColor(0, 128, 255)}, {"4 weeks", QColor(0, 255, 0)},
     {"8 weeks", QColor(128, 128, 0)}, {"12 weeks", QColor(255, 0, 0)},
 };
 
-std::vector<TLineSeries*> SixSeries(const TForm1& form) {
-  return {form.Series1, form.Series2, form.Series3, form.Series4, form.Series5, form.Series6};
+// The six class series of a form, class 1 first.
+struct ClassSeries {
+  TLineSeries* series[6];
+  TLineSeries* operator[](int k) const { return series[k]; }
+  TLineSeries* const* begin() const { return series; }
+  TLineSeries* const* end() const { return series + 6; }
+};
+ClassSeries SixSeries(const TForm1& form) {
+  return {{form.Series1, form.Series2, form.Series3, form.Series4, form.Series5, form.Series6}};
 }
 
 // A value for every hour and class that is no round number, different for
@@ -86,11 +94,11 @@ TEST_F(Form1Test, TheWindowAsDesigned) {
   ASSERT_EQ(form->z->SeriesCount(), 7);
   const auto six = SixSeries(*form);
   for (int k = 0; k < 6; ++k) {
-    SCOPED_TRACE(kSpecs[k].title);
+    SCOPED_TRACE(kClassLooks[k].title);
     EXPECT_EQ(form->z->Series(k), six[k]);
-    EXPECT_EQ(six[k]->Title(), kSpecs[k].title);
+    EXPECT_EQ(six[k]->Title(), kClassLooks[k].title);
     EXPECT_TRUE(six[k]->Active());
-    EXPECT_EQ(six[k]->Shown()->pen().color(), kSpecs[k].color);
+    EXPECT_EQ(six[k]->Shown()->pen().color(), kClassLooks[k].color);
     EXPECT_FALSE(six[k]->Shown()->pointsVisible());
     EXPECT_FALSE(six[k]->Shown()->pointLabelsVisible());
     EXPECT_EQ(six[k]->Count(), 0);
@@ -114,8 +122,9 @@ TEST_F(Form1Test, FormCreateFillsEachSeriesFromItsColumn) {
       const TLineSeries* s = six[c - 1];
       ASSERT_EQ(s->Count(), hours) << "class " << c;
       for (int i = 1; i <= hours; ++i) {
-        ASSERT_EQ(s->XValues()[i - 1], static_cast<double>(i));
-        ASSERT_EQ(s->YValues()[i - 1], static_cast<double>(MouldIndex[i][c]))
+        const auto at = static_cast<std::size_t>(i - 1);
+        ASSERT_EQ(s->XValues()[at], static_cast<double>(i));
+        ASSERT_EQ(s->YValues()[at], static_cast<double>(MouldIndex[i][c]))
             << "hour " << i << " class " << c;
       }
     }
@@ -166,12 +175,12 @@ TEST_F(Form1Test, LegendListsTheSixActiveSeriesInOrderInTheirColours) {
   const QList<QLegendMarker*> markers = form->z->chart()->legend()->markers();
   ASSERT_EQ(markers.size(), 6);
   for (int k = 0; k < 6; ++k) {
-    EXPECT_EQ(markers[k]->label(), kSpecs[k].title);
+    EXPECT_EQ(markers[k]->label(), kClassLooks[k].title);
     EXPECT_TRUE(markers[k]->isVisible());
-    EXPECT_EQ(markers[k]->brush().color(), kSpecs[k].color) << kSpecs[k].title;
+    EXPECT_EQ(markers[k]->brush().color(), kClassLooks[k].color) << kClassLooks[k].title;
     // And the colour is really on screen (legend marker and line).
-    EXPECT_GT(testing::CountPixels(form.get(), kSpecs[k].color.rgb() & 0xFFFFFF), 20)
-        << kSpecs[k].title;
+    EXPECT_GT(testing::CountPixels(form.get(), kClassLooks[k].color.rgb() & 0xFFFFFF), 20)
+        << kClassLooks[k].title;
   }
 }
 
