@@ -52,8 +52,7 @@ TApplication::MessageBoxFunction& TApplication::MessageBox() {
 }
 
 TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv) {
-  title_ = QString::fromStdString(
-      ApplicationTitle(argc > 0 && argv[0] != nullptr ? argv[0] : ""));
+  title_ = QString::fromStdString(ApplicationTitle(argc > 0 && argv[0] != nullptr ? argv[0] : ""));
   // Window titles get nothing appended, and an empty caption shows no text
   // rather than the program's name: the display name is set, and empty (a
   // null string would count as not set).

@@ -55,9 +55,9 @@ QString FormatAxisValue(double value, const QLocale& locale) {
     return grouped.toString(value, 'f', 0);
   }
   const long long thousandths = std::llround(value * 1000.0);
-  const unsigned long long magnitude =
-      thousandths < 0 ? 0ULL - static_cast<unsigned long long>(thousandths)
-                      : static_cast<unsigned long long>(thousandths);
+  const unsigned long long magnitude = thousandths < 0
+                                           ? 0ULL - static_cast<unsigned long long>(thousandths)
+                                           : static_cast<unsigned long long>(thousandths);
   const QString digits = QString::number(magnitude / 1000);
   QString text;
   if (thousandths < 0) text += locale.negativeSign();

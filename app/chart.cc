@@ -110,7 +110,11 @@ void TChart::ScheduleRefresh() {
   if (refresh_pending_) return;
   refresh_pending_ = true;
   QMetaObject::invokeMethod(
-      this, [this] { if (refresh_pending_) Refresh(); }, Qt::QueuedConnection);
+      this,
+      [this] {
+        if (refresh_pending_) Refresh();
+      },
+      Qt::QueuedConnection);
 }
 
 void TChart::ApplyAutomaticRanges(const QRectF& plot) {

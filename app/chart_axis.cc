@@ -40,16 +40,14 @@ bool TChartAxis::Relabel(double length, bool vertical, double room) {
   const QLocale locale;  // the user's, unless the program chose another
   const QFontMetricsF metrics(axis_->labelsFont());
   const auto extent = [&](double v) {
-    return room * (vertical ? metrics.height()
-                            : metrics.horizontalAdvance(FormatAxisValue(v, locale)));
+    return room *
+           (vertical ? metrics.height() : metrics.horizontalAdvance(FormatAxisValue(v, locale)));
   };
-  std::vector<double> values =
-      AxisLabelValues(minimum_, maximum_, length, Increment, extent);
+  std::vector<double> values = AxisLabelValues(minimum_, maximum_, length, Increment, extent);
   std::vector<QString> texts;
   texts.reserve(values.size());
   for (const double v : values) texts.push_back(FormatAxisValue(v, locale));
-  if (values == label_values_ && texts == label_texts_ &&
-      axis_->startValue() == minimum_) {
+  if (values == label_values_ && texts == label_texts_ && axis_->startValue() == minimum_) {
     return false;
   }
   label_values_ = std::move(values);

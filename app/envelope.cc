@@ -6,8 +6,8 @@ namespace varno {
 
 std::vector<std::size_t> EnvelopeIndices(const std::vector<double>& xs,
                                          const std::vector<double>& ys,
-                                         const MinMaxSummary& summary, double x_lo,
-                                         double x_hi, int columns) {
+                                         const MinMaxSummary& summary, double x_lo, double x_hi,
+                                         int columns) {
   std::vector<std::size_t> out;
   const std::size_t n = std::min(xs.size(), ys.size());
   if (n == 0 || columns <= 0 || !(x_lo <= x_hi)) return out;
@@ -30,10 +30,10 @@ std::vector<std::size_t> EnvelopeIndices(const std::vector<double>& xs,
     std::size_t b = last;
     if (k + 1 < columns && width > 0) {
       const double right = x_lo + (k + 1) * width;
-      b = static_cast<std::size_t>(
-          std::lower_bound(begin + static_cast<std::ptrdiff_t>(a),
-                           begin + static_cast<std::ptrdiff_t>(last), right) -
-          begin);
+      b = static_cast<std::size_t>(std::lower_bound(begin + static_cast<std::ptrdiff_t>(a),
+                                                    begin + static_cast<std::ptrdiff_t>(last),
+                                                    right) -
+                                   begin);
     }
     if (b == a) continue;
     const Extremes e = summary.Query(ys.data(), a, b);

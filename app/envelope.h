@@ -18,8 +18,8 @@ namespace varno {
 // included, so the line runs on to the plot's edges.
 std::vector<std::size_t> EnvelopeIndices(const std::vector<double>& xs,
                                          const std::vector<double>& ys,
-                                         const MinMaxSummary& summary, double x_lo,
-                                         double x_hi, int columns);
+                                         const MinMaxSummary& summary, double x_lo, double x_hi,
+                                         int columns);
 
 }  // namespace varno
 

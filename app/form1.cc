@@ -79,8 +79,7 @@ void TForm1::FormCreate(QObject*) {
 }
 
 void TForm1::FillSeries() {
-  TLineSeries* const series[ClassCount] = {Series1, Series2, Series3,
-                                           Series4, Series5, Series6};
+  TLineSeries* const series[ClassCount] = {Series1, Series2, Series3, Series4, Series5, Series6};
   for (int c = 1; c <= ClassCount; ++c) {
     TLineSeries* s = series[c - 1];
     s->Clear();

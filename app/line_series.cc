@@ -96,8 +96,7 @@ bool TLineSeries::Extents(double& x_min, double& x_max, double& y_min, double& y
 void TLineSeries::ShowRange(double x_lo, double x_hi, int columns) {
   const Drawn wanted{x_lo, x_hi, columns, version_};
   if (wanted == drawn_) return;
-  const std::vector<std::size_t> indices =
-      EnvelopeIndices(x_, y_, Summary(), x_lo, x_hi, columns);
+  const std::vector<std::size_t> indices = EnvelopeIndices(x_, y_, Summary(), x_lo, x_hi, columns);
   QList<QPointF> points;
   points.reserve(static_cast<qsizetype>(indices.size()));
   for (const std::size_t i : indices) points.append(QPointF(x_[i], y_[i]));

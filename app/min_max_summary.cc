@@ -62,8 +62,7 @@ void MinMaxSummary::Build(const double* values, std::size_t count) {
   }
 }
 
-Extremes MinMaxSummary::Query(const double* values, std::size_t first,
-                              std::size_t last) const {
+Extremes MinMaxSummary::Query(const double* values, std::size_t first, std::size_t last) const {
   assert(first < last && last <= count_);
   // Values before the first whole leaf block and after the last one are
   // scanned; the whole blocks between are combined level by level, the way

@@ -21,9 +21,8 @@ void ReadClimateStage(const StageContext& context) { ReadClimate(context.progres
 }  // namespace
 
 const Stage kPipelineStages[kStageCount] = {
-    ModelStage<InitTables>,         ReadClimateStage,
-    ModelStage<ComputeCritHumidity>, ModelStage<ComputeHumidityRatio>,
-    ModelStage<CountDryHours>,      ModelStage<AccumulateWetHours>,
+    ModelStage<InitTables>,           ReadClimateStage,          ModelStage<ComputeCritHumidity>,
+    ModelStage<ComputeHumidityRatio>, ModelStage<CountDryHours>, ModelStage<AccumulateWetHours>,
     ModelStage<ComputeMouldIndex>};
 
 void RunPipeline(Stage* failed_stage) {

@@ -4,11 +4,11 @@
 
 #include <climits>
 #include <clocale>
-#include <cwchar>
-#include <cwctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
+#include <cwctype>
 #include <new>
 
 #include "app/pipeline.h"
@@ -34,14 +34,12 @@ bool EnvironmentSet(const char* name) {
 std::string RuntimeErrorText(Stage stage) {
   std::uintptr_t address = reinterpret_cast<std::uintptr_t>(stage);
   Dl_info info;
-  if (stage != nullptr &&
-      dladdr(reinterpret_cast<void*>(stage), &info) != 0 &&
+  if (stage != nullptr && dladdr(reinterpret_cast<void*>(stage), &info) != 0 &&
       info.dli_fbase != nullptr) {
     address -= reinterpret_cast<std::uintptr_t>(info.dli_fbase);
   }
   char text[64];
-  std::snprintf(text, sizeof text, "Runtime error %03d at %08X",
-                kStartupFailureExitCode,
+  std::snprintf(text, sizeof text, "Runtime error %03d at %08X", kStartupFailureExitCode,
                 static_cast<unsigned>(address & 0xFFFFFFFFu));
   return text;
 }
@@ -86,8 +84,8 @@ std::optional<StartupFailure> RunStartupComputation() {
 }
 
 std::string WithFullStop(const std::string& message) {
-  if (message.empty() || static_cast<unsigned char>(message.back()) <=
-                              static_cast<unsigned char>('.')) {
+  if (message.empty() ||
+      static_cast<unsigned char>(message.back()) <= static_cast<unsigned char>('.')) {
     return message;
   }
   return message + ".";
@@ -118,17 +116,15 @@ int FinishHeadless() {
     WriteResults();
     return 0;
   } catch (const std::exception& e) {
-    PrintToStandardError(std::string(kResultFileName) + ": " +
-                         WithFullStop(FailureMessage(e)));
+    PrintToStandardError(std::string(kResultFileName) + ": " + WithFullStop(FailureMessage(e)));
     return kHeadlessWriteFailureExitCode;
   }
 }
 
 std::string ApplicationTitle(std::string_view executable_path) {
   const auto slash = executable_path.find_last_of('/');
-  std::string_view name = slash == std::string_view::npos
-                              ? executable_path
-                              : executable_path.substr(slash + 1);
+  std::string_view name =
+      slash == std::string_view::npos ? executable_path : executable_path.substr(slash + 1);
   name = name.substr(0, name.find('.'));
   // In the locale's character set: every character after the first in
   // lower case, whatever its script.

@@ -14,8 +14,7 @@ namespace varno {
 // (hour) the failure belongs to, 0 when it belongs to the file as a whole.
 class Error : public std::exception {
  public:
-  explicit Error(std::string message, int hour = 0)
-      : message_(std::move(message)), hour_(hour) {}
+  explicit Error(std::string message, int hour = 0) : message_(std::move(message)), hour_(hour) {}
   // The whole message in UTF-8; it may hold NUL characters (quoted field
   // text), which what() would cut short.
   const std::string& Message() const { return message_; }
@@ -34,13 +33,11 @@ class EOverflow : public Error {
 };
 class EInvalidOp : public Error {
  public:
-  explicit EInvalidOp(int hour = 0)
-      : Error("Invalid floating point operation", hour) {}
+  explicit EInvalidOp(int hour = 0) : Error("Invalid floating point operation", hour) {}
 };
 class EZeroDivide : public Error {
  public:
-  explicit EZeroDivide(int hour = 0)
-      : Error("Floating point division by zero", hour) {}
+  explicit EZeroDivide(int hour = 0) : Error("Floating point division by zero", hour) {}
 };
 
 }  // namespace varno

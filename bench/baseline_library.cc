@@ -28,11 +28,17 @@ int main() {
   const char* const end = p + text.size();
   long hour = 0;
   while (p < end) {
-    const char* eol = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    const char* eol =
+        static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
     if (eol == nullptr) eol = end;
-    const char* t1 = static_cast<const char*>(std::memchr(p, '\t', static_cast<std::size_t>(eol - p)));
-    const char* t2 = t1 ? static_cast<const char*>(std::memchr(t1 + 1, '\t', static_cast<std::size_t>(eol - t1 - 1))) : nullptr;
-    const char* t3 = t2 ? static_cast<const char*>(std::memchr(t2 + 1, '\t', static_cast<std::size_t>(eol - t2 - 1))) : nullptr;
+    const char* t1 =
+        static_cast<const char*>(std::memchr(p, '\t', static_cast<std::size_t>(eol - p)));
+    const char* t2 = t1 ? static_cast<const char*>(
+                              std::memchr(t1 + 1, '\t', static_cast<std::size_t>(eol - t1 - 1)))
+                        : nullptr;
+    const char* t3 = t2 ? static_cast<const char*>(
+                              std::memchr(t2 + 1, '\t', static_cast<std::size_t>(eol - t2 - 1)))
+                        : nullptr;
     if (t3 == nullptr) return 3;
     float temperature = 0, humidity = 0;
     std::from_chars(t1 + 1, t2, temperature);

@@ -1,19 +1,19 @@
 // Speed of reading climate records: the number conversion alone, against
 // std::from_chars on the same texts, and the whole reader on realistic
 // lines held in memory.
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
+#include "base/fpu.h"
 #include "io/climate_reader.h"
 #include "io/number_reader.h"
-#include "base/fpu.h"
 #include "model/hour_tables.h"
 #include "model/hour_tables_internal.h"
 
@@ -29,7 +29,8 @@ std::vector<std::string> Fields(int count) {
     const int t = static_cast<int>(state >> 16) % 6000 - 2000;
     const int rh = static_cast<int>(state >> 8) % 1001;
     char text[32];
-    std::snprintf(text, sizeof text, k % 2 ? "%d.%02d" : "%d.%d", t / 100, std::abs(t % 100) % (k % 2 ? 100 : 10));
+    std::snprintf(text, sizeof text, k % 2 ? "%d.%02d" : "%d.%d", t / 100,
+                  std::abs(t % 100) % (k % 2 ? 100 : 10));
     fields.emplace_back(text);
     std::snprintf(text, sizeof text, "0.%03d", rh % 1000);
     fields.emplace_back(text);

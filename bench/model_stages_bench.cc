@@ -7,16 +7,16 @@
 // Each stage's inputs are computed once before it is timed, and the stage
 // runs once untimed first, so the first touch of its table's pages is not
 // counted.
-#include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <cstdint>
 
-#include "examples/synthetic_climate.h"
+#include <benchmark/benchmark.h>
+
+#include "app/pipeline.h"
 #include "base/fpu.h"
+#include "examples/synthetic_climate.h"
 #include "model/hour_tables.h"
 #include "model/iso_tables.h"
-#include "app/pipeline.h"
 
 namespace varno {
 namespace {

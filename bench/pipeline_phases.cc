@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/errors.h"
+#include "base/fpu.h"
 #include "io/climate_reader.h"
 #include "io/result_writer.h"
 #include "model/crit_humidity.h"
-#include "base/errors.h"
-#include "base/fpu.h"
 #include "model/iso_tables.h"
 #include "model/table_prefault.h"
 #include "model/wet_hours.h"
@@ -29,7 +29,8 @@ int main() {
   };
   // The pipeline, with the prefaulter running beside it, then the writer.
   const Phase phases[] = {
-      {"read", [] {
+      {"read",
+       [] {
          InitTables();
          ReadClimate([](int rows) { g_prefaulter->Reach(rows); });
        }},
@@ -38,7 +39,8 @@ int main() {
       {"dry", CountDryHours},
       {"wet", AccumulateWetHours},
       {"mould", ComputeMouldIndex},
-      {"write", [] {
+      {"write",
+       [] {
          g_prefaulter.reset();
          WriteResults();
        }},

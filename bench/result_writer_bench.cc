@@ -1,8 +1,6 @@
 // The real field and "Outputm.txt": the field formatter on mould-index
 // values and on random floats, against std::to_chars with the same 15
 // significant digits as a baseline, and the whole writer.
-#include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <bit>
@@ -13,6 +11,9 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include "io/real_field.h"
 #include "io/result_writer.h"
@@ -44,7 +45,8 @@ std::vector<float> MouldSeries(int hours) {
       if (wet_hour) wet[c] += 1.0f;
       if (dry > 168) wet[c] *= 0.995f;
       if (dry > 504) wet[c] = 0.0f;
-      values[static_cast<std::size_t>(hour) * ClassCount + static_cast<std::size_t>(c)] = wet[c] / kClassHours[c];
+      values[static_cast<std::size_t>(hour) * ClassCount + static_cast<std::size_t>(c)] =
+          wet[c] / kClassHours[c];
     }
   }
   return values;
@@ -194,10 +196,10 @@ void BM_WriteResultsBlockRows(benchmark::State& state) {
   WriteResultsWith(state, plan, true);
 }
 
-#define VARNO_WRITER_BENCHMARK(name)                 \
-  BENCHMARK(name)                                    \
-      ->ArgsProduct({{100000, 1000000}, {0, 1}})     \
-      ->Unit(benchmark::kMillisecond)                \
+#define VARNO_WRITER_BENCHMARK(name)             \
+  BENCHMARK(name)                                \
+      ->ArgsProduct({{100000, 1000000}, {0, 1}}) \
+      ->Unit(benchmark::kMillisecond)            \
       ->UseRealTime()
 VARNO_WRITER_BENCHMARK(BM_WriteResults);
 VARNO_WRITER_BENCHMARK(BM_WriteResultsOneThread);

@@ -27,8 +27,7 @@ constexpr std::size_t kBlockSize = 1 << 20;
 // How often the progress is told how far the record has got.
 constexpr int kReportEvery = 1 << 16;
 
-float ConvertField(std::string_view field, const DecimalSeparator& separator,
-                   int record) {
+float ConvertField(std::string_view field, const DecimalSeparator& separator, int record) {
   const char* const end = field.data() + field.size();
   long double value;
   if (ExtendedFromChars(field.data(), end, value, separator).error != NumberError::kNone) {
@@ -80,11 +79,11 @@ class ControlBytes {
 #if defined(__SSE2__)
     if (size_ - offset >= kWidth) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      const __m128i hits = _mm_or_si128(
-          _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(kTab)),
-                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kLineFeed))),
-          _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(kReturn)),
-                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kEndOfData))));
+      const __m128i hits =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(kTab)),
+                                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kLineFeed))),
+                       _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(kReturn)),
+                                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kEndOfData))));
       return static_cast<unsigned>(_mm_movemask_epi8(hits));
     }
 #endif
@@ -204,8 +203,7 @@ bool ClimateParser::Feed(const char* data, std::size_t size) {
       case State::kField2:
       case State::kField3: {
         std::string& field = state_ == State::kField2 ? field2_ : field3_;
-        const std::size_t run =
-            RunLength<kTab, kLineFeed, kEndOfData, kReturn>(p, end);
+        const std::size_t run = RunLength<kTab, kLineFeed, kEndOfData, kReturn>(p, end);
         field.append(p, run);
         p += run;
         if (p < end && *p == kReturn) {

@@ -9,8 +9,7 @@ namespace varno {
 DecimalSeparator DecimalSeparatorFromLocale() {
   DecimalSeparator separator;
   const lconv* conv = std::localeconv();
-  if (conv == nullptr || conv->decimal_point == nullptr ||
-      conv->decimal_point[0] == '\0') {
+  if (conv == nullptr || conv->decimal_point == nullptr || conv->decimal_point[0] == '\0') {
     return separator;
   }
   const char* point = conv->decimal_point;
@@ -18,8 +17,8 @@ DecimalSeparator DecimalSeparatorFromLocale() {
   std::mbstate_t state{};
   std::size_t length = std::mbrtowc(nullptr, point, available, &state);
   // An undecodable symbol still gives its first byte as the separator.
-  if (length == static_cast<std::size_t>(-1) ||
-      length == static_cast<std::size_t>(-2) || length == 0) {
+  if (length == static_cast<std::size_t>(-1) || length == static_cast<std::size_t>(-2) ||
+      length == 0) {
     length = 1;
   }
   if (length >= sizeof separator.bytes) return separator;

@@ -14,9 +14,7 @@ inline constexpr char kDigitPairs[201] =
     "7475767778798081828384858687888990919293949596979899";
 
 // Writes the two digits of n (0..99) to out[0..1].
-inline void PutDigitPair(char* out, std::uint32_t n) {
-  std::memcpy(out, kDigitPairs + 2 * n, 2);
-}
+inline void PutDigitPair(char* out, std::uint32_t n) { std::memcpy(out, kDigitPairs + 2 * n, 2); }
 
 }  // namespace varno
 

@@ -33,8 +33,7 @@ class EInOutError : public Error {
 class EConvertError : public Error {
  public:
   explicit EConvertError(const std::string& field_utf8, int hour = 0)
-      : Error("'" + field_utf8 + "' is not a valid floating point value",
-              hour) {}
+      : Error("'" + field_utf8 + "' is not a valid floating point value", hour) {}
 };
 
 // A record beyond the capacity of the hour tables: "<file> holds more than

@@ -81,10 +81,8 @@ std::string LocaleToUtf8(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     wchar_t wc = 0;
-    const std::size_t n =
-        std::mbrtowc(&wc, bytes.data() + i, bytes.size() - i, &state);
-    if (n == static_cast<std::size_t>(-1) ||
-        n == static_cast<std::size_t>(-2)) {
+    const std::size_t n = std::mbrtowc(&wc, bytes.data() + i, bytes.size() - i, &state);
+    if (n == static_cast<std::size_t>(-1) || n == static_cast<std::size_t>(-2)) {
       AppendUtf8(out, kReplacement);
       state = std::mbstate_t{};
       ++i;
@@ -111,8 +109,7 @@ std::string Utf8ToLocale(std::string_view utf8) {
       out += '\0';
       continue;
     }
-    const std::size_t n =
-        std::wcrtomb(buffer, static_cast<wchar_t>(c), &state);
+    const std::size_t n = std::wcrtomb(buffer, static_cast<wchar_t>(c), &state);
     if (n == static_cast<std::size_t>(-1)) {
       out += '?';
       state = std::mbstate_t{};

@@ -42,9 +42,7 @@ class Accumulator {
     value_ = value_ * 10.0L;
     value_ = value_ + static_cast<long double>(digit);
   }
-  long double Value() const {
-    return extended_ ? value_ : static_cast<long double>(integer_);
-  }
+  long double Value() const { return extended_ ? value_ : static_cast<long double>(integer_); }
 
  private:
   std::uint64_t integer_ = 0;
@@ -61,7 +59,8 @@ NumberResult ReadGeneral(const char* first, const char* last, long double& value
   const char* p = first;
   const char* end = last;
   // (An empty range may have no data at all, which memchr must not see.)
-  if (const void* nul = p == end ? nullptr : std::memchr(p, '\0', static_cast<std::size_t>(end - p))) {
+  if (const void* nul =
+          p == end ? nullptr : std::memchr(p, '\0', static_cast<std::size_t>(end - p))) {
     end = static_cast<const char*>(nul);
   }
   while (p < end && *p == ' ') ++p;

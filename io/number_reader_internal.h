@@ -23,8 +23,7 @@ inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Whether the text from p holds the separator. A separator with a NUL in it
 // never matches here: the general grammar would end the text at that NUL.
-inline bool StartsWithSeparator(const char* p, const char* end,
-                                const DecimalSeparator& separator) {
+inline bool StartsWithSeparator(const char* p, const char* end, const DecimalSeparator& separator) {
   if (end - p < separator.size) return false;
   for (int i = 0; i < separator.size; ++i) {
     if (p[i] != separator.bytes[i] || p[i] == '\0') return false;

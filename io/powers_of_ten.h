@@ -8,9 +8,9 @@
 
 namespace varno {
 
-extern const long double kTenPow1[32];     // 10^0 .. 10^31
-extern const long double kTenPow32[16];    // 10^(32k), k = 0..15
-extern const long double kTenPow512[10];   // 10^(512k), k = 0..9
+extern const long double kTenPow1[32];    // 10^0 .. 10^31
+extern const long double kTenPow32[16];   // 10^(32k), k = 0..15
+extern const long double kTenPow512[10];  // 10^(512k), k = 0..9
 
 // value x 10^p for 0 <= p < 5120, or value / 10^p for negative p with
 // -p < 5120: up to three rounded factors, 10^(p mod 32), then

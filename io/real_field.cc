@@ -42,8 +42,7 @@ ExtendedParts Parts(long double x) {
 // included.
 int BinaryExponent(const ExtendedParts& parts) {
   const int field = parts.sign_exponent & 0x7FFF;
-  return (field == 0 ? -16382 : field - 16383) -
-         std::countl_zero(parts.significand);
+  return (field == 0 ? -16382 : field - 16383) - std::countl_zero(parts.significand);
 }
 
 // x rounded to the nearest integer, ties to even (the unit rounds to nearest
@@ -56,8 +55,7 @@ std::uint64_t RoundToInteger(long double x) {
 
 // The field of a finite magnitude other than zero whose binary exponent is
 // `binary_exponent`.
-void FormatMagnitude(long double magnitude, int binary_exponent, bool negative,
-                     char* out) {
+void FormatMagnitude(long double magnitude, int binary_exponent, bool negative, char* out) {
   // Scale into [1, 16) by the power of ten estimated from the binary
   // exponent e: floor(e * log10(2)) with log10(2) taken as 19728 / 65536,
   // which is 0 exactly for e in 0..3. One step nearly always lands there.
@@ -124,10 +122,8 @@ void FormatRealField(float value, char* out) {
   } else if (magnitude_bits < 0x7F800000u) {
     const int field = static_cast<int>(magnitude_bits >> 23);
     const int binary_exponent =
-        field != 0 ? field - 127
-                   : 31 - 149 - std::countl_zero(magnitude_bits);  // subnormal
-    FormatMagnitude(std::bit_cast<float>(magnitude_bits), binary_exponent,
-                    negative, out);
+        field != 0 ? field - 127 : 31 - 149 - std::countl_zero(magnitude_bits);  // subnormal
+    FormatMagnitude(std::bit_cast<float>(magnitude_bits), binary_exponent, negative, out);
   } else if (magnitude_bits == 0x7F800000u) {
     std::memcpy(out, negative ? kMinusInfField : kPlusInfField, kRealFieldWidth);
   } else {
@@ -151,8 +147,7 @@ void FormatExtendedRealField(long double value, char* out) {
   } else if (parts.significand == 0) {
     std::memcpy(out, kZeroField, kRealFieldWidth);
   } else {
-    FormatMagnitude(negative ? -value : value, BinaryExponent(parts), negative,
-                    out);
+    FormatMagnitude(negative ? -value : value, BinaryExponent(parts), negative, out);
   }
 }
 

@@ -28,8 +28,7 @@ namespace {
 // in 1 MiB: large enough that the write calls and the handing over of blocks
 // between threads cost little per byte (from a few thousand lines up, the
 // size hardly matters).
-constexpr int kDefaultRowsPerBlock =
-    static_cast<int>((std::size_t{1} << 20) / kLongestLine);
+constexpr int kDefaultRowsPerBlock = static_cast<int>((std::size_t{1} << 20) / kLongestLine);
 // Buffers handed between the formatting and the writing: while one block is
 // written the others can be formatted, so neither side waits on a short
 // hiccup of the other.
@@ -119,7 +118,7 @@ class BlockWriter {
   int next_to_format_ = 0;
   int next_to_write_ = 0;
   std::size_t formatted_[kMostBuffers] = {};  // bytes in a buffer, 0 if not ready
-  bool writing_ = false;                       // the file is open
+  bool writing_ = false;                      // the file is open
   bool stopping_ = false;
   std::exception_ptr worker_failure_;
 
@@ -130,7 +129,8 @@ BlockWriter::BlockWriter(std::int32_t hours, const ResultWriterPlan& plan)
     : hours_(std::max<std::int32_t>(hours, 0)),
       rows_per_block_(std::min(plan.rows_per_block > 0 ? plan.rows_per_block : kDefaultRowsPerBlock,
                                std::max<std::int32_t>(hours_, 1))),
-      block_count_(static_cast<int>((std::int64_t{hours_} + rows_per_block_ - 1) / rows_per_block_)),
+      block_count_(
+          static_cast<int>((std::int64_t{hours_} + rows_per_block_ - 1) / rows_per_block_)),
       buffer_count_(plan.second_thread ? std::clamp(block_count_, 1, kMostBuffers) : 1),
       buffer_size_(static_cast<std::size_t>(rows_per_block_) * kLongestLine),
       before_block_(plan.before_block) {

@@ -126,8 +126,7 @@ OutputFile::~OutputFile() {
 void OutputFile::Create(const char* name) {
   // No O_TRUNC: the file is cut only once the lock is ours, so a file that
   // another process holds keeps its contents.
-  const int fd =
-      OpenRetrying(name, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  const int fd = OpenRetrying(name, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) RaiseErrno(errno);
   struct stat st;
   if (::fstat(fd, &st) != 0) {

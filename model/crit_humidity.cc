@@ -64,7 +64,6 @@ inline IsoplethPoint Interpolate(const Isopleth& iso, float t) {
   return {k, r, static_cast<float>(value)};
 }
 
-
 // The six critical humidities of recently met temperatures, by the bits of
 // the temperature, direct-mapped. A climate record has a few thousand
 // distinct temperatures (0.1 °C steps), so most hours copy their row from

@@ -15,8 +15,7 @@ namespace varno {
 // else (a finite quotient too large for single precision, or an infinite
 // operand) an overflow.
 [[noreturn]] inline void RaiseDivisionFault(float n, float d, int hour) {
-  if (std::isnan(n) || std::isnan(d) || (n == 0 && d == 0) ||
-      (std::isinf(n) && std::isinf(d))) {
+  if (std::isnan(n) || std::isnan(d) || (n == 0 && d == 0) || (std::isinf(n) && std::isinf(d))) {
     throw EInvalidOp(hour);
   }
   if (d == 0) throw EZeroDivide(hour);

@@ -23,8 +23,8 @@ constexpr int kStepRows = 65536;
 
 // The tables the stages fill densely, in the order the stages fill them.
 // DeclineFactor is written only at decline hours and stays sparse.
-HourTable* const kDenseTables[] = {&CritHumidity, &HumidityRatio, &DryHours,
-                                   &WetHours, &MouldIndex};
+HourTable* const kDenseTables[] = {&CritHumidity, &HumidityRatio, &DryHours, &WetHours,
+                                   &MouldIndex};
 
 // Populates the whole pages that rows first..last of `table` lie in.
 bool Populate(HourTable& table, int first, int last) {

@@ -17,7 +17,6 @@ namespace varno {
 
 namespace {
 
-
 // The model is defined class by class for CountDryHours and
 // AccumulateWetHours. Here both walk the rows once in storage order and carry
 // the six classes side by side; the classes share no state, so every stored
@@ -198,8 +197,8 @@ void AccumulateWetHours() {
   ZeroRow1(WetHours);
   const int hours = RowsToProcess();
   ClassFaults faults;
-  float wet[ClassCount] = {};       // WetHours[i - 1][c]
-  bool applied[ClassCount] = {};    // DeclineApplied[c]
+  float wet[ClassCount] = {};     // WetHours[i - 1][c]
+  bool applied[ClassCount] = {};  // DeclineApplied[c]
   int i = 2;
   for (bool ok = true; ok && i <= hours; ++i) {
     const float* ratio = HumidityRatio.RowData(i);

@@ -1,25 +1,26 @@
 // Lines, fields, end of data and failures of the climate file reader.
 #include "io/climate_reader.h"
 
-#include <sys/file.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "base/fpu.h"
+#include "io/errors.h"
 #include "io/locale_text.h"
 #include "io/number_reader.h"
-#include "io/errors.h"
-#include "base/fpu.h"
 #include "model/hour_tables.h"
 #include "model/hour_tables_internal.h"
 #include "tests/testing/test_support.h"
@@ -53,7 +54,10 @@ struct Case {
 
 const Case kCases[] = {
     {"empty file", "", std::vector<Record>{}},
-    {"end mark first", "\x1A" "a\t1\t1\t\r\n", std::vector<Record>{}},
+    {"end mark first",
+     "\x1A"
+     "a\t1\t1\t\r\n",
+     std::vector<Record>{}},
     {"CR LF lines", "a\t1\t0.5\t\r\nb\t2\t0.25\t\r\nc\t3\t0.75\t\r\n",
      std::vector<Record>{{1, 0.5f}, {2, 0.25f}, {3, 0.75f}}},
     {"no final line end", "a\t1\t0.5\t\r\nb\t2\t0.25\t\r\nc\t3\t0.75\t",
@@ -79,22 +83,33 @@ const Case kCases[] = {
     {"lone CR removed", "a\t2\r0.5\t0.\r5\t\r\n", std::vector<Record>{{20.5f, 0.5f}}},
     {"CR-only line ends read as one line", "a\t1\t0.5\t\rb\t2\t0.25\t\r",
      std::vector<Record>{{1, 0.5f}}},
-    {"end mark inside a line", "a\t1\t0.5\t\x1A" "b\t2\t0.25\t\n",
+    {"end mark inside a line",
+     "a\t1\t0.5\t\x1A"
+     "b\t2\t0.25\t\n",
      std::vector<Record>{{1, 0.5f}, {2, 0.25f}}},
-    {"end mark after end mark", "a\t1\t0.5\t\x1A\x1A" "garbage\n\n",
+    {"end mark after end mark",
+     "a\t1\t0.5\t\x1A\x1A"
+     "garbage\n\n",
      std::vector<Record>{{1, 0.5f}}},
     {"end mark then line end gives an empty line", "a\t1\t0.5\t\x1A\r\nb\t2\t0.25\t\r\n",
      Failure{"'' is not a valid floating point value", 2, 1}},
     {"end mark cuts a field", "a\t1\x1A\t0.5\t\n",
      Failure{"'' is not a valid floating point value", 1, 0}},
-    {"end mark at a line start", "a\t1\t0.5\t\r\n\x1A" "b\tnonsense\n\n\n",
+    {"end mark at a line start",
+     "a\t1\t0.5\t\r\n\x1A"
+     "b\tnonsense\n\n\n",
      std::vector<Record>{{1, 0.5f}}},
-    {"NUL ends a field's text", "a\t20.5\0xyz\t0.5\0\t\n"s,
-     std::vector<Record>{{20.5f, 0.5f}}},
+    {"NUL ends a field's text", "a\t20.5\0xyz\t0.5\0\t\n"s, std::vector<Record>{{20.5f, 0.5f}}},
     {"byte-order mark falls into field 1", "\xEF\xBB\xBFtime\t-3\t0.9\t\r\n",
      std::vector<Record>{{-3, 0.9f}}},
-    {"UTF-16 text", "\xFF\xFE" "a\0\t\0" "1\0\t\0" "1\0\t\0\r\0\n\0"s,
-     Failure{"'\0" "1\0' is not a valid floating point value"s, 1, 0}},
+    {"UTF-16 text",
+     "\xFF\xFE"
+     "a\0\t\0"
+     "1\0\t\0"
+     "1\0\t\0\r\0\n\0"s,
+     Failure{"'\0"
+             "1\0' is not a valid floating point value"s,
+             1, 0}},
     {"comma under a full stop", "a\t20,5\t0.5\t\n",
      Failure{"'20,5' is not a valid floating point value", 1, 0}},
     {"temperature overflow", "a\t1\t1\t\nb\t1e39\t0.5\t\n",
@@ -180,10 +195,15 @@ TEST_F(ClimateReaderTest, HumidityFailureKeepsTheStoredTemperature) {
 TEST_F(ClimateReaderTest, MalformedBytesInAMessageBecomeReplacementCharacters) {
   std::setlocale(LC_ALL, "C.UTF-8");
   try {
-    Parse("a\t\xff" "1\xe2\x82\t1\t\n", 0);
+    Parse(
+        "a\t\xff"
+        "1\xe2\x82\t1\t\n",
+        0);
     FAIL() << "no failure";
   } catch (const EConvertError& e) {
-    EXPECT_STREQ(e.what(), "'\xEF\xBF\xBD" "1\xEF\xBF\xBD\xEF\xBF\xBD' is not a valid floating point value");
+    EXPECT_STREQ(e.what(),
+                 "'\xEF\xBF\xBD"
+                 "1\xEF\xBF\xBD\xEF\xBF\xBD' is not a valid floating point value");
   }
   std::setlocale(LC_ALL, "C");
 }
@@ -220,8 +240,7 @@ struct Outcome {
   int hour = 0;
 };
 
-float ReferenceConvert(const std::string& field, const DecimalSeparator& separator,
-                       int record) {
+float ReferenceConvert(const std::string& field, const DecimalSeparator& separator, int record) {
   long double value;
   const char* const end = field.data() + field.size();
   if (number_reader_internal::ReadGeneral(field.data(), end, value, separator).error !=
@@ -275,9 +294,9 @@ Outcome ReferenceRead(const std::string& bytes, const DecimalSeparator& separato
 // Climate texts built from realistic lines with bytes of every kind the
 // reader treats specially put in at random places.
 std::string RandomClimate(std::mt19937& random) {
-  static const char* const kFields[] = {"20.5", "-3", "0.850", ".5", "1", "0", "-0.0",
-                                        "12345678901234567890", " 2 ", "1e3", "x", "",
-                                        "2,5", "1e39", "99.999", "+7."};
+  static const char* const kFields[] = {
+      "20.5", "-3",  "0.850", ".5", "1",   "0",    "-0.0",   "12345678901234567890",
+      " 2 ",  "1e3", "x",     "",   "2,5", "1e39", "99.999", "+7."};
   static const char kOdd[] = {'\t', '\r', '\n', '\x1A', '\0', ' ', '.', ','};
   std::string text;
   const int lines = 1 + static_cast<int>(random() % 40);
@@ -316,8 +335,9 @@ TEST_F(ClimateReaderTest, AgreesWithAPlainReadingOfTheRules) {
         ClimateParser parser(separator);
         bool more = true;
         for (std::size_t at = 0; more && at < bytes.size();) {
-          const std::size_t step =
-              schedule == 0 ? bytes.size() : schedule == 1 ? 1 : 1 + random() % 90;
+          const std::size_t step = schedule == 0   ? bytes.size()
+                                   : schedule == 1 ? 1
+                                                   : 1 + random() % 90;
           const std::size_t size = std::min(step, bytes.size() - at);
           more = parser.Feed(bytes.data() + at, size);
           at += size;
@@ -336,10 +356,10 @@ TEST_F(ClimateReaderTest, AgreesWithAPlainReadingOfTheRules) {
       const auto same_bits = [](float a, float b) {
         return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
       };
-      EXPECT_TRUE(std::equal(Temperature.begin(), Temperature.end(),
-                             expected.temperature.begin(), same_bits));
-      EXPECT_TRUE(std::equal(RelHumidity.begin(), RelHumidity.end(),
-                             expected.humidity.begin(), same_bits));
+      EXPECT_TRUE(std::equal(Temperature.begin(), Temperature.end(), expected.temperature.begin(),
+                             same_bits));
+      EXPECT_TRUE(
+          std::equal(RelHumidity.begin(), RelHumidity.end(), expected.humidity.begin(), same_bits));
     }
   }
 }

@@ -3,8 +3,6 @@
 // dense sweep for the order of the classes.
 #include "model/crit_humidity.h"
 
-#include <gtest/gtest.h>
-
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +11,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "base/errors.h"
 #include "base/fpu.h"
@@ -35,9 +35,8 @@ std::string Bits(float value) {
 }
 
 // The plateau values IsoHumidity[c][8] / 100 of classes 1 to 6.
-constexpr float kPlateau[ClassCount + 1] = {0,           0.964999974f, 0.949999988f,
-                                            0.915000021f, 0.870000005f, 0.834999979f,
-                                            0.800000012f};
+constexpr float kPlateau[ClassCount + 1] = {
+    0, 0.964999974f, 0.949999988f, 0.915000021f, 0.870000005f, 0.834999979f, 0.800000012f};
 
 class CritHumidityTest : public ::testing::Test {
  protected:
@@ -258,11 +257,11 @@ struct BreakpointCase {
 
 TEST_F(CritHumidityTest, ATemperatureOnABreakpointGivesItsHumidity) {
   const BreakpointCase cases[] = {
-      {1, 18, 4, 1.0f},          {1, 34, 5, 0.964999974f}, {2, 14, 4, 1.0f},
-      {2, 36, 5, 0.949999988f},  {3, 9, 4, 1.0f},          {3, 32, 5, 0.915000021f},
-      {4, 1, 4, 1.0f},           {4, 26, 5, 0.870000005f}, {5, 3, 4, 0.930000007f},
-      {5, 11, 5, 0.870000005f},  {5, 23, 6, 0.834999979f}, {6, 1, 4, 0.939999998f},
-      {6, 11, 5, 0.810000002f},  {6, 26, 6, 0.800000012f}, {1, -5, 2, 1.00999999f},
+      {1, 18, 4, 1.0f},         {1, 34, 5, 0.964999974f}, {2, 14, 4, 1.0f},
+      {2, 36, 5, 0.949999988f}, {3, 9, 4, 1.0f},          {3, 32, 5, 0.915000021f},
+      {4, 1, 4, 1.0f},          {4, 26, 5, 0.870000005f}, {5, 3, 4, 0.930000007f},
+      {5, 11, 5, 0.870000005f}, {5, 23, 6, 0.834999979f}, {6, 1, 4, 0.939999998f},
+      {6, 11, 5, 0.810000002f}, {6, 26, 6, 0.800000012f}, {1, -5, 2, 1.00999999f},
   };
   for (const BreakpointCase& b : cases) {
     SCOPED_TRACE("class " + std::to_string(b.c) + " at " + std::to_string(b.temperature));
@@ -413,8 +412,8 @@ TEST_F(CritHumidityTest, RandomFloatsKeepTheClassesInOrder) {
     if (j % 2 == 0) t = std::fmod(t, 101.0f);
     temperatures.push_back(t);
   }
-  for (const float b : {-100.0f, -5.0f, 0.0f, 1.0f, 3.0f, 9.0f, 11.0f, 14.0f, 18.0f, 23.0f,
-                        26.0f, 32.0f, 34.0f, 36.0f, 100.0f, 101.0f, 102.0f}) {
+  for (const float b : {-100.0f, -5.0f, 0.0f, 1.0f, 3.0f, 9.0f, 11.0f, 14.0f, 18.0f, 23.0f, 26.0f,
+                        32.0f, 34.0f, 36.0f, 100.0f, 101.0f, 102.0f}) {
     float down = b, up = b;
     for (int step = 0; step < 64; ++step) {
       temperatures.push_back(down = std::nextafter(down, -kMax));

@@ -2,12 +2,13 @@
 // results or fails with the right report and exit code 217, and an earlier
 // "Outputm.txt" is byte for byte what it was.
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <fstream>
 #include <regex>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "tests/testing/test_support.h"
 
@@ -87,8 +88,7 @@ TEST_F(InputFaultsTest, DamagedContents) {
       {"truncated inside the temperature", "a\t1\t0.5\t\r\nb\t2",
        "Inputm.txt:2: '' is not a valid floating point value"},
       {"truncated after the last tab", "a\t1\t0.5\t\r\nb\t2\t0.5\t", ""},
-      {"UTF-16 text", utf16,
-       "Inputm.txt:1: '?2?0?.?5?' is not a valid floating point value"},
+      {"UTF-16 text", utf16, "Inputm.txt:1: '?2?0?.?5?' is not a valid floating point value"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -118,7 +118,8 @@ TEST_F(InputFaultsTest, BinaryGarbageNeverCrashes) {
     const auto run = RunVarno(dir_.path());
     ASSERT_TRUE(run.exit_code == 0 || run.exit_code == 217) << run.exit_code << run.err;
     if (run.exit_code == 217) {
-      EXPECT_TRUE(std::regex_search(run.err, std::regex("^Runtime error 217 at [0-9A-F]{8}\nInputm\\.txt")));
+      EXPECT_TRUE(std::regex_search(run.err,
+                                    std::regex("^Runtime error 217 at [0-9A-F]{8}\nInputm\\.txt")));
       EXPECT_EQ(ReadFile(Output()), kEarlier);
     }
   }
@@ -128,7 +129,8 @@ TEST_F(InputFaultsTest, ALineOfSeveralHundredMegabytes) {
   {
     std::ofstream out(Input(), std::ios::binary);
     const std::string chunk(1 << 20, 'x');
-    for (int k = 0; k < 300; ++k) out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    for (int k = 0; k < 300; ++k)
+      out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     out << "\t21.5\t0.99\t\r\nb\t21.5\t1\t\r\n";
   }
   const auto run = RunVarno(dir_.path());
@@ -141,11 +143,11 @@ TEST_F(InputFaultsTest, MoreRecordsThanTheModelHolds) {
     std::ofstream out(Input(), std::ios::binary);
     std::string block;
     for (int k = 0; k < 100000; ++k) block += "\t0\t0\t\n";
-    for (int k = 0; k < 100; ++k) out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    for (int k = 0; k < 100; ++k)
+      out.write(block.data(), static_cast<std::streamsize>(block.size()));
     out << "\t0\t0\t\n";
   }
-  ExpectStartupFailure("Inputm.txt holds more than 10000000 hourly records",
-                       RunVarno(dir_.path()));
+  ExpectStartupFailure("Inputm.txt holds more than 10000000 hourly records", RunVarno(dir_.path()));
 }
 
 }  // namespace

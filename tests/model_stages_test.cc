@@ -2,17 +2,17 @@
 // (examples/Inputm.txt): what must hold of any result, whatever the climate.
 // The stages themselves are pinned in crit_humidity_test.cc and
 // wet_hours_test.cc.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "app/pipeline.h"
 #include "base/fpu.h"
 #include "model/hour_tables.h"
 #include "model/hour_tables_internal.h"
 #include "model/iso_tables.h"
-#include "app/pipeline.h"
 #include "tests/testing/test_support.h"
 
 namespace varno {
@@ -88,8 +88,8 @@ TEST_F(ModelStagesTest, ExampleClimateGivesAPlausibleMouldIndex) {
   EXPECT_TRUE(some_curve_rises_and_falls);
 
   // Nothing above HourCount.
-  for (HourTable* table : {&HumidityRatio, &CritHumidity, &DryHours, &WetHours,
-                           &DeclineFactor, &MouldIndex}) {
+  for (HourTable* table :
+       {&HumidityRatio, &CritHumidity, &DryHours, &WetHours, &DeclineFactor, &MouldIndex}) {
     for (int c = 1; c <= ClassCount; ++c) EXPECT_EQ((*table)[HourCount + 1][c], 0.0f);
   }
 }

@@ -2,8 +2,6 @@
 // and scaled in extended precision, rounded to single precision at the store.
 #include "io/number_reader.h"
 
-#include <gtest/gtest.h>
-
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +11,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "base/errors.h"
 #include "base/fpu.h"
@@ -47,7 +47,8 @@ Read ReadText(const std::string& text,
 long double ValueOf(const std::string& text,
                     const DecimalSeparator& separator = DecimalSeparator::FullStop()) {
   const Read read = ReadText(text, separator);
-  return read.error == NumberError::kNone ? read.value : std::numeric_limits<long double>::quiet_NaN();
+  return read.error == NumberError::kNone ? read.value
+                                          : std::numeric_limits<long double>::quiet_NaN();
 }
 
 std::string Shown(const std::string& text) {
@@ -82,7 +83,7 @@ const Accepted kAccepted[] = {
     {"000123.500", 123.5L},
     {"1e0500", 1e500L},
     {"1.5e-0", 1.5L},
-    {std::string("20.5\0garbage", 12), 20.5L, 4},  // a NUL ends the text
+    {std::string("20.5\0garbage", 12), 20.5L, 4},       // a NUL ends the text
     {"18446744073709551615", 18446744073709551615.0L},  // 2^64 - 1 needs rounding
 };
 
@@ -118,7 +119,10 @@ TEST_F(NumberReaderTest, RefusesInvalidTextsWithTheFailureAndWhereItStopped) {
       {"nan", kNoDigits, 0},
       {"\t1", kNoDigits, 0},
       {"\xef\xbc\x91", kNoDigits, 0},  // fullwidth 1
-      {std::string("\0" "1", 2), kNoDigits, 0},
+      {std::string("\0"
+                   "1",
+                   2),
+       kNoDigits, 0},
       {".e5x", kTrailingText, 3},
       {"1 000", kTrailingText, 2},
       {"1,000.5", kTrailingText, 1},
@@ -213,7 +217,10 @@ TEST_F(NumberReaderTest, UsesTheGivenDecimalSeparatorOnly) {
   EXPECT_EQ(ValueOf("20,5", comma), 20.5L);
   EXPECT_EQ(ReadText("20.5", comma).error, NumberError::kTrailingText);
   EXPECT_EQ(ValueOf(",", comma), 0.0L);
-  EXPECT_EQ(ValueOf("-20\xd9\xab" "25", arabic), -20.25L);
+  EXPECT_EQ(ValueOf("-20\xd9\xab"
+                    "25",
+                    arabic),
+            -20.25L);
   EXPECT_EQ(ReadText("20\xd9", arabic).error, NumberError::kTrailingText);
 }
 
@@ -248,13 +255,49 @@ TEST_F(NumberReaderTest, PlainDecimalsGiveWhatTheGeneralSyntaxGives) {
   separators.back().size = 2;
 
   std::vector<std::string> texts = {
-      "", ".", "-.", "+.", "0", "-0", "-0.0", "20.5", "-20.25", "0.850",
-      "9999999999999999999", "9999999999999999999.", "999999999.9999999999",
-      "99999999999999999999", "18446744073709551615", "18446744073709551616",
-      "1844674407370955161.5", "9223372036854775808", "0.0000000000000000001",
-      ".00000000000000000001", "1e5", "1.5E2", " 1", "1 ", "1\t", "5 5", "5e5",
-      "5-5", "--5", "+-5", "1.2.3", std::string("1\0" "5", 3), std::string(".\0" "5", 3),
-      "\xd9\xab" "5", "1\xd9", "1\xd9\xab", "5\xd9\xab" "25",
+      "",
+      ".",
+      "-.",
+      "+.",
+      "0",
+      "-0",
+      "-0.0",
+      "20.5",
+      "-20.25",
+      "0.850",
+      "9999999999999999999",
+      "9999999999999999999.",
+      "999999999.9999999999",
+      "99999999999999999999",
+      "18446744073709551615",
+      "18446744073709551616",
+      "1844674407370955161.5",
+      "9223372036854775808",
+      "0.0000000000000000001",
+      ".00000000000000000001",
+      "1e5",
+      "1.5E2",
+      " 1",
+      "1 ",
+      "1\t",
+      "5 5",
+      "5e5",
+      "5-5",
+      "--5",
+      "+-5",
+      "1.2.3",
+      std::string("1\0"
+                  "5",
+                  3),
+      std::string(".\0"
+                  "5",
+                  3),
+      "\xd9\xab"
+      "5",
+      "1\xd9",
+      "1\xd9\xab",
+      "5\xd9\xab"
+      "25",
   };
   // Random texts, most of them shaped like numbers.
   std::mt19937 random(20240611);

@@ -4,10 +4,11 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "tests/testing/test_support.h"
 
@@ -56,8 +57,7 @@ TEST(OutputFaultsTest, EachFaultIsReportedAndNothingElseChanges) {
       {"folder without write permission",
        [](const TempDir& dir) { Shell("chmod 0555 '" + dir.path() + "'"); },
        "Outputm.txt: File access denied.\n",
-       [](const TempDir& dir) { EXPECT_FALSE(FileExists(dir.File("Outputm.txt"))); },
-       true},
+       [](const TempDir& dir) { EXPECT_FALSE(FileExists(dir.File("Outputm.txt"))); }, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,9 +2,6 @@
 // and of the non-finite values, the 15-digit rounding with its carry into
 // the exponent, and a sweep of floats against their exact decimal digits.
 #include "io/real_field.h"
-#include "io/real_field_internal.h"
-
-#include <gtest/gtest.h>
 
 #include <bit>
 #include <cfloat>
@@ -18,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "io/real_field_internal.h"
 #include "tests/testing/exact_decimal.h"
 
 namespace varno {
@@ -151,8 +151,8 @@ TEST(RealFieldTest, AgreesWithTheExactDigitsUpToOneInTheLastDigit) {
     ++last_digit_differs;
   }
   const double rate = static_cast<double>(last_digit_differs) / static_cast<double>(values.size());
-  std::cout << "last digit differs from the exact expansion for "
-            << last_digit_differs << " of " << values.size() << " floats\n";
+  std::cout << "last digit differs from the exact expansion for " << last_digit_differs << " of "
+            << values.size() << " floats\n";
   ::testing::Test::RecordProperty("last_digit_differs", static_cast<int>(last_digit_differs));
   EXPECT_LT(rate, 1e-3);
 }

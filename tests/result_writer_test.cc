@@ -3,26 +3,23 @@
 // lines), the empty file, full stops under a comma locale, the failures of
 // creating, writing and formatting, and the file the built program writes.
 #include "io/result_writer.h"
-#include "io/result_writer_internal.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
-#include <cstdint>
-#include <cstring>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -35,8 +32,12 @@
 #include <thread>
 #include <vector>
 
-#include "io/real_field.h"
+#include <gtest/gtest.h>
+#include <signal.h>
+
 #include "io/errors.h"
+#include "io/real_field.h"
+#include "io/result_writer_internal.h"
 #include "model/hour_tables.h"
 #include "model/hour_tables_internal.h"
 #include "tests/testing/test_support.h"
@@ -162,7 +163,8 @@ void FillRandomBits(int hours) {
 // The threads of this process.
 int ThreadCount() {
   int count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+  for ([[maybe_unused]] const auto& entry :
+       std::filesystem::directory_iterator("/proc/self/task")) {
     ++count;
   }
   return count;
@@ -224,7 +226,7 @@ TEST_F(ResultWriterTest, HourNumbersTakeThreeColumnsOrMoreAndShiftTheFields) {
   ASSERT_EQ(lines.size(), 10001u);
   struct LineCase {
     int hour;
-    const char* start;  // the hour and the first field
+    const char* start;   // the hour and the first field
     std::size_t length;  // before CR LF
   };
   const LineCase cases[] = {
@@ -338,9 +340,10 @@ TEST_F(ResultWriterTest, WritesFullStopsUnderACommaLocale) {
 
   ASSERT_TRUE(switched);
   ASSERT_EQ(separator, ",");
-  EXPECT_EQ(Output(), "  1 5.00000000000000E-0001   -1.23450000000000E+0003   "
-                      " 0.00000000000000E+0000    0.00000000000000E+0000   "
-                      " 0.00000000000000E+0000    0.00000000000000E+0000   \r\n");
+  EXPECT_EQ(Output(),
+            "  1 5.00000000000000E-0001   -1.23450000000000E+0003   "
+            " 0.00000000000000E+0000    0.00000000000000E+0000   "
+            " 0.00000000000000E+0000    0.00000000000000E+0000   \r\n");
 }
 
 // A file that cannot be created or written: the failure carries the code and
@@ -502,7 +505,7 @@ TEST_F(ResultWriterTest, AFailedWriteKeepsWhatWasWrittenAndTheFileBarred) {
 // WriteResults.
 struct FormatFault {
   std::thread::id caller;
-  int fail_on_caller_at = -1;  // the block whose formatting fails on the caller
+  int fail_on_caller_at = -1;   // the block whose formatting fails on the caller
   bool fail_on_worker = false;  // every block fails on the worker
   std::atomic<bool> worker_began{false};
 };
@@ -601,8 +604,7 @@ TEST_F(ResultFileRunTest, WritesOneWellFormedLinePerInputLine) {
     const std::string prefix = RightAligned(static_cast<int>(k + 1));
     ASSERT_EQ(lines[k].size(), prefix.size() + 156 + 2) << k + 1;
     ASSERT_EQ(lines[k].substr(0, prefix.size()), prefix) << k + 1;
-    ASSERT_TRUE(std::regex_match(lines[k].substr(prefix.size()), FieldsPattern()))
-        << lines[k];
+    ASSERT_TRUE(std::regex_match(lines[k].substr(prefix.size()), FieldsPattern())) << lines[k];
   }
 }
 

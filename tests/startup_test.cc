@@ -6,11 +6,12 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 #include <clocale>
 #include <regex>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "io/errors.h"
 #include "tests/testing/test_support.h"
@@ -26,9 +27,8 @@ using testing::WriteFile;
 
 TEST(ApplicationTitleTest, CutsAtTheFirstDotAndLowersTheRest) {
   const std::pair<const char*, const char*> cases[] = {
-      {"/usr/bin/varno", "varno"},   {"C:/Tools/SAMPLE.EXE", "Sample"},
-      {"VARNO", "Varno"},            {"./my.tool.bin", "my"},
-      {"/opt/x/Mould-Model", "Mould-model"}, {"", ""},
+      {"/usr/bin/varno", "varno"}, {"C:/Tools/SAMPLE.EXE", "Sample"},     {"VARNO", "Varno"},
+      {"./my.tool.bin", "my"},     {"/opt/x/Mould-Model", "Mould-model"}, {"", ""},
   };
   for (const auto& [path, title] : cases) EXPECT_EQ(ApplicationTitle(path), title) << path;
   // Letters beyond ASCII are lowered too, in the locale's character set.
@@ -79,8 +79,9 @@ TEST_F(HeadlessRunTest, StartupFailuresLeaveOutputmUntouched) {
       {"missing file", nullptr, "Inputm.txt: The specified file was not found"},
       {"bad number", "a\t1\t0.5\t\r\nb\t2\t0.5\t\r\nc\tabc\t0.5\t\r\n",
        "Inputm.txt:3: 'abc' is not a valid floating point value"},
-      {"overflow", "a\t1\t0.5\t\nb\t1\t0.5\t\na\t1\t0.5\t\nb\t1\t0.5\t\n"
-                   "a\t1\t0.5\t\nb\t1\t0.5\t\nc\t-1e39\t0.5\t\n",
+      {"overflow",
+       "a\t1\t0.5\t\nb\t1\t0.5\t\na\t1\t0.5\t\nb\t1\t0.5\t\n"
+       "a\t1\t0.5\t\nb\t1\t0.5\t\nc\t-1e39\t0.5\t\n",
        "Inputm.txt:7: Floating point overflow"},
       {"header line", "Time\tT\tRH\t\n", "Inputm.txt:1: 'T' is not a valid floating point value"},
   };

@@ -2,6 +2,7 @@
 #include "io/text_file.h"
 
 #include <cerrno>
+
 #include <gtest/gtest.h>
 
 namespace varno {

@@ -3,8 +3,6 @@
 // window, empty input, faults.
 #include "model/wet_hours.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -17,6 +15,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "base/errors.h"
 #include "base/fpu.h"
@@ -38,9 +38,7 @@ std::string Bits(float value) {
 // m = w / ClassHours[c] rounded once to float, computed independently of the
 // stage (a double quotient of 24-bit values rounds to float as the exact
 // quotient does: 53 >= 2 * 24 + 1).
-float Index(float w, int c) {
-  return static_cast<float>(static_cast<double>(w) / ClassHours[c]);
-}
+float Index(float w, int c) { return static_cast<float>(static_cast<double>(w) / ClassHours[c]); }
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
@@ -216,7 +214,9 @@ TEST_F(WetHoursTest, NoWetHourNoDecline) {
 TEST_F(WetHoursTest, NegativeWindowLeavesANegativeCountAndClosesTheGate) {
   SetRatios(700, [](int i) { return i == 2 ? 1.2f : -0.5f; });
   RunStages();
-  ExpectTimeline([](int i) -> float { return i == 1 ? 0.0f : i <= 170 ? 1.0f : -0.5f; },
+  ExpectTimeline([](int i) -> float { return i == 1     ? 0.0f
+                                             : i <= 170 ? 1.0f
+                                                        : -0.5f; },
                  {{171, -0.5f}});
 }
 
@@ -350,14 +350,15 @@ TEST_F(WetHoursTest, MatchesTheClassByClassAlgorithmOnRandomSpells) {
   constexpr int kHours = 60000;
   std::mt19937 random(4242);
   SetRatios(kHours, [](int) { return 0.0f; });
-  const float kinds[] = {1.0f, std::nextafter(1.0f, 0.0f), 0.0f, -0.0f, -0.25f, 1e-30f,
-                         0x1p-47f + 0x1p-70f};
+  const float kinds[] = {1.0f,   std::nextafter(1.0f, 0.0f), 0.0f, -0.0f, -0.25f,
+                         1e-30f, 0x1p-47f + 0x1p-70f};
   for (int c = 1; c <= ClassCount; ++c) {
     int i = 1;
     bool wet = false;
     while (i <= kHours) {
       int run = wet ? 1 + static_cast<int>(random() % 60) : 1 + static_cast<int>(random() % 700);
-      if (!wet && random() % 4 == 0) run = (random() % 2 ? 167 : 503) + static_cast<int>(random() % 4);
+      if (!wet && random() % 4 == 0)
+        run = (random() % 2 ? 167 : 503) + static_cast<int>(random() % 4);
       for (int k = 0; k < run && i <= kHours; ++k, ++i) {
         const std::uint32_t pick = random() % 16;
         float x = pick < 7 ? kinds[pick] : 0.5f + static_cast<float>(random() % 1000) / 1333.0f;
@@ -512,7 +513,10 @@ TEST_F(WetHoursTest, ClassesBelowAFaultingClassAreComputedInFull) {
     EXPECT_EQ(e.Hour(), 20);
   }
   for (int i = 1; i <= 700; ++i) {
-    const float wet = i <= 11 ? static_cast<float>(i - 1) : i <= 179 ? 10.0f : i <= 515 ? 5.0f : 0.0f;
+    const float wet = i <= 11    ? static_cast<float>(i - 1)
+                      : i <= 179 ? 10.0f
+                      : i <= 515 ? 5.0f
+                                 : 0.0f;
     ASSERT_EQ(Bits(WetHours[i][1]), Bits(wet)) << i;
     ASSERT_EQ(Bits(DeclineFactor[i][1]), Bits(i == 180 || i == 516 ? 0.5f : 0.0f)) << i;
     ASSERT_EQ(DryHours[i][1], i <= 11 ? 0.0f : static_cast<float>(i - 11)) << i;

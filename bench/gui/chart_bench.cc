@@ -7,14 +7,14 @@
 //   Resize        a one-pixel resize: envelopes recomputed, window painted
 //   Zoom          zooming into a rectangle and back: envelopes recomputed
 //                 for the new range, window painted
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <QChart>
 #include <QPixmap>
 #include <cmath>
 #include <map>
 #include <memory>
+
+#include <benchmark/benchmark.h>
 
 #include "app/form1.h"
 #include "model/hour_tables.h"

@@ -5,13 +5,13 @@
 // ended by closing the main form or by SIGTERM, SIGINT or SIGHUP.
 #include "app/application.h"
 
-#include <gtest/gtest.h>
-
 #include <QEvent>
 #include <QTimer>
 #include <csignal>
 #include <new>
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 #include "app/form.h"
 #include "io/errors.h"
@@ -154,14 +154,15 @@ TEST(ApplicationTest, AFailureWhileHandlingAnEventIsReportedAndTheLoopGoesOn) {
   testing::TakeBoxes();
   FailingObject failing;
   bool went_on = false;
-  EXPECT_EQ(RunUntil(form.get(), [&] {
-              QCoreApplication::postEvent(&failing, new QEvent(FailingObject::kFail));
-              // Still in the loop after the failure: the next event comes.
-              QTimer::singleShot(0, [&] {
-                went_on = true;
-                form->close();
-              });
-            }),
+  EXPECT_EQ(RunUntil(form.get(),
+                     [&] {
+                       QCoreApplication::postEvent(&failing, new QEvent(FailingObject::kFail));
+                       // Still in the loop after the failure: the next event comes.
+                       QTimer::singleShot(0, [&] {
+                         went_on = true;
+                         form->close();
+                       });
+                     }),
             0);
   EXPECT_TRUE(went_on);
   const auto boxes = testing::TakeBoxes();

@@ -2,9 +2,9 @@
 // steps of 1, 2 or 5 times a power of ten that leave them room.
 #include "app/axis_labels.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 namespace varno {
 namespace {
@@ -28,10 +28,10 @@ TEST(FormatAxisValueTest, GroupsAndDropsTrailingZerosInTwoLocales) {
       {1234.5, "1,234.5", "1.234,5"},
       {17520, "17,520", "17.520"},
       {10000000, "10,000,000", "10.000.000"},
-      {1.23456, "1.235", "1,235"},   // three decimals at most, rounded
+      {1.23456, "1.235", "1,235"},  // three decimals at most, rounded
       {2.0004, "2", "2"},           // rounds to a whole number: no separator
       {0.0004, "0", "0"},
-      {-0.0004, "0", "0"},          // no "-0"
+      {-0.0004, "0", "0"},  // no "-0"
       {-2.25, "-2.25", "-2,25"},
       {-1234567.125, "-1,234,567.125", "-1.234.567,125"},
   };
@@ -50,11 +50,11 @@ TEST(AxisLabelValuesTest, StepsAreNiceAndLeaveRoom) {
     double step;  // expected
   };
   const Case cases[] = {
-      {0, 100, 1000, 0, 10},        // 100 px a label would do: 10 fits 52.5
-      {1, 17520, 670, 0, 2000},     // 1373 would fit: the next nice step
-      {0, 2.1, 300, 0.1, 0.5},      // room decides
-      {0, 0.05, 360, 0.1, 0.1},     // the minimum step decides: one label
-      {0, 0.004, 1000, 0, 0.001},   // never finer than three decimals
+      {0, 100, 1000, 0, 10},       // 100 px a label would do: 10 fits 52.5
+      {1, 17520, 670, 0, 2000},    // 1373 would fit: the next nice step
+      {0, 2.1, 300, 0.1, 0.5},     // room decides
+      {0, 0.05, 360, 0.1, 0.1},    // the minimum step decides: one label
+      {0, 0.004, 1000, 0, 0.001},  // never finer than three decimals
   };
   for (const Case& c : cases) {
     const std::vector<double> values = AxisLabelValues(c.lo, c.hi, c.length, c.min_step, Wide);

@@ -3,8 +3,6 @@
 // following size and zoom, and the mouse zoom in both directions.
 #include "app/chart.h"
 
-#include <gtest/gtest.h>
-
 #include <QCategoryAxis>
 #include <QChart>
 #include <QGraphicsRectItem>
@@ -14,6 +12,8 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+
+#include <gtest/gtest.h>
 
 #include "app/axis_labels.h"
 #include "app/form1.h"
@@ -106,7 +106,8 @@ TEST(ChartTest, LabelsFollowTheLocaleAndTheMinimumStep) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale.name().toStdString());
     const ScopedLocale scoped(c.locale);
-    const auto form = ShownForm(17520, [](int i, int col) { return 1.5 * (i % 5000) / 5000 / col; });
+    const auto form =
+        ShownForm(17520, [](int i, int col) { return 1.5 * (i % 5000) / 5000 / col; });
     const QString bottom = CheckLabels(form->z->BottomAxis(), 0.001, c.locale);
     const QString left = CheckLabels(form->z->LeftAxis(), 0.1, c.locale);
     EXPECT_TRUE(bottom.split(' ').contains(c.thousands)) << bottom.toStdString();
@@ -175,8 +176,8 @@ TEST(ChartTest, DragToTheRightZoomsIntoTheRectangle) {
     bool zooms;
   };
   const Case cases[] = {
-      {120, 80, true},  {120, -80, true}, {17, 17, true},
-      {16, 80, false},  {120, 16, false}, {120, 0, false},
+      {120, 80, true}, {120, -80, true}, {17, 17, true},
+      {16, 80, false}, {120, 16, false}, {120, 0, false},
   };
   const auto form = ShownForm(5000, Wave);
   TChart* z = form->z;
@@ -215,8 +216,7 @@ TEST(ChartTest, DragToTheLeftUndoesTheZoom) {
     bool undoes;
   };
   const Case cases[] = {
-      {-120, 80, true}, {-120, -80, true}, {-17, -17, true},
-      {-16, 80, false}, {-120, 16, false},
+      {-120, 80, true}, {-120, -80, true}, {-17, -17, true}, {-16, 80, false}, {-120, 16, false},
   };
   const auto form = ShownForm(5000, Wave);
   TChart* z = form->z;
@@ -257,7 +257,8 @@ TEST(ChartTest, TheDraggedRectangleIsRedDottedTwoPixelsWide) {
   // It is on screen: its top edge is red in a rendering, dotted (not solid).
   const QImage image = z->grab().toImage().convertToFormat(QImage::Format_RGB32);
   int red = 0;
-  for (int x = from.x() + 4; x < to.x() - 4; ++x) red += image.pixel(x, from.y()) == qRgb(255, 0, 0);
+  for (int x = from.x() + 4; x < to.x() - 4; ++x)
+    red += image.pixel(x, from.y()) == qRgb(255, 0, 0);
   EXPECT_GT(red, 40);
   EXPECT_LT(red, 200 - 8 - 20);
   QTest::mouseRelease(z->viewport(), Qt::LeftButton, {}, to);
@@ -266,7 +267,9 @@ TEST(ChartTest, TheDraggedRectangleIsRedDottedTwoPixelsWide) {
 }
 
 TEST(ChartTest, ZoomDrawsTheFullDetailOfTheRangeAndUndoRestoresTheEnvelope) {
-  const auto value = [](int hour) { return static_cast<double>(std::int64_t{hour} * 7919 % 1000) / 1000.0; };
+  const auto value = [](int hour) {
+    return static_cast<double>(std::int64_t{hour} * 7919 % 1000) / 1000.0;
+  };
   const auto form = ShownForm(1000000, [&](int i, int) { return value(i); });
   TChart* z = form->z;
   QLineSeries* shown = form->Series1->Shown();

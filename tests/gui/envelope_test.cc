@@ -2,13 +2,13 @@
 // order, the neighbours just outside the range, and never more.
 #include "app/envelope.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <random>
 #include <set>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace varno {
 namespace {
@@ -50,7 +50,8 @@ TEST(EnvelopeTest, KeepsTheLowestAndHighestOfEveryColumnInOrder) {
   };
   for (const Case& c : {Case{1, 100000, 670}, Case{1, 100000, 1}, Case{20000.5, 20900.25, 313},
                         Case{1, 100000, 1500}}) {
-    const std::vector<std::size_t> got = EnvelopeIndices(p.x, p.y, p.summary, c.lo, c.hi, c.columns);
+    const std::vector<std::size_t> got =
+        EnvelopeIndices(p.x, p.y, p.summary, c.lo, c.hi, c.columns);
     ASSERT_TRUE(std::is_sorted(got.begin(), got.end()));
     ASSERT_EQ(std::adjacent_find(got.begin(), got.end()), got.end()) << "an index twice";
     const std::set<std::size_t> drawn(got.begin(), got.end());
@@ -113,11 +114,9 @@ TEST(EnvelopeTest, EdgeCases) {
   EXPECT_TRUE(EnvelopeIndices(none.x, none.y, none.summary, 0, 1, 100).empty());
 
   const Points one = Hours(1, 1);
-  EXPECT_EQ(EnvelopeIndices(one.x, one.y, one.summary, 0, 2, 100),
-            std::vector<std::size_t>{0});
+  EXPECT_EQ(EnvelopeIndices(one.x, one.y, one.summary, 0, 2, 100), std::vector<std::size_t>{0});
   // A range of no width still shows the point on it.
-  EXPECT_EQ(EnvelopeIndices(one.x, one.y, one.summary, 1, 1, 100),
-            std::vector<std::size_t>{0});
+  EXPECT_EQ(EnvelopeIndices(one.x, one.y, one.summary, 1, 1, 100), std::vector<std::size_t>{0});
 
   const Points some = Hours(50, 2);
   EXPECT_TRUE(EnvelopeIndices(some.x, some.y, some.summary, 1, 50, 0).empty());

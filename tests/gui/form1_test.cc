@@ -3,7 +3,6 @@
 // the window still opens.
 #include "app/form1.h"
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <QCategoryAxis>
@@ -13,6 +12,8 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+
+#include <gtest/gtest.h>
 
 #include "app/application.h"
 #include "model/hour_tables.h"
@@ -140,9 +141,9 @@ TEST_F(Form1Test, SeriesKeepTheirOwnCopyAndAreRefilledFromScratch) {
   const std::vector<double> before = form->Series4->YValues();
   ASSERT_EQ(before.size(), 300u);
   EXPECT_NE(before[200], 0.0);
-  SetModel(3, [](int, int) { return 0.5f; });  // the model tables change...
-  EXPECT_EQ(form->Series4->YValues(), before);   // ...the chart does not
-  form->FormCreate(form.get());                   // a second run clears first
+  SetModel(3, [](int, int) { return 0.5f; });   // the model tables change...
+  EXPECT_EQ(form->Series4->YValues(), before);  // ...the chart does not
+  form->FormCreate(form.get());                 // a second run clears first
   for (TLineSeries* s : SixSeries(*form)) {
     EXPECT_EQ(s->XValues(), (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(s->YValues(), (std::vector<double>{0.5, 0.5, 0.5}));

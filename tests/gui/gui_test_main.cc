@@ -1,9 +1,9 @@
 // The window tests run on Qt's offscreen platform inside one application
 // object, as the program does; message boxes are recorded, never shown.
-#include <gtest/gtest.h>
-
 #include <QString>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include "app/application.h"
 #include "tests/gui/gui_testing.h"

@@ -2,10 +2,10 @@
 // stored only when given; the chart lists the active series in order.
 #include "app/line_series.h"
 
-#include <gtest/gtest.h>
-
 #include <QChart>
 #include <QLineSeries>
+
+#include <gtest/gtest.h>
 
 #include "app/chart.h"
 
@@ -17,8 +17,8 @@ TEST(LineSeriesTest, AddXYKeepsAscendingXAndReturnsTheIndex) {
   auto* s = new TLineSeries(&chart);
   EXPECT_EQ(s->AddXY(1, 10), 0);
   EXPECT_EQ(s->AddXY(3, 30), 1);
-  EXPECT_EQ(s->AddXY(2, 20), 1);    // placed between
-  EXPECT_EQ(s->AddXY(3, 31), 3);    // after the equal X already there
+  EXPECT_EQ(s->AddXY(2, 20), 1);  // placed between
+  EXPECT_EQ(s->AddXY(3, 31), 3);  // after the equal X already there
   EXPECT_EQ(s->AddXY(0.5, 5), 0);
   EXPECT_EQ(s->XValues(), (std::vector<double>{0.5, 1, 2, 3, 3}));
   EXPECT_EQ(s->YValues(), (std::vector<double>{5, 10, 20, 30, 31}));

@@ -2,10 +2,10 @@
 // would, earliest index first among equal values.
 #include "app/min_max_summary.h"
 
-#include <gtest/gtest.h>
-
 #include <random>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace varno {
 namespace {

@@ -80,8 +80,8 @@ int Info(Window window) {
   const std::string leader = Property(window, "WM_CLIENT_LEADER", XA_WINDOW);
   const Window group_leader =
       leader.size() >= sizeof(long) ? *reinterpret_cast<const Window*>(leader.data()) : None;
-  if (XGetTransientForHint(g_display, window, &owner) && owner != None &&
-      owner != group_leader && owner != DefaultRootWindow(g_display)) {
+  if (XGetTransientForHint(g_display, window, &owner) && owner != None && owner != group_leader &&
+      owner != DefaultRootWindow(g_display)) {
     XWindowAttributes owner_attributes;
     kind = XGetWindowAttributes(g_display, owner, &owner_attributes) &&
                    owner_attributes.map_state == IsViewable

@@ -11,7 +11,6 @@ namespace varno::testing {
 
 namespace {
 
-
 // A non-negative integer in base 10^9, least significant limb first.
 class BigDecimal {
  public:

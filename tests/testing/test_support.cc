@@ -1,7 +1,6 @@
 #include "tests/testing/test_support.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include <grp.h>
 
 namespace varno::testing {
 
@@ -77,11 +78,9 @@ std::string ReadAll(int fd) {
 
 }  // namespace
 
-RunResult RunVarno(const std::string& dir,
-                   const std::map<std::string, std::string>& env,
+RunResult RunVarno(const std::string& dir, const std::map<std::string, std::string>& env,
                    std::optional<unsigned> as_user) {
-  std::map<std::string, std::string> environment = {
-      {"PATH", "/usr/bin:/bin"}, {"HOME", dir}};
+  std::map<std::string, std::string> environment = {{"PATH", "/usr/bin:/bin"}, {"HOME", dir}};
   for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
     if (const char* value = std::getenv(keep)) environment[keep] = value;
   }
@@ -160,8 +159,7 @@ std::optional<std::map<std::string, std::string>> CommaLocaleEnvironment() {
     return fs::exists(target / "LC_NUMERIC");
   }();
   if (!built) return std::nullopt;
-  return std::map<std::string, std::string>{{"LOCPATH", dir.string()},
-                                            {"LC_ALL", "de_DE.UTF-8"}};
+  return std::map<std::string, std::string>{{"LOCPATH", dir.string()}, {"LC_ALL", "de_DE.UTF-8"}};
 }
 
 }  // namespace varno::testing

@@ -49,8 +49,7 @@ struct RunResult {
 // unset) plus `env`; an entry whose value is empty is left unset.
 // With `as_user` set (a root test), the program runs under that user and
 // group id without supplementary groups.
-RunResult RunVarno(const std::string& dir,
-                   const std::map<std::string, std::string>& env = {},
+RunResult RunVarno(const std::string& dir, const std::map<std::string, std::string>& env = {},
                    std::optional<unsigned> as_user = std::nullopt);
 
 // Runs a shell command; returns its exit status.
