@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(text[0] == (std::signbit(value) && value != 0 ? '-' : ' '));
   Check(IsDigit(text[1]) && text[2] == '.' && text[17] == 'E');
   Check(text[18] == '+' || text[18] == '-');
-  for (int k = 3; k < 17; ++k) Check(IsDigit(text[k]));
-  for (int k = 19; k < 23; ++k) Check(IsDigit(text[k]));
+  for (std::size_t k = 3; k < 17; ++k) Check(IsDigit(text[k]));
+  for (std::size_t k = 19; k < 23; ++k) Check(IsDigit(text[k]));
   if (value == 0) {
     Check(text == " 0.00000000000000E+0000");
     return 0;

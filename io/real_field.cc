@@ -123,7 +123,8 @@ void FormatRealField(float value, char* out) {
     const int field = static_cast<int>(magnitude_bits >> 23);
     const int binary_exponent =
         field != 0 ? field - 127 : 31 - 149 - std::countl_zero(magnitude_bits);  // subnormal
-    FormatMagnitude(std::bit_cast<float>(magnitude_bits), binary_exponent, negative, out);
+    FormatMagnitude(static_cast<long double>(std::bit_cast<float>(magnitude_bits)), binary_exponent,
+                    negative, out);
   } else if (magnitude_bits == 0x7F800000u) {
     std::memcpy(out, negative ? kMinusInfField : kPlusInfField, kRealFieldWidth);
   } else {

@@ -55,12 +55,14 @@ inline IsoplethPoint Interpolate(const Isopleth& iso, float t) {
   // Above the row's last breakpoint: its plateau, extrapolated flat.
   if (t > iso.temp[IsoPoints]) return {k, 0.0, iso.level[IsoPoints]};
 
-  const long double step = static_cast<long double>(iso.hum[k]) - iso.hum[k - 1];
+  using Extended = long double;
+  const Extended step = static_cast<Extended>(iso.hum[k]) - static_cast<Extended>(iso.hum[k - 1]);
   if (!kLiteral && step == 0) return {k, 0.0, iso.level[k]};
-  const long double upper = iso.temp[k];
-  const long double width = upper - iso.temp[k - 1];  // exact, at least 1
-  const double r = static_cast<double>((static_cast<long double>(t) - upper) / width);
-  const long double value = (step * r + iso.hum[k]) / 100;
+  const auto upper = static_cast<Extended>(iso.temp[k]);
+  const Extended width = upper - static_cast<Extended>(iso.temp[k - 1]);  // exact, at least 1
+  const double r = static_cast<double>((static_cast<Extended>(t) - upper) / width);
+  const Extended value =
+      (step * static_cast<Extended>(r) + static_cast<Extended>(iso.hum[k])) / 100;
   return {k, r, static_cast<float>(value)};
 }
 

@@ -74,7 +74,8 @@ float WindowMean(int i, int c) {
   assert(first >= 1);
   double sum = 0;
   for (int k = first; k <= i; ++k) {
-    sum = static_cast<double>(static_cast<long double>(sum) + HumidityRatio[k][c]);
+    sum = static_cast<double>(static_cast<long double>(sum) +
+                              static_cast<long double>(HumidityRatio[k][c]));
   }
   return static_cast<float>(static_cast<long double>(sum) / DeclineHours);
 }

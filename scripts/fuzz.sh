@@ -8,7 +8,7 @@ seconds=${FUZZ_SECONDS:-60}
 
 clangxx=$(command -v clang++ || command -v clang++-14)
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER="$clangxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVARNO_SANITIZE=ON -DVARNO_FUZZ=ON -DVARNO_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
+  -DVARNO_SANITIZE=ON -DVARNO_FUZZ=ON -DVARNO_BENCH=OFF -DBUILD_TESTING=OFF -DVARNO_WERROR=ON >/dev/null
 targets=()
 for source in fuzz/*_fuzz.cc; do targets+=("$(basename "$source" .cc)"); done
 cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]}"
