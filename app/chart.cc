@@ -76,12 +76,12 @@ void TChart::AdoptSeries(TLineSeries* series) {
   SeriesActiveChanged();
 }
 
-void TChart::DetachShown(TLineSeries* series) {
+void TChart::ReleaseShown(TLineSeries* series) {
   QLineSeries* shown = series->Shown();
   if (shown->chart() == chart_) chart_->removeSeries(shown);
 }
 
-void TChart::StyleShown(TLineSeries* series) {
+void TChart::SeriesStyleChanged(TLineSeries* series) {
   QLineSeries* shown = series->Shown();
   QPen pen = shown->pen();
   if (series->SeriesColor() != clTeeColor) pen.setColor(ToQColor(series->SeriesColor()));
@@ -93,15 +93,15 @@ void TChart::StyleShown(TLineSeries* series) {
 void TChart::SeriesActiveChanged() {
   // The chart lists its series in the order it got them; to keep the series
   // order, every shown series is taken off and the active ones put back.
-  for (const auto& series : series_) DetachShown(series.get());
+  for (const auto& series : series_) ReleaseShown(series.get());
   for (const auto& series : series_) {
     if (!series->Active()) continue;
     QLineSeries* shown = series->Shown();
     chart_->addSeries(shown);
     shown->attachAxis(bottom_.Shown());
     shown->attachAxis(left_.Shown());
-    StyleShown(series.get());
-    series->drawn_.columns = -1;  // drawn anew at the next refresh
+    SeriesStyleChanged(series.get());
+    series->Redraw();  // at the next refresh
   }
   if (isVisible()) ScheduleRefresh();
 }
@@ -151,7 +151,7 @@ void TChart::Refresh() {
   refresh_pending_ = false;
   if (refreshing_) return;
   refreshing_ = true;
-  for (const auto& series : series_) series->notify_chart_ = isVisible();
+  for (const auto& series : series_) series->SetOnScreen(isVisible());
   // Labels take room from the plot and the plot's size decides the labels
   // (and the offset above the largest value); a few rounds settle it. Should
   // the view still have to shorten a label, that axis gets sparser labels.

@@ -55,6 +55,18 @@ class TChart : public QChartView {
   // or zoomed, and soon after points change while it is on screen.
   void Refresh();
 
+  // What a series tells its chart (TLineSeries calls these; nothing else
+  // needs to). AdoptSeries: a new series, owned by the chart from now on.
+  // ReleaseShown: the series is going; its shown series leaves the chart.
+  // SeriesStyleChanged: the series' colour changed. SeriesActiveChanged: a
+  // series joined or left the drawn ones. SeriesPointsChanged: the points
+  // changed while the chart is on screen; a refresh follows soon.
+  void AdoptSeries(TLineSeries* series);
+  void ReleaseShown(TLineSeries* series);
+  void SeriesStyleChanged(TLineSeries* series);
+  void SeriesActiveChanged();
+  void SeriesPointsChanged() { ScheduleRefresh(); }
+
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -63,11 +75,6 @@ class TChart : public QChartView {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  friend class TLineSeries;
-  void AdoptSeries(TLineSeries* series);
-  void DetachShown(TLineSeries* series);
-  void StyleShown(TLineSeries* series);
-  void SeriesActiveChanged();
   void ScheduleRefresh();
 
   void ApplyAutomaticRanges(const QRectF& plot);

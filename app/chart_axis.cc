@@ -6,6 +6,7 @@
 #include <QPen>
 
 #include "app/axis_labels.h"
+#include "plot/axis_label_values.h"
 
 namespace varno {
 

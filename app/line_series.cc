@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "app/chart.h"
-#include "app/envelope.h"
+#include "plot/envelope.h"
 
 namespace varno {
 
@@ -18,7 +18,7 @@ TLineSeries::TLineSeries(TChart* chart) : chart_(chart), shown_(new QLineSeries)
 
 TLineSeries::~TLineSeries() {
   // Attached, the shown series belongs to the chart's view; take it back.
-  chart_->DetachShown(this);
+  chart_->ReleaseShown(this);
   delete shown_;
 }
 
@@ -28,7 +28,7 @@ void TLineSeries::SetTitle(const QString& title) { shown_->setName(title); }
 
 void TLineSeries::SetSeriesColor(TColor color) {
   color_ = color;
-  chart_->StyleShown(this);
+  chart_->SeriesStyleChanged(this);
 }
 
 void TLineSeries::SetActive(bool active) {
@@ -73,7 +73,7 @@ TColor TLineSeries::ValueColor(int index) const {
   return colors_.empty() ? clTeeColor : colors_.at(static_cast<std::size_t>(index));
 }
 
-void TLineSeries::NotifyChart() { chart_->ScheduleRefresh(); }
+void TLineSeries::NotifyChart() { chart_->SeriesPointsChanged(); }
 
 const MinMaxSummary& TLineSeries::Summary() {
   if (summary_version_ != version_) {

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/min_max_summary.h"
 #include "app/tcolor.h"
+#include "plot/min_max_summary.h"
 
 QT_BEGIN_NAMESPACE
 class QLineSeries;
@@ -73,8 +73,13 @@ class TLineSeries {
   void ShowRange(double x_lo, double x_hi, int columns);
   QLineSeries* Shown() const { return shown_; }
 
+  // What the chart tells its series. Redraw: the next ShowRange draws anew,
+  // whatever it drew before (the shown series was taken off and put back).
+  // SetOnScreen: whether a change of the points asks the chart for a refresh.
+  void Redraw() { drawn_.columns = -1; }
+  void SetOnScreen(bool on_screen) { notify_chart_ = on_screen; }
+
  private:
-  friend class TChart;
   int InsertXY(double x, double y, const QString& label, TColor color);
   void Changed() {
     ++version_;
@@ -87,7 +92,7 @@ class TLineSeries {
   QLineSeries* shown_;  // owned here while detached, by the chart's view while attached
   TColor color_ = clTeeColor;
   bool active_ = true;
-  bool notify_chart_ = false;  // set by the chart once it is on screen
+  bool notify_chart_ = false;  // the chart is on screen
 
   std::vector<double> x_;
   std::vector<double> y_;

@@ -1,4 +1,4 @@
-#include "app/min_max_summary.h"
+#include "plot/min_max_summary.h"
 
 #include <algorithm>
 #include <cassert>

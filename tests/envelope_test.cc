@@ -1,6 +1,6 @@
 // The drawn envelope: per pixel column the lowest and the highest point in
 // order, the neighbours just outside the range, and never more.
-#include "app/envelope.h"
+#include "plot/envelope.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The min/max summary must answer every range query exactly as a plain scan
 // would, earliest index first among equal values.
-#include "app/min_max_summary.h"
+#include "plot/min_max_summary.h"
 
 #include <random>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "app/envelope.h"
+#include "plot/envelope.h"
 
 #include <algorithm>
 

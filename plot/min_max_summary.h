@@ -2,8 +2,8 @@
 // kLeafSize values, and for every pair, quad, ... of such blocks, where the
 // smallest and the largest value sit. Built once in one pass; afterwards the
 // extremes of any index range cost O(kLeafSize + log n) instead of O(n).
-#ifndef VARNO_APP_MIN_MAX_SUMMARY_H_
-#define VARNO_APP_MIN_MAX_SUMMARY_H_
+#ifndef VARNO_PLOT_MIN_MAX_SUMMARY_H_
+#define VARNO_PLOT_MIN_MAX_SUMMARY_H_
 
 #include <cstddef>
 #include <vector>
@@ -40,4 +40,4 @@ class MinMaxSummary {
 
 }  // namespace varno
 
-#endif  // VARNO_APP_MIN_MAX_SUMMARY_H_
+#endif  // VARNO_PLOT_MIN_MAX_SUMMARY_H_

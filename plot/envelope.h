@@ -2,13 +2,13 @@
 // X range, its lowest and its highest point, in the order they occur. Every
 // column then spans what the full line spans there, no peak is ever lost,
 // and the cost follows the pixels, not the points.
-#ifndef VARNO_APP_ENVELOPE_H_
-#define VARNO_APP_ENVELOPE_H_
+#ifndef VARNO_PLOT_ENVELOPE_H_
+#define VARNO_PLOT_ENVELOPE_H_
 
 #include <cstddef>
 #include <vector>
 
-#include "app/min_max_summary.h"
+#include "plot/min_max_summary.h"
 
 namespace varno {
 
@@ -23,4 +23,4 @@ std::vector<std::size_t> EnvelopeIndices(const std::vector<double>& xs,
 
 }  // namespace varno
 
-#endif  // VARNO_APP_ENVELOPE_H_
+#endif  // VARNO_PLOT_ENVELOPE_H_
