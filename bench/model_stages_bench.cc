@@ -1,4 +1,5 @@
-// The five mould-model stages (Parts 4.1, 4.2), each alone and chained, at
+// The five mould-model stages (critical humidity, humidity ratio, dry count,
+// wet count with its decline and reset, mould index), each alone and chained, at
 // 1M and 10M hours of a synthetic climate: a seasonal and a daily cycle of
 // temperature and humidity, humid spells of one to six days, dry weeks in
 // between (so that declines and resets happen), values rounded to 0.1 °C

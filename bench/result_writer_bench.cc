@@ -20,11 +20,10 @@
 #include "io/result_writer_internal.h"
 #include "model/hour_tables.h"
 #include "model/hour_tables_internal.h"
+#include "model/iso_tables.h"
 
 namespace varno {
 namespace {
-
-constexpr float kClassHours[ClassCount] = {24, 168, 336, 672, 1344, 2016};
 
 // Mould indices as the model makes them: a wet-hour count per class that
 // grows in wet hours, stays put through short dry spells, declines by a
@@ -46,7 +45,7 @@ std::vector<float> MouldSeries(int hours) {
       if (dry > 168) wet[c] *= 0.995f;
       if (dry > 504) wet[c] = 0.0f;
       values[static_cast<std::size_t>(hour) * ClassCount + static_cast<std::size_t>(c)] =
-          wet[c] / kClassHours[c];
+          wet[c] / static_cast<float>(kClassHours[c]);
     }
   }
   return values;

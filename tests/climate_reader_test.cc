@@ -19,15 +19,18 @@
 
 #include "base/fpu.h"
 #include "io/errors.h"
+#include "io/file_format.h"
 #include "io/locale_text.h"
 #include "io/number_reader.h"
 #include "model/hour_tables.h"
 #include "model/hour_tables_internal.h"
+#include "tests/testing/model_support.h"
 #include "tests/testing/test_support.h"
 
 namespace varno {
 namespace {
 
+using testing::FailureOf;
 using testing::ScopedWorkingDirectory;
 using testing::TempDir;
 using testing::WriteFile;
@@ -180,12 +183,8 @@ TEST_F(ClimateReaderTest, BlockBoundariesChangeNothing) {
 }
 
 TEST_F(ClimateReaderTest, HumidityFailureKeepsTheStoredTemperature) {
-  try {
-    Parse("a\t12.5\tx\t\n", 0);
-    FAIL() << "no failure";
-  } catch (const EConvertError& e) {
-    EXPECT_STREQ(e.what(), "'x' is not a valid floating point value");
-  }
+  EXPECT_EQ(FailureOf([] { Parse("a\t12.5\tx\t\n", 0); }),
+            "EConvertError: 'x' is not a valid floating point value, hour 1");
   ASSERT_EQ(Temperature.size(), 2u);
   EXPECT_EQ(Temperature[1], 12.5f);
   EXPECT_EQ(RelHumidity[1], 0.0f);
@@ -194,17 +193,14 @@ TEST_F(ClimateReaderTest, HumidityFailureKeepsTheStoredTemperature) {
 
 TEST_F(ClimateReaderTest, MalformedBytesInAMessageBecomeReplacementCharacters) {
   std::setlocale(LC_ALL, "C.UTF-8");
-  try {
-    Parse(
-        "a\t\xff"
-        "1\xe2\x82\t1\t\n",
-        0);
-    FAIL() << "no failure";
-  } catch (const EConvertError& e) {
-    EXPECT_STREQ(e.what(),
-                 "'\xEF\xBF\xBD"
-                 "1\xEF\xBF\xBD\xEF\xBF\xBD' is not a valid floating point value");
-  }
+  EXPECT_EQ(FailureOf([] {
+              Parse(
+                  "a\t\xff"
+                  "1\xe2\x82\t1\t\n",
+                  0);
+            }),
+            "EConvertError: '\xEF\xBF\xBD"
+            "1\xEF\xBF\xBD\xEF\xBF\xBD' is not a valid floating point value, hour 1");
   std::setlocale(LC_ALL, "C");
 }
 
@@ -220,12 +216,8 @@ TEST_F(ClimateReaderTest, MoreRecordsThanTheTablesHoldAreRefused) {
   for (int k = 0; k < MaxHours / 100000; ++k) parser.Feed(block.data(), block.size());
   EXPECT_EQ(HourCount, MaxHours);
   EXPECT_NO_THROW(parser.Finish());
-  try {
-    parser.Feed(line.data(), line.size());
-    FAIL() << "no failure";
-  } catch (const ECapacityError& e) {
-    EXPECT_STREQ(e.what(), "Inputm.txt holds more than 10000000 hourly records");
-  }
+  EXPECT_EQ(FailureOf([&] { parser.Feed(line.data(), line.size()); }),
+            "ECapacityError: Inputm.txt holds more than 10000000 hourly records, hour 0");
   EXPECT_EQ(HourCount, MaxHours);
   EXPECT_EQ(Temperature.size(), static_cast<std::size_t>(MaxHours) + 1);
 }
@@ -373,7 +365,7 @@ class ReadClimateTest : public ClimateReaderTest {
 TEST_F(ReadClimateTest, ReadsInputmFromTheWorkingDirectory) {
   std::string text;
   for (int i = 1; i <= 5000; ++i) text += "t\t" + std::to_string(i) + "\t.5\t\r\n";
-  WriteFile(dir_.File("Inputm.txt"), text);
+  WriteFile(dir_.File(kClimateFileName), text);
   ScopedWorkingDirectory cwd(dir_.path());
   ReadClimate();
   ASSERT_EQ(HourCount, 5000);
@@ -410,8 +402,8 @@ TEST_F(ReadClimateTest, FileFailuresCarryTheirCodes) {
 }
 
 TEST_F(ReadClimateTest, AFileLockedForWritingIsASharingViolation) {
-  WriteFile(dir_.File("Inputm.txt"), "a\t1\t1\t\n");
-  const int holder = ::open(dir_.File("Inputm.txt").c_str(), O_RDWR);
+  WriteFile(dir_.File(kClimateFileName), "a\t1\t1\t\n");
+  const int holder = ::open(dir_.File(kClimateFileName).c_str(), O_RDWR);
   ASSERT_GE(holder, 0);
   ASSERT_EQ(::flock(holder, LOCK_EX), 0);
   ScopedWorkingDirectory cwd(dir_.path());

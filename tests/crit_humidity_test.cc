@@ -1,6 +1,6 @@
-// ComputeCritHumidity and ComputeHumidityRatio: the worked
-// examples, the ends of the rows, the -500 x 2^-24 boundary, faults, and a
-// dense sweep for the order of the classes.
+// ComputeCritHumidity and ComputeHumidityRatio: 20, 5 and -2 °C in every
+// class, the ends of the rows, the -500 x 2^-24 boundary, faults, and a dense
+// sweep for the order of the classes.
 #include "model/crit_humidity.h"
 
 #include <bit>
@@ -19,20 +19,17 @@
 #include "model/hour_tables.h"
 #include "model/hour_tables_internal.h"
 #include "model/iso_tables.h"
+#include "tests/testing/model_support.h"
 
 namespace varno {
 namespace {
 
 constexpr float kMax = std::numeric_limits<float>::max();
 
-// A float as its shortest unique decimal (9 digits) and its bits, so that
-// two floats compare equal as strings exactly when they are the same bits.
-std::string Bits(float value) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.9g (0x%08x)", static_cast<double>(value),
-                std::bit_cast<std::uint32_t>(value));
-  return text;
-}
+using testing::Bits;
+using testing::FailureOf;
+using testing::QuotientInExtended;
+using testing::RowIsZero;
 
 // The plateau values IsoHumidity[c][8] / 100 of classes 1 to 6.
 constexpr float kPlateau[ClassCount + 1] = {
@@ -61,20 +58,14 @@ class CritHumidityTest : public ::testing::Test {
     HourCount = static_cast<int>(temperature.size());
     rows_used_ = std::max(rows_used_, HourCount + 1);
   }
-  // All six columns of row i are 0 (and not -0).
-  static bool RowIsZero(HourTable& table, int i) {
-    for (int c = 1; c <= ClassCount; ++c) {
-      if (std::bit_cast<std::uint32_t>(table[i][c]) != 0) return false;
-    }
-    return true;
-  }
-
   int rows_used_ = 1;
 };
 
-// --- Worked examples --------------------------------------------------------
+// --- 20, 5 and -2 °C in every class ----------------------------------------
 
-struct WorkedCase {
+// Where the search stops, the segment fraction, the critical humidity, and
+// the ratios at humidity 1 and 0.95, each worked out by hand.
+struct IsoplethCase {
   float temperature;
   int c;
   int k;
@@ -84,8 +75,7 @@ struct WorkedCase {
   float ratio_at_095;
 };
 
-// The worked tables for 20, 5 and -2 °C.
-const WorkedCase kWorked[] = {
+const IsoplethCase kThreeTemperatures[] = {
     {20, 1, 5, -0.875, 0.995625019f, 1.00439417f, 0.954174459f},
     {20, 2, 5, -8.0 / 11, 0.986363649f, 1.01382482f, 0.963133633f},
     {20, 3, 5, -12.0 / 23, 0.959347844f, 1.04237473f, 0.990256011f},
@@ -106,8 +96,8 @@ const WorkedCase kWorked[] = {
     {-2, 6, 3, -0.4, 1.00399995f, 0.996015966f, 0.946215153f},
 };
 
-TEST_F(CritHumidityTest, WorkedExamplesSegment) {
-  for (const WorkedCase& w : kWorked) {
+TEST_F(CritHumidityTest, ThreeTemperaturesGiveTheirSegmentAndValue) {
+  for (const IsoplethCase& w : kThreeTemperatures) {
     SCOPED_TRACE(std::to_string(w.temperature) + " °C, class " + std::to_string(w.c));
     const IsoplethPoint p = InterpolateIsopleth(w.c, w.temperature);
     EXPECT_EQ(p.k, w.k);
@@ -116,10 +106,10 @@ TEST_F(CritHumidityTest, WorkedExamplesSegment) {
   }
 }
 
-TEST_F(CritHumidityTest, WorkedExamplesThroughTheStages) {
+TEST_F(CritHumidityTest, ThreeTemperaturesThroughTheStages) {
   // Hours 1, 3, 5: humidity 1; hours 2, 4, 6: humidity 0.95.
   Run({20, 20, 5, 5, -2, -2}, {1, 0.95f, 1, 0.95f, 1, 0.95f});
-  for (const WorkedCase& w : kWorked) {
+  for (const IsoplethCase& w : kThreeTemperatures) {
     SCOPED_TRACE(std::to_string(w.temperature) + " °C, class " + std::to_string(w.c));
     const int at_1 = w.temperature == 20 ? 1 : w.temperature == 5 ? 3 : 5;
     EXPECT_EQ(Bits(CritHumidity[at_1][w.c]), Bits(w.crit));
@@ -294,7 +284,7 @@ TEST_F(CritHumidityTest, ZeroAndNegativeHumidity) {
   Run({20, 20}, {0, -0.5f});
   for (int c = 1; c <= ClassCount; ++c) {
     EXPECT_EQ(Bits(HumidityRatio[1][c]), Bits(0.0f)) << c;
-    EXPECT_EQ(HumidityRatio[2][c], -0.5f / CritHumidity[2][c]) << c;
+    EXPECT_EQ(Bits(HumidityRatio[2][c]), Bits(QuotientInExtended(-0.5f, CritHumidity[2][c]))) << c;
     EXPECT_LT(HumidityRatio[2][c], 0.0f) << c;
   }
 }
@@ -310,19 +300,15 @@ TEST_F(CritHumidityTest, RatioTooLargeForFloatRaisesOverflowWithTheHour) {
   humidity[5] = -3e38f;
   SetInput(std::vector<float>(10, 20.0f), humidity);
   ComputeCritHumidity();
-  try {
-    ComputeHumidityRatio();
-    FAIL() << "no overflow";
-  } catch (const EOverflow& e) {
-    EXPECT_EQ(e.Hour(), 6);
-    EXPECT_STREQ(e.what(), "Floating point overflow");
-  }
+  EXPECT_EQ(FailureOf(ComputeHumidityRatio), "EOverflow: Floating point overflow, hour 6");
   for (int c = 1; c <= ClassCount; ++c) {
     for (int i = 1; i <= 5; ++i) {
-      EXPECT_EQ(Bits(HumidityRatio[i][c]), Bits(0.5f / CritHumidity[i][c])) << i << " " << c;
+      EXPECT_EQ(Bits(HumidityRatio[i][c]), Bits(QuotientInExtended(0.5f, CritHumidity[i][c])))
+          << i << " " << c;
     }
-    EXPECT_TRUE(std::isfinite(HumidityRatio[6][c])) << c;
-    EXPECT_EQ(HumidityRatio[6][c] != 0, c <= 4) << c;
+    // In the faulting row, the classes before the fault keep their quotients.
+    const float stored = c <= 4 ? QuotientInExtended(-3e38f, CritHumidity[6][c]) : 0.0f;
+    EXPECT_EQ(Bits(HumidityRatio[6][c]), Bits(stored)) << c;
   }
   EXPECT_TRUE(RowIsZero(HumidityRatio, 7));
 }
@@ -331,6 +317,8 @@ TEST_F(CritHumidityTest, LargestFiniteRatioIsStored) {
   // -2.7e38 / 0.8 is still finite in every class.
   Run({20}, {-2.7e38f});
   for (int c = 1; c <= ClassCount; ++c) {
+    EXPECT_EQ(Bits(HumidityRatio[1][c]), Bits(QuotientInExtended(-2.7e38f, CritHumidity[1][c])))
+        << c;
     EXPECT_TRUE(std::isfinite(HumidityRatio[1][c])) << c;
   }
 }
@@ -340,25 +328,17 @@ TEST_F(CritHumidityTest, DivisionByZeroCriticalHumidity) {
   // but the division is guarded all the same.
   SetInput({20, 20}, {0.5f, 0.0f});
   CritHumidity[1][1] = 0.0f;
-  EXPECT_THROW(ComputeHumidityRatio(), EZeroDivide);
+  EXPECT_EQ(FailureOf(ComputeHumidityRatio),
+            "EZeroDivide: Floating point division by zero, hour 1");
   SetInput({20, 20}, {0.0f, 0.0f});
   CritHumidity[1][1] = 0.0f;
-  try {
-    ComputeHumidityRatio();
-    FAIL() << "no fault";
-  } catch (const EInvalidOp& e) {
-    EXPECT_EQ(e.Hour(), 1);
-  }
+  EXPECT_EQ(FailureOf(ComputeHumidityRatio),
+            "EInvalidOp: Invalid floating point operation, hour 1");
 }
 
 TEST_F(CritHumidityTest, NotANumberTemperatureIsAnInvalidOperation) {
   SetInput({20, std::numeric_limits<float>::quiet_NaN()}, {1, 1});
-  try {
-    ComputeCritHumidity();
-    FAIL() << "no fault";
-  } catch (const EInvalidOp& e) {
-    EXPECT_EQ(e.Hour(), 2);
-  }
+  EXPECT_EQ(FailureOf(ComputeCritHumidity), "EInvalidOp: Invalid floating point operation, hour 2");
   EXPECT_EQ(Bits(CritHumidity[1][1]), Bits(0.995625019f));
   EXPECT_TRUE(RowIsZero(CritHumidity, 2));
 }
@@ -396,7 +376,7 @@ TEST_F(CritHumidityTest, EveryHundredthOfADegreeFromMinus100To101) {
       if (c > 1) {
         ASSERT_LE(crit, CritHumidity[i][c - 1]) << t << " °C, class " << c;
       }
-      ASSERT_EQ(Bits(HumidityRatio[i][c]), Bits(0.9f / crit)) << t;
+      ASSERT_EQ(Bits(HumidityRatio[i][c]), Bits(QuotientInExtended(0.9f, crit))) << t;
     }
   }
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "io/file_format.h"
 #include "tests/testing/test_support.h"
 
 namespace varno {
@@ -26,16 +27,12 @@ constexpr char kEarlier[] = "earlier results\r\n";
 class InputFaultsTest : public ::testing::Test {
  protected:
   void SetUp() override { WriteFile(Output(), kEarlier); }
-  std::string Input() const { return dir_.File("Inputm.txt"); }
-  std::string Output() const { return dir_.File("Outputm.txt"); }
+  std::string Input() const { return dir_.File(kClimateFileName); }
+  std::string Output() const { return dir_.File(kResultFileName); }
 
-  // Runs the program and checks a start-up failure with the given cause.
+  // A start-up failure with the given cause, which leaves Outputm.txt as it was.
   void ExpectStartupFailure(const std::string& cause, const testing::RunResult& run) {
-    EXPECT_EQ(run.exit_code, 217) << run.err;
-    const std::regex report("Runtime error 217 at [0-9A-F]{8}\n([^]*)\n");
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(run.err, match, report)) << run.err.substr(0, 300);
-    EXPECT_EQ(match[1].str(), cause);
+    EXPECT_EQ(testing::StartupFailureCause(run), cause);
     EXPECT_EQ(ReadFile(Output()), kEarlier);
   }
 

@@ -10,14 +10,18 @@
 
 #include "app/pipeline.h"
 #include "base/fpu.h"
+#include "io/file_format.h"
 #include "model/hour_tables.h"
 #include "model/hour_tables_internal.h"
 #include "model/iso_tables.h"
+#include "tests/testing/model_support.h"
 #include "tests/testing/test_support.h"
 
 namespace varno {
 namespace {
 
+using testing::Bits;
+using testing::QuotientInExtended;
 using testing::ReadFile;
 using testing::ScopedWorkingDirectory;
 using testing::TempDir;
@@ -29,7 +33,7 @@ class ModelStagesTest : public ::testing::Test {
     SetModelFloatingPoint();
     const std::string input = ReadFile(std::string(VARNO_SOURCE_DIR) + "/examples/Inputm.txt");
     lines_ = static_cast<int>(std::count(input.begin(), input.end(), '\n'));
-    WriteFile(dir_.File("Inputm.txt"), input);
+    WriteFile(dir_.File(kClimateFileName), input);
     const ScopedWorkingDirectory in_dir(dir_.path());
     RunPipeline();
   }
@@ -59,9 +63,10 @@ TEST_F(ModelStagesTest, ExampleClimateGivesAPlausibleMouldIndex) {
       const float m = MouldIndex[i][c];
       const float w = WetHours[i][c];
       ASSERT_TRUE(std::isfinite(m)) << i;
-      // m = w / ClassHours; w counts wet hours, at most one per hour after
-      // the first, and declines and resets only lower it.
-      ASSERT_EQ(m, w / static_cast<float>(ClassHours[c])) << i;
+      // m = w / ClassHours, divided in extended and rounded once; w counts
+      // wet hours, at most one per hour after the first, and declines and
+      // resets only lower it.
+      ASSERT_EQ(Bits(m), Bits(QuotientInExtended(w, static_cast<float>(kClassHours[c - 1])))) << i;
       ASSERT_GE(w, 0.0f) << i;
       ASSERT_LE(w, static_cast<float>(i - 1)) << i;
       if (i > 1) {

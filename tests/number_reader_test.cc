@@ -17,6 +17,7 @@
 #include "base/errors.h"
 #include "base/fpu.h"
 #include "io/number_reader_internal.h"
+#include "tests/testing/model_support.h"
 
 namespace varno {
 namespace {
@@ -232,13 +233,8 @@ TEST_F(NumberReaderTest, StoreRoundsToSingleAndRaisesOnOverflowWithTheHour) {
   EXPECT_EQ(StoreSingle(3.40282356e38L, 1), std::numeric_limits<float>::max());
   EXPECT_THROW(StoreSingle(1e39L, 1), EOverflow);
   EXPECT_THROW(StoreSingle(-1e39L, 1), EOverflow);
-  try {
-    StoreSingle(1e500L, 42);
-    FAIL() << "no overflow";
-  } catch (const EOverflow& e) {
-    EXPECT_STREQ(e.what(), "Floating point overflow");
-    EXPECT_EQ(e.Hour(), 42);
-  }
+  EXPECT_EQ(testing::FailureOf([] { StoreSingle(1e500L, 42); }),
+            "EOverflow: Floating point overflow, hour 42");
 }
 
 // The conversion takes a short road for plain decimals; on every text it must

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "io/file_format.h"
 #include "tests/testing/test_support.h"
 
 namespace varno {
@@ -34,35 +35,36 @@ TEST(OutputFaultsTest, EachFaultIsReportedAndNothingElseChanges) {
     bool unprivileged = false;
   };
   const auto unchanged = [](const TempDir& dir) {
-    EXPECT_EQ(ReadFile(dir.File("Outputm.txt")), kEarlier);
+    EXPECT_EQ(ReadFile(dir.File(kResultFileName)), kEarlier);
   };
   const Case cases[] = {
       {"read-only file",
        [](const TempDir& dir) {
-         WriteFile(dir.File("Outputm.txt"), kEarlier);
-         Shell("chmod 0444 '" + dir.File("Outputm.txt") + "'");
+         WriteFile(dir.File(kResultFileName), kEarlier);
+         Shell("chmod 0444 '" + dir.File(kResultFileName) + "'");
        },
        "Outputm.txt: File access denied.\n", unchanged},
-      {"a directory", [](const TempDir& dir) { Shell("mkdir '" + dir.File("Outputm.txt") + "'"); },
+      {"a directory",
+       [](const TempDir& dir) { Shell("mkdir '" + dir.File(kResultFileName) + "'"); },
        "Outputm.txt: File access denied.\n",
        [](const TempDir& dir) {
-         EXPECT_EQ(Shell("test -d '" + dir.File("Outputm.txt") + "'"), 0);
+         EXPECT_EQ(Shell("test -d '" + dir.File(kResultFileName) + "'"), 0);
        }},
       {"full disk",
-       [](const TempDir& dir) { Shell("ln -s /dev/full '" + dir.File("Outputm.txt") + "'"); },
+       [](const TempDir& dir) { Shell("ln -s /dev/full '" + dir.File(kResultFileName) + "'"); },
        "Outputm.txt: I/O error 112.\n",
        [](const TempDir& dir) {
-         EXPECT_EQ(Shell("test -L '" + dir.File("Outputm.txt") + "'"), 0);
+         EXPECT_EQ(Shell("test -L '" + dir.File(kResultFileName) + "'"), 0);
        }},
       {"folder without write permission",
        [](const TempDir& dir) { Shell("chmod 0555 '" + dir.path() + "'"); },
        "Outputm.txt: File access denied.\n",
-       [](const TempDir& dir) { EXPECT_FALSE(FileExists(dir.File("Outputm.txt"))); }, true},
+       [](const TempDir& dir) { EXPECT_FALSE(FileExists(dir.File(kResultFileName))); }, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    WriteFile(dir.File("Inputm.txt"), kClimate);
+    WriteFile(dir.File(kClimateFileName), kClimate);
     c.prepare(dir);
     std::optional<unsigned> user;
     if (c.unprivileged && ::geteuid() == 0) {
@@ -72,24 +74,24 @@ TEST(OutputFaultsTest, EachFaultIsReportedAndNothingElseChanges) {
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.err, c.report);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(ReadFile(dir.File("Inputm.txt")), kClimate);
+    EXPECT_EQ(ReadFile(dir.File(kClimateFileName)), kClimate);
     c.check_output(dir);
   }
 }
 
 TEST(OutputFaultsTest, AFileLockedByAnotherProgram) {
   TempDir dir;
-  WriteFile(dir.File("Inputm.txt"), kClimate);
-  WriteFile(dir.File("Outputm.txt"), kEarlier);
-  const int holder = ::open(dir.File("Outputm.txt").c_str(), O_RDONLY);
+  WriteFile(dir.File(kClimateFileName), kClimate);
+  WriteFile(dir.File(kResultFileName), kEarlier);
+  const int holder = ::open(dir.File(kResultFileName).c_str(), O_RDONLY);
   ASSERT_GE(holder, 0);
   ASSERT_EQ(::flock(holder, LOCK_EX), 0);
   const auto run = RunVarno(dir.path());
   ::close(holder);
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.err, "Outputm.txt: I/O error 32.\n");
-  EXPECT_EQ(ReadFile(dir.File("Outputm.txt")), kEarlier);
-  EXPECT_EQ(ReadFile(dir.File("Inputm.txt")), kClimate);
+  EXPECT_EQ(ReadFile(dir.File(kResultFileName)), kEarlier);
+  EXPECT_EQ(ReadFile(dir.File(kClimateFileName)), kClimate);
 }
 
 }  // namespace

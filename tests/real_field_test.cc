@@ -1,4 +1,4 @@
-// The 23-character real field: the documented examples, the forms of zero
+// The 23-character real field: fields of typical mould indices, the forms of zero
 // and of the non-finite values, the 15-digit rounding with its carry into
 // the exponent, and a sweep of floats against their exact decimal digits.
 #include "io/real_field.h"
@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "io/real_field_internal.h"
+#include "model/iso_tables.h"
 #include "tests/testing/exact_decimal.h"
 
 namespace varno {
@@ -48,7 +49,7 @@ struct FieldCase {
   const char* field;
 };
 
-TEST(RealFieldTest, WritesTheDocumentedFields) {
+TEST(RealFieldTest, WritesTypicalMouldIndices) {
   const FieldCase cases[] = {
       {0.5f, " 5.00000000000000E-0001"},
       {12.5f, " 1.25000000000000E+0001"},  // scaled value 10 or more
@@ -126,7 +127,8 @@ TEST(RealFieldTest, AgreesWithTheExactDigitsUpToOneInTheLastDigit) {
     values.push_back(near);
   }
   for (int k = 1; k <= 20000; ++k) values.push_back(static_cast<float>(k));
-  for (const float duration : {24.0f, 168.0f, 336.0f, 672.0f, 1344.0f, 2016.0f}) {
+  for (const std::int32_t hours : kClassHours) {
+    const auto duration = static_cast<float>(hours);
     for (int k = 1; k <= 5000; ++k) values.push_back(static_cast<float>(k) / duration);
   }
   values.push_back(FLT_MAX);

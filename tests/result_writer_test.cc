@@ -36,10 +36,12 @@
 #include <signal.h>
 
 #include "io/errors.h"
+#include "io/file_format.h"
 #include "io/real_field.h"
 #include "io/result_writer_internal.h"
 #include "model/hour_tables.h"
 #include "model/hour_tables_internal.h"
+#include "model/iso_tables.h"
 #include "tests/testing/test_support.h"
 
 namespace varno {
@@ -132,7 +134,6 @@ void FillMixed(int hours) {
 // weather, decline after a week dry and are reset after three, divided by
 // each class's duration.
 void FillMould(int hours) {
-  constexpr float kClassHours[ClassCount] = {24, 168, 336, 672, 1344, 2016};
   std::mt19937 random(7);
   std::uniform_real_distribution<float> uniform(0.0f, 1.0f);
   float wet[ClassCount] = {};
@@ -145,7 +146,7 @@ void FillMould(int hours) {
       if (wet_weather && uniform(random) < 0.9f - 0.1f * static_cast<float>(c)) wet[c] += 1.0f;
       if (dry > 168) wet[c] *= 0.995f;
       if (dry > 504) wet[c] = 0.0f;
-      MouldIndex[hour][c + 1] = wet[c] / kClassHours[c];
+      MouldIndex[hour][c + 1] = wet[c] / static_cast<float>(kClassHours[c]);
     }
   }
 }
@@ -202,8 +203,9 @@ class ResultWriterTest : public ::testing::Test {
 
 TEST_F(ResultWriterTest, WritesTheSampleLinesByteForByte) {
   HourCount = 2;
-  const float durations[] = {24.0f, 168.0f, 336.0f, 672.0f, 1344.0f, 2016.0f};
-  for (int c = 1; c <= ClassCount; ++c) MouldIndex[2][c] = 1.0f / durations[c - 1];
+  for (int c = 1; c <= ClassCount; ++c) {
+    MouldIndex[2][c] = 1.0f / static_cast<float>(kClassHours[c - 1]);
+  }
 
   WriteResults();
 
@@ -456,7 +458,8 @@ TEST_F(ResultWriterTest, AFailedWriteKeepsWhatWasWrittenAndTheFileBarred) {
     }
   }
   std::size_t complete_size = 0;
-  for (int hour = 1; hour <= HourCount; ++hour) complete_size += RightAligned(hour).size() + 158;
+  for (int hour = 1; hour <= HourCount; ++hour)
+    complete_size += RightAligned(hour).size() + kLineTailSize;
   struct LimitCase {
     const char* name;
     int rows_per_block;
@@ -582,7 +585,7 @@ class ResultFileRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     input_ = ReadFile(std::string(VARNO_SOURCE_DIR) + "/examples/Inputm.txt");
-    WriteFile(dir_.File("Inputm.txt"), input_);
+    WriteFile(dir_.File(kClimateFileName), input_);
   }
   std::string Output() const { return dir_.File(kResultFileName); }
 
@@ -602,7 +605,7 @@ TEST_F(ResultFileRunTest, WritesOneWellFormedLinePerInputLine) {
   EXPECT_EQ(lines[0], std::string("  1") + kZeroLineTail);
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const std::string prefix = RightAligned(static_cast<int>(k + 1));
-    ASSERT_EQ(lines[k].size(), prefix.size() + 156 + 2) << k + 1;
+    ASSERT_EQ(lines[k].size(), prefix.size() + kFieldsSize + kLineEndSize) << k + 1;
     ASSERT_EQ(lines[k].substr(0, prefix.size()), prefix) << k + 1;
     ASSERT_TRUE(std::regex_match(lines[k].substr(prefix.size()), FieldsPattern())) << lines[k];
   }

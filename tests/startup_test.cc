@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "io/errors.h"
+#include "io/file_format.h"
 #include "tests/testing/test_support.h"
 
 namespace varno {
@@ -52,21 +53,16 @@ TEST(WithFullStopTest, AppendsOnlyAfterCharactersAboveTheFullStop) {
   for (const auto& [message, shown] : cases) EXPECT_EQ(WithFullStop(message), shown);
 }
 
-// A start-up failure: exit 217, the runtime-error line, then the cause.
+// A start-up failure with the given cause.
 void ExpectStartupFailure(const testing::RunResult& run, const std::string& cause) {
-  EXPECT_EQ(run.exit_code, 217) << run.err;
-  const std::regex report("Runtime error 217 at [0-9A-F]{8}\n(.*)\n");
-  std::smatch match;
-  ASSERT_TRUE(std::regex_match(run.err, match, report)) << run.err;
-  EXPECT_EQ(match[1].str(), cause);
-  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(testing::StartupFailureCause(run), cause);
 }
 
 class HeadlessRunTest : public ::testing::Test {
  protected:
   TempDir dir_;
-  std::string Input() const { return dir_.File("Inputm.txt"); }
-  std::string Output() const { return dir_.File("Outputm.txt"); }
+  std::string Input() const { return dir_.File(kClimateFileName); }
+  std::string Output() const { return dir_.File(kResultFileName); }
 };
 
 TEST_F(HeadlessRunTest, StartupFailuresLeaveOutputmUntouched) {

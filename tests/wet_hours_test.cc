@@ -1,6 +1,6 @@
-// CountDryHours, AccumulateWetHours and ComputeMouldIndex: the
-// worked timelines, the edges of the dry counts, the gate, the decline
-// window, empty input, faults.
+// CountDryHours, AccumulateWetHours and ComputeMouldIndex: timelines of wet
+// and dry spells through the decline and the reset, the edges of the dry
+// counts, the gate, the decline window, empty input, faults.
 #include "model/wet_hours.h"
 
 #include <algorithm>
@@ -23,17 +23,14 @@
 #include "model/hour_tables.h"
 #include "model/hour_tables_internal.h"
 #include "model/iso_tables.h"
+#include "tests/testing/model_support.h"
 
 namespace varno {
 namespace {
 
-// A float as its shortest unique decimal (9 digits) and its bits.
-std::string Bits(float value) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.9g (0x%08x)", static_cast<double>(value),
-                std::bit_cast<std::uint32_t>(value));
-  return text;
-}
+using testing::Bits;
+using testing::FailureOf;
+using testing::RowIsZero;
 
 // m = w / ClassHours[c] rounded once to float, computed independently of the
 // stage (a double quotient of 24-bit values rounds to float as the exact
@@ -81,34 +78,138 @@ class WetHoursTest : public ::testing::Test {
       }
     }
   }
-  static bool RowIsZero(HourTable& table, int i) {
-    for (int c = 1; c <= ClassCount; ++c) {
-      if (std::bit_cast<std::uint32_t>(table[i][c]) != 0) return false;
-    }
-    return true;
-  }
-
   int rows_used_ = 2;
 };
 
-// The worked timeline: 1.2 at hours 2 to 11, 0.5 from hour 12 on (and at hour 1).
-float WorkedRatio(int i) { return i >= 2 && i <= 11 ? 1.2f : 0.5f; }
+// Ten wet hours (1.2 at hours 2 to 11), then dry (0.5 from hour 12 on, and
+// at hour 1, which is never tested): the decline at dry count 169 (hour 180)
+// and the reset at dry count 505 (hour 516).
+float TenWetHoursThenDry(int i) { return i >= 2 && i <= 11 ? 1.2f : 0.5f; }
 
-TEST_F(WetHoursTest, WorkedTimeline) {
-  SetRatios(700, WorkedRatio);
+// A climate of ratios, the same in every class, and what the stages must make
+// of it in every class: the wet count at every hour and the decline factor
+// at the decline hours (0 at every other hour).
+struct Timeline {
+  const char* name;
+  int hours;
+  float (*ratio)(int i);
+  float (*wet)(int i);
+  std::map<int, float> declines;
+  std::map<int, float> dry_class1;  // DryHours[i][1] at a few hours
+};
+
+const Timeline kTimelines[] = {
+    {"ten wet hours, the decline and the reset",
+     700,
+     TenWetHoursThenDry,
+     [](int i) -> float {
+       if (i <= 11) return static_cast<float>(i - 1);  // 0 at hour 1
+       if (i <= 179) return 10;
+       if (i <= 515) return 5;
+       return 0;
+     },
+     {{180, 0.5f}, {516, 0.5f}},
+     {{11, 0}, {179, 168}, {180, 169}, {516, 505}}},
+    {"a wet hour at 300 starts the spell anew",
+     900,
+     [](int i) { return i == 300 ? 1.2f : TenWetHoursThenDry(i); },
+     [](int i) -> float {
+       if (i <= 11) return static_cast<float>(i - 1);
+       if (i <= 179) return 10;
+       if (i <= 299) return 5;
+       if (i <= 468) return 6;
+       if (i <= 804) return 3;
+       return 0;
+     },
+     {{180, 0.5f}, {469, 0.5f}, {805, 0.5f}},
+     {{469, 169}, {805, 505}}},
+    // Wet hour 2, dry hours 3 to 171. Row 3 (0) and row 172 (0.75) lie just
+    // outside the window, rows 4 to 171 (0.25) inside it.
+    {"the earliest decline, at hour 171 over rows 4 to 171",
+     172,
+     [](int i) -> float {
+       if (i == 1) return 1.5f;  // never tested
+       if (i == 2) return 1.2f;
+       if (i == 3) return 0.0f;
+       if (i == 172) return 0.75f;
+       return 0.25f;
+     },
+     [](int i) -> float {
+       if (i == 1) return 0;
+       if (i <= 170) return 1;
+       return 0.25f;
+     },
+     {{171, 0.25f}},
+     {{170, 168}, {171, 169}}},
+    // Wet 2, dry 3-170 (168 hours), wet 171, dry 172-340 (169 hours), wet 341.
+    {"dry spells of 168 and 169 hours",
+     345,
+     [](int i) { return i == 2 || i == 171 || i == 341 ? 1.2f : 0.5f; },
+     [](int i) -> float {
+       if (i == 1) return 0;
+       if (i <= 170) return 1;
+       if (i <= 339) return 2;
+       if (i == 340) return 1;
+       return 2;
+     },
+     {{340, 0.5f}},
+     {{170, 168}, {340, 169}}},
+    // Wet 2, dry 3-506 (504 hours: decline at 171, no reset), wet 507, dry
+    // 508-1013 (decline at 676, reset at 1012 with dry count 505).
+    {"dry spells of 504 and 505 hours",
+     1013,
+     [](int i) { return i == 2 || i == 507 ? 1.2f : 0.5f; },
+     [](int i) -> float {
+       if (i == 1) return 0;
+       if (i <= 170) return 1;
+       if (i <= 506) return 0.5f;
+       if (i <= 675) return 1.5f;
+       if (i <= 1011) return 0.75f;
+       return 0;
+     },
+     {{171, 0.5f}, {676, 0.5f}, {1012, 0.5f}},
+     {{506, 504}, {1012, 505}}},
+    // The decline at 171 averages 168 ratios of 0: the count becomes 0, and
+    // no reset or second decline is computed at dry count 505 (hour 506).
+    {"a window of zeros closes the gate",
+     700,
+     [](int i) { return i == 2 ? 1.2f : 0.0f; },
+     [](int i) -> float { return i == 1 || i >= 171 ? 0.0f : 1.0f; },
+     {},
+     {{506, 504}}},
+    {"no wet hour, no decline", 700, [](int) { return 0.5f; }, [](int) { return 0.0f; }, {}, {}},
+    {"a negative window leaves a negative count and closes the gate",
+     700,
+     [](int i) { return i == 2 ? 1.2f : -0.5f; },
+     [](int i) -> float { return i == 1     ? 0.0f
+                                 : i <= 170 ? 1.0f
+                                            : -0.5f; },
+     {{171, -0.5f}},
+     {}},
+};
+
+TEST_F(WetHoursTest, Timelines) {
+  for (const Timeline& t : kTimelines) {
+    SCOPED_TRACE(t.name);
+    SetRatios(t.hours, t.ratio);
+    RunStages();
+    ExpectTimeline(t.wet, t.declines);
+    for (const auto& [i, dry] : t.dry_class1) EXPECT_EQ(DryHours[i][1], dry) << "hour " << i;
+    // Nothing above HourCount.
+    for (HourTable* table : {&DryHours, &WetHours, &DeclineFactor, &MouldIndex}) {
+      EXPECT_TRUE(RowIsZero(*table, t.hours + 1));
+    }
+    ResetModelStorage(rows_used_);
+  }
+}
+
+TEST_F(WetHoursTest, TenWetHoursThenDryInDetail) {
+  SetRatios(700, TenWetHoursThenDry);
   RunStages();
-  ExpectTimeline(
-      [](int i) -> float {
-        if (i <= 11) return static_cast<float>(i - 1);  // 0 at hour 1
-        if (i <= 179) return 10;
-        if (i <= 515) return 5;
-        return 0;
-      },
-      {{180, 0.5f}, {516, 0.5f}});
   for (int i = 1; i <= 700; ++i) {
     ASSERT_EQ(DryHours[i][1], i <= 11 ? 0.0f : static_cast<float>(i - 11)) << i;
   }
-  // The class-1 mould index of the worked timeline.
+  // The class-1 mould index.
   EXPECT_EQ(Bits(MouldIndex[1][1]), Bits(0.0f));
   EXPECT_EQ(Bits(MouldIndex[10][1]), Bits(0.375f));
   for (const int i : {11, 100, 179}) EXPECT_EQ(Bits(MouldIndex[i][1]), Bits(0.41666666f)) << i;
@@ -116,108 +217,18 @@ TEST_F(WetHoursTest, WorkedTimeline) {
   for (const int i : {516, 700}) EXPECT_EQ(Bits(MouldIndex[i][1]), Bits(0.0f)) << i;
   // The reset hour computes the decline once more, so the flag ends True.
   for (int c = 1; c <= ClassCount; ++c) EXPECT_TRUE(DeclineApplied[c]) << c;
-  // Nothing above HourCount.
-  for (HourTable* table : {&DryHours, &WetHours, &DeclineFactor, &MouldIndex}) {
-    EXPECT_TRUE(RowIsZero(*table, 701));
-  }
 }
 
-TEST_F(WetHoursTest, WorkedTimelineWithAWetHourAt300) {
-  SetRatios(900, [](int i) { return i == 300 ? 1.2f : WorkedRatio(i); });
-  RunStages();
-  ExpectTimeline(
-      [](int i) -> float {
-        if (i <= 11) return static_cast<float>(i - 1);
-        if (i <= 179) return 10;
-        if (i <= 299) return 5;
-        if (i <= 468) return 6;
-        if (i <= 804) return 3;
-        return 0;
-      },
-      {{180, 0.5f}, {469, 0.5f}, {805, 0.5f}});
-  EXPECT_EQ(DryHours[469][1], 169.0f);
-  EXPECT_EQ(DryHours[805][1], 505.0f);
-}
-
-TEST_F(WetHoursTest, EarliestDeclineAtHour171WithWindowRows4To171) {
-  // Wet hour 2, dry hours 3 to 171. Row 3 (0) and row 172 (0.75) lie just
-  // outside the window, rows 4 to 171 (0.25) inside it.
-  SetRatios(172, [](int i) -> float {
-    if (i == 1) return 1.5f;  // never tested
-    if (i == 2) return 1.2f;
-    if (i == 3) return 0.0f;
-    if (i == 172) return 0.75f;
-    return 0.25f;
-  });
-  RunStages();
-  ExpectTimeline(
-      [](int i) -> float {
-        if (i == 1) return 0;
-        if (i <= 170) return 1;
-        return 0.25f;
-      },
-      {{171, 0.25f}});
-  EXPECT_EQ(DryHours[170][1], 168.0f);
-  EXPECT_EQ(DryHours[171][1], 169.0f);
-}
-
-TEST_F(WetHoursTest, DrySpellsOf168And169Hours) {
-  // Wet 2, dry 3-170 (168 hours), wet 171, dry 172-340 (169 hours), wet 341.
-  SetRatios(345, [](int i) { return i == 2 || i == 171 || i == 341 ? 1.2f : 0.5f; });
-  RunStages();
-  ExpectTimeline(
-      [](int i) -> float {
-        if (i == 1) return 0;
-        if (i <= 170) return 1;
-        if (i <= 339) return 2;
-        if (i == 340) return 1;
-        return 2;
-      },
-      {{340, 0.5f}});
-}
-
-TEST_F(WetHoursTest, DrySpellsOf504And505Hours) {
-  // Wet 2, dry 3-506 (504 hours: decline at 171, no reset), wet 507, dry
-  // 508-1013 (decline at 676, reset at 1012 with dry count 505).
-  SetRatios(1013, [](int i) { return i == 2 || i == 507 ? 1.2f : 0.5f; });
-  RunStages();
-  ExpectTimeline(
-      [](int i) -> float {
-        if (i == 1) return 0;
-        if (i <= 170) return 1;
-        if (i <= 506) return 0.5f;
-        if (i <= 675) return 1.5f;
-        if (i <= 1011) return 0.75f;
-        return 0;
-      },
-      {{171, 0.5f}, {676, 0.5f}, {1012, 0.5f}});
-  EXPECT_EQ(DryHours[506][1], 504.0f);
-  EXPECT_EQ(DryHours[1012][1], 505.0f);
-}
-
-TEST_F(WetHoursTest, ZeroWindowClosesTheGate) {
-  // The decline at 171 averages 168 ratios of 0: the count becomes 0, and no
-  // reset or second decline is computed at dry count 505 (hour 506).
+TEST_F(WetHoursTest, TheFlagAfterTheGateClosed) {
+  // A window of zeros: the decline was applied and nothing resets the flag.
   SetRatios(700, [](int i) { return i == 2 ? 1.2f : 0.0f; });
   RunStages();
-  ExpectTimeline([](int i) -> float { return i == 1 || i >= 171 ? 0.0f : 1.0f; }, {});
   for (int c = 1; c <= ClassCount; ++c) EXPECT_TRUE(DeclineApplied[c]) << c;
-}
-
-TEST_F(WetHoursTest, NoWetHourNoDecline) {
+  ResetModelStorage(rows_used_);
+  // No wet hour: no decline, the flag stays False.
   SetRatios(700, [](int) { return 0.5f; });
   RunStages();
-  ExpectTimeline([](int) { return 0.0f; }, {});
   for (int c = 1; c <= ClassCount; ++c) EXPECT_FALSE(DeclineApplied[c]) << c;
-}
-
-TEST_F(WetHoursTest, NegativeWindowLeavesANegativeCountAndClosesTheGate) {
-  SetRatios(700, [](int i) { return i == 2 ? 1.2f : -0.5f; });
-  RunStages();
-  ExpectTimeline([](int i) -> float { return i == 1     ? 0.0f
-                                             : i <= 170 ? 1.0f
-                                                        : -0.5f; },
-                 {{171, -0.5f}});
 }
 
 TEST_F(WetHoursTest, Hour1IsNeverTested) {
@@ -244,9 +255,9 @@ TEST_F(WetHoursTest, ARatioOfExactly1IsWet) {
 }
 
 TEST_F(WetHoursTest, ClassesAreIndependent) {
-  // Class 4 gets the worked timeline, the others stay dry.
+  // Class 4 gets ten wet hours and the dry spell after them, the others stay dry.
   SetRatios(700, [](int) { return 0.5f; });
-  SetColumn(4, WorkedRatio);
+  SetColumn(4, TenWetHoursThenDry);
   RunStages();
   for (int c = 1; c <= ClassCount; ++c) {
     EXPECT_EQ(WetHours[11][c], c == 4 ? 10.0f : 0.0f) << c;
@@ -430,13 +441,7 @@ TEST_F(WetHoursTest, DeclineProductTooLargeRaisesOverflowWithTheHour) {
   // 10 by a factor of -3e38.
   SetRatios(300, [](int i) { return i >= 2 && i <= 11 ? 1.2f : -3e38f; });
   CountDryHours();
-  try {
-    AccumulateWetHours();
-    FAIL() << "no overflow";
-  } catch (const EOverflow& e) {
-    EXPECT_EQ(e.Hour(), 180);
-    EXPECT_STREQ(e.what(), "Floating point overflow");
-  }
+  EXPECT_EQ(FailureOf(AccumulateWetHours), "EOverflow: Floating point overflow, hour 180");
   // Class 1: the factor is stored, the count keeps its value before the
   // product, and nothing after the fault is written.
   EXPECT_EQ(Bits(DeclineFactor[180][1]), Bits(-3e38f));
@@ -462,12 +467,7 @@ TEST_F(WetHoursTest, TheLowestFaultingClassIsReportedAsTheClassByClassOrderWould
   SetColumn(1, [](int i) { return i >= 2 && i <= 50 ? 1.2f : -3e38f; });
   SetColumn(2, [](int i) { return i >= 2 && i <= 11 ? 1.2f : -3e38f; });
   CountDryHours();
-  try {
-    AccumulateWetHours();
-    FAIL() << "no overflow";
-  } catch (const EOverflow& e) {
-    EXPECT_EQ(e.Hour(), 219);
-  }
+  EXPECT_EQ(FailureOf(AccumulateWetHours), "EOverflow: Floating point overflow, hour 219");
   EXPECT_EQ(WetHours[218][1], 49.0f);
   EXPECT_EQ(Bits(DeclineFactor[219][1]), Bits(-3e38f));
   EXPECT_FALSE(DeclineApplied[1]);
@@ -478,40 +478,21 @@ TEST_F(WetHoursTest, NotANumberRatioIsAnInvalidOperation) {
   SetRatios(20, [](int) { return 0.5f; });
   HumidityRatio[5][3] = kNaN;
   HumidityRatio[9][1] = kNaN;
-  try {
-    CountDryHours();
-    FAIL() << "no fault";
-  } catch (const EInvalidOp& e) {
-    EXPECT_EQ(e.Hour(), 9);  // class 1 comes first
-  }
+  // Class 1 comes first.
+  EXPECT_EQ(FailureOf(CountDryHours), "EInvalidOp: Invalid floating point operation, hour 9");
   EXPECT_EQ(DryHours[8][1], 7.0f);
   EXPECT_EQ(DryHours[9][1], 0.0f);  // not written
-  try {
-    AccumulateWetHours();
-    FAIL() << "no fault";
-  } catch (const EInvalidOp& e) {
-    EXPECT_EQ(e.Hour(), 9);
-  }
+  EXPECT_EQ(FailureOf(AccumulateWetHours), "EInvalidOp: Invalid floating point operation, hour 9");
 }
 
 TEST_F(WetHoursTest, ClassesBelowAFaultingClassAreComputedInFull) {
   // Class 6 faults at hour 20; class 1, which the class-by-class order
-  // computes in full before it, gets the whole worked timeline.
+  // computes in full before it, gets its whole timeline.
   SetRatios(700, [](int) { return 0.5f; });
-  SetColumn(1, WorkedRatio);
+  SetColumn(1, TenWetHoursThenDry);
   HumidityRatio[20][6] = kNaN;
-  try {
-    CountDryHours();
-    FAIL() << "no fault";
-  } catch (const EInvalidOp& e) {
-    EXPECT_EQ(e.Hour(), 20);
-  }
-  try {
-    AccumulateWetHours();
-    FAIL() << "no fault";
-  } catch (const EInvalidOp& e) {
-    EXPECT_EQ(e.Hour(), 20);
-  }
+  EXPECT_EQ(FailureOf(CountDryHours), "EInvalidOp: Invalid floating point operation, hour 20");
+  EXPECT_EQ(FailureOf(AccumulateWetHours), "EInvalidOp: Invalid floating point operation, hour 20");
   for (int i = 1; i <= 700; ++i) {
     const float wet = i <= 11    ? static_cast<float>(i - 1)
                       : i <= 179 ? 10.0f
@@ -528,12 +509,14 @@ TEST_F(WetHoursTest, ClassesBelowAFaultingClassAreComputedInFull) {
 
 TEST_F(WetHoursTest, ClassesAboveAFaultingClassKeepTheirFlagsFalse) {
   // Class 3 declines at hour 180; class 1 faults at hour 600. Class by
-  // class, class 3 is never reached, so its flag keeps the False of step 1.
+  // class, class 3 is never reached, so its flag keeps the False it starts
+  // with.
   SetRatios(700, [](int) { return 0.5f; });
-  SetColumn(3, WorkedRatio);
+  SetColumn(3, TenWetHoursThenDry);
   CountDryHours();
   HumidityRatio[600][1] = kNaN;
-  EXPECT_THROW(AccumulateWetHours(), EInvalidOp);
+  EXPECT_EQ(FailureOf(AccumulateWetHours),
+            "EInvalidOp: Invalid floating point operation, hour 600");
   for (int c = 1; c <= ClassCount; ++c) EXPECT_FALSE(DeclineApplied[c]) << c;
 }
 
@@ -542,12 +525,7 @@ TEST_F(WetHoursTest, MouldIndexFaultInsideABlockOfRows) {
   RunStages();
   WetHours[6][3] = std::numeric_limits<float>::infinity();
   for (int c = 1; c <= ClassCount; ++c) MouldIndex[6][c] = MouldIndex[7][c] = 0;
-  try {
-    ComputeMouldIndex();
-    FAIL() << "no fault";
-  } catch (const EOverflow& e) {
-    EXPECT_EQ(e.Hour(), 6);
-  }
+  EXPECT_EQ(FailureOf(ComputeMouldIndex), "EOverflow: Floating point overflow, hour 6");
   for (int c = 1; c <= ClassCount; ++c) {
     EXPECT_EQ(Bits(MouldIndex[5][c]), Bits(Index(4, c))) << c;
     EXPECT_EQ(Bits(MouldIndex[6][c]), Bits(c <= 2 ? Index(5, c) : 0.0f)) << c;
@@ -559,14 +537,9 @@ TEST_F(WetHoursTest, MouldIndexFaults) {
   SetRatios(3, [](int) { return 0.5f; });
   RunStages();
   ClassHours[2] = 0;  // 0 / 0 at hour 1
-  try {
-    ComputeMouldIndex();
-    FAIL() << "no fault";
-  } catch (const EInvalidOp& e) {
-    EXPECT_EQ(e.Hour(), 1);
-  }
+  EXPECT_EQ(FailureOf(ComputeMouldIndex), "EInvalidOp: Invalid floating point operation, hour 1");
   WetHours[1][2] = 1;  // 1 / 0
-  EXPECT_THROW(ComputeMouldIndex(), EZeroDivide);
+  EXPECT_EQ(FailureOf(ComputeMouldIndex), "EZeroDivide: Floating point division by zero, hour 1");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
+#include "io/file_format.h"
 #include "model/hour_tables.h"
 #include "tests/gui/gui_testing.h"
 #include "tests/testing/test_support.h"
@@ -130,7 +131,7 @@ TEST_F(Form1Test, FormCreateFillsEachSeriesFromItsColumn) {
       }
     }
     EXPECT_EQ(form->Series7->Count(), 0);
-    EXPECT_TRUE(testing::FileExists("Outputm.txt"));
+    EXPECT_TRUE(testing::FileExists(kResultFileName));
   }
 }
 
@@ -187,8 +188,8 @@ TEST_F(Form1Test, LegendListsTheSixActiveSeriesInOrderInTheirColours) {
 
 TEST_F(Form1Test, ReadOnlyResultFileIsReportedAndTheWindowStillOpens) {
   SetModel(50, Sample);
-  testing::WriteFile("Outputm.txt", "kept\r\n");
-  ASSERT_EQ(::chmod("Outputm.txt", 0444), 0);
+  testing::WriteFile(kResultFileName, "kept\r\n");
+  ASSERT_EQ(::chmod(kResultFileName, 0444), 0);
   testing::TakeBoxes();
 
   TForm1* created = nullptr;
@@ -207,7 +208,7 @@ TEST_F(Form1Test, ReadOnlyResultFileIsReportedAndTheWindowStillOpens) {
   EXPECT_FALSE(form->isVisible());
   testing::ShowAndWait(form.get());
   EXPECT_TRUE(form->isVisible());
-  EXPECT_EQ(testing::ReadFile("Outputm.txt"), "kept\r\n");
+  EXPECT_EQ(testing::ReadFile(kResultFileName), "kept\r\n");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -132,6 +133,16 @@ RunResult RunVarno(const std::string& dir, const std::map<std::string, std::stri
   ::close(out);
   ::close(err);
   return result;
+}
+
+std::string StartupFailureCause(const RunResult& run) {
+  static const std::regex report("Runtime error 217 at [0-9A-F]{8}\n([^]*)\n");
+  std::smatch match;
+  if (run.exit_code != 217 || !run.out.empty() || !std::regex_match(run.err, match, report)) {
+    return "not a start-up failure: exit " + std::to_string(run.exit_code) + ", stdout '" +
+           run.out.substr(0, 200) + "', stderr '" + run.err.substr(0, 300) + "'";
+  }
+  return match[1].str();
 }
 
 int Shell(const std::string& command) {

@@ -52,6 +52,12 @@ struct RunResult {
 RunResult RunVarno(const std::string& dir, const std::map<std::string, std::string>& env = {},
                    std::optional<unsigned> as_user = std::nullopt);
 
+// The cause that a start-up failure of the program reports: exit code 217,
+// standard error "Runtime error 217 at XXXXXXXX" and then the cause, nothing
+// on standard output. Anything else gives a description that no cause reads
+// ("not a start-up failure: ...").
+std::string StartupFailureCause(const RunResult& run);
+
 // Runs a shell command; returns its exit status.
 int Shell(const std::string& command);
 
