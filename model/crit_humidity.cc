@@ -11,6 +11,7 @@
 
 #include "base/errors.h"
 #include "base/extended.h"
+#include "model/crit_humidity_internal.h"
 #include "model/hour_tables.h"
 #include "model/iso_tables.h"
 #include "model/row_blocks.h"

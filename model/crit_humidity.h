@@ -26,18 +26,6 @@ void ComputeCritHumidity();
 // REQUIRES: RelHumidity.size() > HourCount.
 void ComputeHumidityRatio();
 
-// One cell of ComputeCritHumidity, for tests: the isopleth of class c
-// (1..6) at `temperature`. `k` is where the breakpoint search stopped (1..8),
-// `r` the segment fraction rounded to double (0 when no segment is
-// interpolated: k == 1, or the temperature lies above the row), `crit` the
-// value ComputeCritHumidity stores. Reads IsoTemp and IsoHumidity.
-struct IsoplethPoint {
-  int k;
-  double r;
-  float crit;
-};
-IsoplethPoint InterpolateIsopleth(int c, float temperature);
-
 }  // namespace varno
 
 #endif  // VARNO_MODEL_CRIT_HUMIDITY_H_

@@ -16,6 +16,7 @@
 
 #include "base/errors.h"
 #include "base/fpu.h"
+#include "model/crit_humidity_internal.h"
 #include "model/hour_tables.h"
 #include "model/hour_tables_internal.h"
 #include "model/iso_tables.h"
