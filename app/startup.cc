@@ -15,7 +15,7 @@
 #include "base/errors.h"
 #include "base/fpu.h"
 #include "io/decimal_separator.h"
-#include "io/errors.h"
+#include "io/file_errors.h"
 #include "io/file_format.h"
 #include "io/locale_text.h"
 #include "io/result_writer.h"

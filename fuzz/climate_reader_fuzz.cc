@@ -10,7 +10,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "io/climate_reader.h"
-#include "io/errors.h"
+#include "io/file_errors.h"
 #include "io/number_reader.h"
 #include "model/hour_tables.h"
 #include "model/hour_tables_internal.h"

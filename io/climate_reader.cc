@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "io/errors.h"
+#include "io/file_errors.h"
 #include "io/file_format.h"
 #include "io/locale_text.h"
 #include "io/number_reader.h"

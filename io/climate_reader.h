@@ -22,7 +22,7 @@ using ReadProgress = std::function<void(int records)>;
 // The pipeline stage: reads "Inputm.txt" (kClimateFileName) from the working
 // directory with the user's decimal separator (UserDecimalSeparator()).
 // Raises EInOutError, EConvertError, EOverflow or ECapacityError
-// (io/errors.h); a failure that belongs to one record carries its number as
+// (io/file_errors.h); a failure that belongs to one record carries its number as
 // Hour(). `progress`, when given, hears how far the record has got.
 void ReadClimate(const ReadProgress& progress = {});
 

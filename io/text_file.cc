@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "io/errors.h"
+#include "io/file_errors.h"
 
 namespace varno {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "io/errors.h"
+#include "io/file_errors.h"
 
 namespace varno {
 

@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "base/fpu.h"
-#include "io/errors.h"
+#include "io/file_errors.h"
 #include "io/file_format.h"
 #include "io/locale_text.h"
 #include "io/number_reader.h"

@@ -35,7 +35,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include "io/errors.h"
+#include "io/file_errors.h"
 #include "io/file_format.h"
 #include "io/real_field.h"
 #include "io/result_writer_internal.h"

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "io/errors.h"
+#include "io/file_errors.h"
 #include "io/file_format.h"
 #include "tests/testing/test_support.h"
 

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "app/form.h"
-#include "io/errors.h"
+#include "io/file_errors.h"
 #include "tests/gui/gui_testing.h"
 
 namespace varno {

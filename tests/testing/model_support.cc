@@ -6,7 +6,7 @@
 #include <exception>
 
 #include "base/errors.h"
-#include "io/errors.h"
+#include "io/file_errors.h"
 
 namespace varno::testing {
 

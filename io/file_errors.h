@@ -1,6 +1,6 @@
 // The failures of reading and writing the two files.
-#ifndef VARNO_IO_ERRORS_H_
-#define VARNO_IO_ERRORS_H_
+#ifndef VARNO_IO_FILE_ERRORS_H_
+#define VARNO_IO_FILE_ERRORS_H_
 
 #include <string>
 #include <string_view>
@@ -45,4 +45,4 @@ class ECapacityError : public Error {
 
 }  // namespace varno
 
-#endif  // VARNO_IO_ERRORS_H_
+#endif  // VARNO_IO_FILE_ERRORS_H_

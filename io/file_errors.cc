@@ -1,4 +1,4 @@
-#include "io/errors.h"
+#include "io/file_errors.h"
 
 #include "model/hour_tables.h"
 
