@@ -13,6 +13,14 @@
 #include "model/iso_tables.h"
 #include "model/row_blocks.h"
 
+// The loops over the six classes are unrolled so that the state stays in
+// registers. Without optimisation GCC ignores the request, with a warning.
+#if defined(__OPTIMIZE__)
+#define VARNO_UNROLL_CLASSES _Pragma("GCC unroll 6")
+#else
+#define VARNO_UNROLL_CLASSES
+#endif
+
 namespace varno {
 
 namespace {
@@ -178,7 +186,7 @@ void CountDryHours() {
   for (bool ok = true; ok && i <= hours; ++i) {
     const float* ratio = HumidityRatio.RowData(i);
     float* out = DryHours.RowData(i);
-#pragma GCC unroll 6
+    VARNO_UNROLL_CLASSES
     for (int c = 0; c < ClassCount && ok; ++c) ok = DryStep(i, c, ratio[c], dry[c], out, faults);
   }
   float later[ClassCount];
@@ -205,7 +213,7 @@ void AccumulateWetHours() {
     const float* ratio = HumidityRatio.RowData(i);
     const float* dry = DryHours.RowData(i);
     float* out = WetHours.RowData(i);
-#pragma GCC unroll 6
+    VARNO_UNROLL_CLASSES
     for (int c = 0; c < ClassCount && ok; ++c) {
       ok = WetStep(i, c, ratio[c], dry[c], wet[c], applied[c], out, faults);
     }
