@@ -1,10 +1,12 @@
-// Powers of ten as x87 extended values and the three-factor rule by which
-// both the number reader and the real-field writer apply them.
+// Powers of ten as x87 extended values (base/extended.h) and the three-factor
+// rule by which both the number reader and the real-field writer apply them.
 #ifndef VARNO_IO_POWERS_OF_TEN_H_
 #define VARNO_IO_POWERS_OF_TEN_H_
 
 #include <cmath>
 #include <cstdint>
+
+#include "base/extended.h"
 
 namespace varno {
 

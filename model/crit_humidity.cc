@@ -142,11 +142,11 @@ void ComputeHumidityRatio() {
   const float* humidity = RelHumidity.data();
   // The model divides in extended and rounds to float; the float division
   // gives the same bits (base/extended.h).
-  StoreQuotients(HumidityRatio, hours, [humidity](int i, int rows, float* n, float* d) {
+  StoreQuotients(HumidityRatio, hours, [humidity](int i, int rows, float* n_room, float*) {
     for (int row = 0; row < rows; ++row) {
-      std::fill_n(n + row * ClassCount, ClassCount, humidity[i + row]);
+      std::fill_n(n_room + row * ClassCount, ClassCount, humidity[i + row]);
     }
-    std::copy_n(CritHumidity.RowData(i), rows * ClassCount, d);
+    return Operands{n_room, CritHumidity.RowData(i)};
   });
 }
 

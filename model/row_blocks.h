@@ -26,10 +26,18 @@ inline bool AllFinite(const float (&values)[kBlockCells]) {
   return bad == 0;
 }
 
+// The operands of a few rows, six cells per row, class 1 first: each points
+// into a table or into room the stage filled.
+struct Operands {
+  const float* n;
+  const float* d;
+};
+
 // Stores the quotient n / d of every cell of rows 1..hours in `out`, as the
 // float division gives it (which is the division in extended rounded to
-// float: base/extended.h). `load(i, rows, n, d)` fills n[] and d[] with the
-// operands of rows i .. i + rows - 1, six cells per row, class 1 first.
+// float: base/extended.h). `load(i, rows, n_room, d_room)` returns the
+// operands of rows i .. i + rows - 1; it may fill the rooms (kBlockCells
+// floats each) and point at them.
 //
 // Blocks of kBlockRows rows whose quotients are all finite are stored whole;
 // from the first block with a fault on, rows go one by one and the first
@@ -38,23 +46,21 @@ inline bool AllFinite(const float (&values)[kBlockCells]) {
 template <class Load>
 void StoreQuotients(HourTable& out, int hours, Load load) {
   int i = 1;
+  float n_room[kBlockCells];
+  float d_room[kBlockCells];
   for (; i + kBlockRows - 1 <= hours; i += kBlockRows) {
-    float n[kBlockCells];
-    float d[kBlockCells];
-    load(i, kBlockRows, n, d);
+    const Operands o = load(i, kBlockRows, n_room, d_room);
     float q[kBlockCells];
-    for (int j = 0; j < kBlockCells; ++j) q[j] = n[j] / d[j];
+    for (int j = 0; j < kBlockCells; ++j) q[j] = o.n[j] / o.d[j];
     if (!AllFinite(q)) break;
     std::copy(q, q + kBlockCells, out.RowData(i));
   }
   for (; i <= hours; ++i) {
-    float n[ClassCount];
-    float d[ClassCount];
-    load(i, 1, n, d);
+    const Operands o = load(i, 1, n_room, d_room);
     float* row = out.RowData(i);
     for (int c = 0; c < ClassCount; ++c) {
-      const float q = n[c] / d[c];
-      if (!std::isfinite(q)) RaiseDivisionFault(n[c], d[c], i);
+      const float q = o.n[c] / o.d[c];
+      if (!std::isfinite(q)) RaiseDivisionFault(o.n[c], o.d[c], i);
       row[c] = q;
     }
   }

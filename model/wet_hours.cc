@@ -250,9 +250,8 @@ void ComputeMouldIndex() {
     assert(d >= -(1 << 24) && d <= (1 << 24));
     divisor[j] = static_cast<float>(d);
   }
-  StoreQuotients(MouldIndex, hours, [&divisor](int i, int rows, float* n, float* d) {
-    std::copy_n(WetHours.RowData(i), rows * ClassCount, n);
-    std::copy_n(divisor, rows * ClassCount, d);
+  StoreQuotients(MouldIndex, hours, [&divisor](int i, int, float*, float*) {
+    return Operands{WetHours.RowData(i), divisor};
   });
 }
 
