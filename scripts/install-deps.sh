@@ -1,19 +1,33 @@
 #!/usr/bin/env bash
-# Installs the Debian/Ubuntu packages varno needs to build, run and test.
-# Asks apt only for what is missing; uses sudo when not run as root.
+# Installs the Debian packages one kind of work on varno needs, and nothing
+# more. Asks apt only for what is missing; uses sudo when not run as root.
+#
+#   bash scripts/install-deps.sh run       build the program and run it
+#   bash scripts/install-deps.sh test      build and run every test, the
+#                                          benchmarks and the fuzz targets
+#   bash scripts/install-deps.sh package   build the man page and the .deb
 set -euo pipefail
 
-packages=(
-  build-essential cmake g++ pkg-config
-  qt6-base-dev qt6-charts-dev libgl-dev libx11-dev
-  libgtest-dev libbenchmark-dev
-  clang libclang-rt-dev
-  locales xvfb time
-)
-if [[ "${1:-}" == "--runtime-only" ]]; then
-  packages=(build-essential cmake g++ qt6-base-dev qt6-charts-dev libgl-dev libx11-dev
-            libgtest-dev libbenchmark-dev)
-fi
+# Qt Charts' CMake package needs Qt6OpenGL's, which qt6-charts-dev does not
+# pull in: libqt6opengl6-dev must be named.
+run=(g++ make cmake qt6-base-dev qt6-charts-dev libqt6opengl6-dev)
+test=("${run[@]}"
+  libgtest-dev libbenchmark-dev   # the tests and the benchmarks
+  clang libclang-rt-dev           # the fuzz targets (libFuzzer)
+  clang-format                    # the format check
+  libx11-dev xvfb                 # the window tests in a real X server
+  locales                         # localedef for the comma-locale tests
+  time)                           # peak memory in the benchmark scripts
+package=("${run[@]}"
+  scdoc                           # the man page
+  dpkg-dev file)                  # dpkg-shlibdeps finds the .deb's dependencies
+
+case "${1:-}" in
+  run) packages=("${run[@]}") ;;
+  test) packages=("${test[@]}") ;;
+  package) packages=("${package[@]}") ;;
+  *) echo "usage: $0 run|test|package" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
