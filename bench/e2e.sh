@@ -10,7 +10,7 @@
 #   bash bench/e2e.sh [build-dir]      (BENCH_SIZES, BENCH_RUNS override)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+build=${1:-build/dev}
 sizes=${BENCH_SIZES:-"10000 1000000 10000000"}
 runs=${BENCH_RUNS:-5}
 [[ -x /usr/bin/time ]] || { echo "needs /usr/bin/time (apt-get install time)" >&2; exit 1; }

@@ -6,7 +6,7 @@
 #   bash bench/window_start.sh [build-dir]     (BENCH_SIZES, BENCH_RUNS override)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+build=${1:-build/dev}
 sizes=${BENCH_SIZES:-"1000000 10000000"}
 runs=${BENCH_RUNS:-3}
 command -v Xvfb >/dev/null || { echo "needs Xvfb (apt-get install xvfb)" >&2; exit 1; }

@@ -6,12 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 
-clangxx=$(command -v clang++ || command -v clang++-14)
-cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER="$clangxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVARNO_SANITIZE=ON -DVARNO_FUZZ=ON -DVARNO_BENCH=OFF -DBUILD_TESTING=OFF -DVARNO_WERROR=ON >/dev/null
+build=build/fuzz
+cmake --preset fuzz >/dev/null
 targets=()
 for source in fuzz/*_fuzz.cc; do targets+=("$(basename "$source" .cc)"); done
-cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]}"
+cmake --build --preset fuzz -j"$(nproc)" --target "${targets[@]}"
 
 for target in "${targets[@]}"; do
   corpus=fuzz/corpus/${target%_fuzz}
@@ -19,8 +18,8 @@ for target in "${targets[@]}"; do
   cp -r "$corpus"/. "$work"/ 2>/dev/null || true
   echo "fuzzing $target for ${seconds}s"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    "build-fuzz/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-    -print_final_stats=1 -artifact_prefix="build-fuzz/$target-" "$work" 2>&1 | tail -n 12
+    "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+    -print_final_stats=1 -artifact_prefix="$build/$target-" "$work" 2>&1 | tail -n 12
   status=${PIPESTATUS[0]}
   rm -rf "$work"
   if ((status != 0)); then
