@@ -1,0 +1,50 @@
+# Installation and the Debian package: the program in bin/, its man page
+# varno(1) made from docs/varno.1.scd, and the README and licence in
+# share/doc/varno. `cpack` makes varno_<version>_<arch>.deb.
+include(GNUInstallDirs)
+
+install(TARGETS varno RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The man page has one source, docs/varno.1.scd; scdoc turns it into roff.
+# A build without scdoc still builds and runs; only installing needs it.
+find_program(VARNO_SCDOC scdoc)
+set(VARNO_MAN_SOURCE ${PROJECT_SOURCE_DIR}/docs/varno.1.scd)
+set(VARNO_MAN_PAGE ${PROJECT_BINARY_DIR}/varno.1)
+if(VARNO_SCDOC)
+  add_custom_command(OUTPUT ${VARNO_MAN_PAGE}
+    COMMAND sh -c "\"$0\" < \"$1\" > \"$2\"" ${VARNO_SCDOC} ${VARNO_MAN_SOURCE} ${VARNO_MAN_PAGE}
+    DEPENDS ${VARNO_MAN_SOURCE}
+    COMMENT "Making the man page varno(1)"
+    VERBATIM)
+  add_custom_target(man_page ALL DEPENDS ${VARNO_MAN_PAGE})
+  install(FILES ${VARNO_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+else()
+  message(STATUS "scdoc not found: the man page cannot be made, and installing will fail")
+  install(CODE "message(FATAL_ERROR \"The man page needs scdoc: apt-get install scdoc, then configure again.\")")
+endif()
+
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_PACKAGE_NAME varno)
+set(CPACK_PACKAGE_VENDOR "The varno developers")
+set(CPACK_PACKAGE_CONTACT "The varno developers <varno@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "predicts mould growth on building surfaces from an hourly climate")
+set(CPACK_PACKAGE_DESCRIPTION
+    "varno reads the hourly air temperature and relative humidity from Inputm.txt
+in the folder it is started in, evaluates a mould model for six exposure
+classes, shows the mould index of each class in a chart window and writes
+it to Outputm.txt. Without a display it writes Outputm.txt only.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+# The run-time libraries come from dpkg-shlibdeps: the Qt 6 libraries the
+# binary links, never the -dev packages it was built with. The window also
+# needs a Qt platform plugin, which no library names: it is a plug-in.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+include(CPack)
