@@ -122,8 +122,7 @@ enter() {
 installed() { chroot "$1" dpkg-query -W -f='${db:Status-Abbrev}\n' | grep -c '^ii'; }
 base_packages=$(installed "$run_root")
 report_packages() {
-  echo "$2 installed $(($(installed "$1") - base_packages)) packages on the new root" \
-       "(apt's closure of the list scripts/install-deps.sh names)"
+  echo "$2 installed $(($(installed "$1") - base_packages)) packages on the new root"
 }
 
 # The checkout as git sees it (tracked and new files, nothing ignored).
