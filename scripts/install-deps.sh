@@ -6,6 +6,7 @@
 #   bash scripts/install-deps.sh test      build and run every test, the
 #                                          benchmarks and the fuzz targets
 #   bash scripts/install-deps.sh package   build the man page and the .deb
+#   bash scripts/install-deps.sh format    check the layout of the sources
 set -euo pipefail
 
 # Qt Charts' CMake package needs Qt6OpenGL's, which qt6-charts-dev does not
@@ -22,11 +23,14 @@ package=("${run[@]}"
   scdoc                           # the man page
   dpkg-dev file)                  # dpkg-shlibdeps finds the .deb's dependencies
 
+format=(clang-format)
+
 case "${1:-}" in
   run) packages=("${run[@]}") ;;
   test) packages=("${test[@]}") ;;
   package) packages=("${package[@]}") ;;
-  *) echo "usage: $0 run|test|package" >&2; exit 2 ;;
+  format) packages=("${format[@]}") ;;
+  *) echo "usage: $0 run|test|package|format" >&2; exit 2 ;;
 esac
 
 missing=()
