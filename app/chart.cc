@@ -20,7 +20,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
-#include <QPixmap>
 #include <QSvgGenerator>
 #include <QWheelEvent>
 #include <algorithm>
@@ -72,12 +71,6 @@ QString AskForImageFile(QWidget* parent) {
   dialog.selectFile(QStringLiteral("varno.png"));
   if (dialog.exec() != QDialog::Accepted) return QString();
   return dialog.selectedFiles().value(0);
-}
-
-QIcon Swatch(const QColor& color) {
-  QPixmap pixmap(12, 12);
-  pixmap.fill(color);
-  return QIcon(pixmap);
 }
 
 }  // namespace
@@ -546,6 +539,7 @@ bool TChart::SaveImage(const QString& path, QString* error) {
   svg.setOutputDevice(&file);
   svg.setSize(size);
   svg.setViewBox(QRect(QPoint(0, 0), size));
+  svg.setResolution(logicalDpiX());
   svg.setTitle(Title());
   QPainter painter;
   if (!painter.begin(&svg)) return fail(QStringLiteral("cannot write SVG"));
@@ -590,7 +584,7 @@ void TChart::OpenContextMenu(const QPoint& global) {
   for (const auto& series : series_) {
     if (!series->Active()) continue;
     TLineSeries* s = series.get();
-    QAction* item = menu->addAction(Swatch(s->Shown()->pen().color()), s->Title());
+    QAction* item = menu->addAction(s->Title());
     item->setCheckable(true);
     item->setChecked(s->Visible());
     connect(item, &QAction::toggled, this, [s](bool on) { s->SetVisible(on); });

@@ -5,14 +5,14 @@ set -euo pipefail
 
 packages=(
   build-essential cmake g++ pkg-config
-  qt6-base-dev qt6-charts-dev libgl-dev libx11-dev
+  qt6-base-dev qt6-charts-dev qt6-svg-dev libgl-dev libx11-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-dev
-  locales xvfb time
+  locales xvfb xdotool time
 )
 if [[ "${1:-}" == "--runtime-only" ]]; then
-  packages=(build-essential cmake g++ qt6-base-dev qt6-charts-dev libgl-dev libx11-dev
-            libgtest-dev libbenchmark-dev)
+  packages=(build-essential cmake g++ qt6-base-dev qt6-charts-dev qt6-svg-dev libgl-dev
+            libx11-dev libgtest-dev libbenchmark-dev)
 fi
 
 missing=()
