@@ -76,7 +76,7 @@ QRectF ChartReadout::boundingRect() const {
 
 void ChartReadout::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
   painter->save();
-  painter->setPen(QPen(QColor(96, 96, 96), 1));
+  painter->setPen(QPen(QColor(64, 80, 96), 1));  // a slate grey no text is drawn in
   painter->drawLine(QPointF(cursor_x_, plot_.top()), QPointF(cursor_x_, plot_.bottom()));
 
   painter->setBrush(QColor(255, 255, 255, 235));
