@@ -483,9 +483,12 @@ void TChart::UpdateReadout() {
       if (own.Single()) {
         row.value = FormatReadoutValue(ys[own.first], locale);
       } else {
+        // Over several hours: the smallest and the largest value, or the one
+        // value when both print alike.
         const Extremes e = series->ExtremesBetween(own.first, own.last);
-        row.value =
-            FormatReadoutValue(ys[e.min], locale) + dash + FormatReadoutValue(ys[e.max], locale);
+        const QString lo = FormatReadoutValue(ys[e.min], locale);
+        const QString hi = FormatReadoutValue(ys[e.max], locale);
+        row.value = lo == hi ? lo : lo + dash + hi;
       }
     }
     rows.push_back(std::move(row));

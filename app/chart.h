@@ -87,7 +87,8 @@ class TChart : public QChartView {
   // The read-out: shown while the pointer is over the plot.
   bool ReadoutVisible() const;
   // Its words, one line each: "Hour 1,234" or "Hours 1,201 – 1,260", then
-  // "title<TAB>value" (or "title<TAB>min – max") for each shown series.
+  // "title<TAB>value" for each shown series; over several hours the value
+  // is "min – max" (just one number when both print alike).
   QString ReadoutText() const;
   // Where its cursor line is, in chart pixels.
   double ReadoutCursorX() const;

@@ -174,6 +174,7 @@ TEST(ChartReadingTest, ReadoutOverManyHoursGivesEachClassItsMinAndMaxOverThePixe
   const ScopedLocale scoped(QLocale(QLocale::English, QLocale::UnitedStates));
   const int hours = 1000000;
   const auto value = [](int i, int c) {
+    if (c == 6) return 0.25;
     return static_cast<double>(std::int64_t{i} * 7919 * c % 100003) / 100003.0;
   };
   const auto form = ShownForm(hours, value);
@@ -204,10 +205,13 @@ TEST(ChartReadingTest, ReadoutOverManyHoursGivesEachClassItsMinAndMaxOverThePixe
         hi = std::max(hi, value(static_cast<int>(i), c));
       }
       const QLocale locale;
+      const QString low = FormatReadoutValue(lo, locale);
+      const QString high = FormatReadoutValue(hi, locale);
       EXPECT_EQ(lines[c], QString::fromUtf8(titles[c - 1]) + u'\t' +
-                              FormatReadoutValue(lo, locale) + QStringLiteral(" \u2013 ") +
-                              FormatReadoutValue(hi, locale));
+                              (low == high ? low : low + QStringLiteral(" \u2013 ") + high));
     }
+    // A class that is the same over the whole pixel shows its one value.
+    EXPECT_EQ(lines[6], QStringLiteral("12 weeks\t0.250"));
   }
 }
 
