@@ -453,6 +453,13 @@ TEST(ChartReadingTest, RightClickOpensTheMenuWhoseItemsAct) {
   menu->actions()[6]->trigger();
   EXPECT_TRUE(form->Series3->Visible());
   menu->close();
+  QCoreApplication::processEvents();
+
+  // The menu key opens it too, for keyboard users.
+  Key(z, Qt::Key_Menu);
+  ASSERT_NE(z->ContextMenu(), nullptr);
+  EXPECT_EQ(z->ContextMenu()->actions().size(), 10);
+  z->ContextMenu()->close();
 }
 
 class ChartPictureTest : public ::testing::Test {
