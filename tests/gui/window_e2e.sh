@@ -229,7 +229,7 @@ wait_until "\"$x_window\" find $varno_pid | wc -l" "n == 2" "a right click opene
 # Copy image, Save image...: the second item; then the file dialog.
 saved="$run_dir/chart.png"
 xdotool key Down Down Return
-wait_until "\"$x_window\" find $varno_pid | wc -l" "n == 2" "no file dialog"
+wait_window "Save image" >/dev/null || exit 1
 sleep 0.5
 xdotool type --delay 10 "$saved"
 xdotool key Return
