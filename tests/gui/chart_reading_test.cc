@@ -256,6 +256,12 @@ TEST(ChartReadingTest, WheelZoomsTheTimeAxisAroundThePointerAndShiftWheelPans) {
   EXPECT_EQ(in.y_lo, full.y_lo);
   EXPECT_EQ(in.y_hi, full.y_hi);
   for (int k = 0; k < 3; ++k) Wheel(z, at, 120);
+  // A run of notches is one zoom for Backspace.
+  const Ranges four_notches = RangesOf(*z);
+  Key(z, Qt::Key_Backspace);
+  EXPECT_EQ(RangesOf(*z), full);
+  for (int k = 0; k < 4; ++k) Wheel(z, at, 120);
+  EXPECT_EQ(RangesOf(*z), four_notches);
   // Shift+wheel pans the time axis by a tenth of its span per notch, and
   // stops at the first hour.
   const Ranges before = RangesOf(*z);
