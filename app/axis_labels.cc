@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "plot/readout.h"
+
 namespace varno {
 
 QString FormatAxisValue(double value, const QLocale& locale) {
@@ -31,6 +33,11 @@ QString FormatAxisValue(double value, const QLocale& locale) {
     text += locale.decimalPoint() + decimals;
   }
   return text;
+}
+
+QString FormatReadoutValue(double value, const QLocale& locale) {
+  const int decimals = ReadoutDecimals(value);
+  return decimals < 0 ? locale.toString(value, 'e', 2) : locale.toString(value, 'f', decimals);
 }
 
 }  // namespace varno

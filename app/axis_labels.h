@@ -14,6 +14,11 @@ namespace varno {
 // "1.234,5" in German; a value that rounds to zero reads "0".
 QString FormatAxisValue(double value, const QLocale& locale);
 
+// A mould index as the read-out prints it, with the locale's separators:
+// 3 decimals ("0.412"), 3 significant digits below 0.01 ("0.00412"), and
+// the scientific form below 1e-6 ("1.23e-07").
+QString FormatReadoutValue(double value, const QLocale& locale);
+
 }  // namespace varno
 
 #endif  // VARNO_APP_AXIS_LABELS_H_

@@ -3,23 +3,45 @@
 // the mouse zoom (a left-button drag to the right zooms into the dragged
 // rectangle, one to the left undoes the zoom). Series are added by creating
 // them with the chart as their parent; the chart owns them.
+//
+// On top of the zoom, for reading the chart:
+//   pointer over the plot   the read-out: cursor line and values at the hour
+//   right-button drag       pans a zoomed view, within the data's range
+//   right click (no drag)   the context menu: copy, save, reset, series
+//   wheel / Shift+wheel     zooms the time axis around the pointer / pans it
+//   legend entry click      hides or shows that series (entry greyed)
+//   Backspace               steps back one zoom
+//   Escape                  cancels a drag; otherwise back to the full view
+//   Home                    back to the full view
+//   Left, Right / Up, Down  pan the time axis / a zoomed value axis
+//   +, -                    zoom the time axis in and out around its middle
+//   Ctrl+C / Ctrl+S         copy the chart as an image / save it as one
+//   Menu key                the context menu
 #ifndef VARNO_APP_CHART_H_
 #define VARNO_APP_CHART_H_
 
 #include <QChartView>
+#include <QImage>
+#include <QPointer>
 #include <QRectF>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "app/chart_axis.h"
 #include "app/line_series.h"
+#include "plot/view_range.h"
 
 QT_BEGIN_NAMESPACE
 class QChart;
 class QGraphicsRectItem;
+class QMenu;
+class QPainter;
 QT_END_NAMESPACE
 
 namespace varno {
+
+class ChartReadout;
 
 class TChart : public QChartView {
  public:
@@ -28,7 +50,7 @@ class TChart : public QChartView {
 
   void SetTitle(const QString& title);
   QString Title() const;
-  // The font of every text in the chart: title, axes and legend.
+  // The font of every text in the chart: title, axes, legend and read-out.
   void SetChartFont(const QFont& font);
 
   TChartAxis& BottomAxis() { return bottom_; }
@@ -50,6 +72,54 @@ class TChart : public QChartView {
   // The rectangle shown while the user drags: red, dotted, 2 px wide.
   const QGraphicsRectItem* ZoomRectangle() const { return zoom_rect_; }
 
+  // Stepwise view changes, each remembered for StepBack (a run of wheel
+  // zooms counts as one). ZoomTime: the time axis scaled by `factor` (below
+  // 1 zooms in) around time `anchor`. PanTime, PanValue: an axis moved by
+  // `fraction` of its span, within the data's range (a value axis that
+  // follows the data does not move). ResetZoom: the full view. StepBack:
+  // the view before the last zoom; false when there is none.
+  void ZoomTime(double factor, double anchor);
+  void PanTime(double fraction);
+  void PanValue(double fraction);
+  void ResetZoom();
+  bool StepBack();
+
+  // The read-out: shown while the pointer is over the plot.
+  bool ReadoutVisible() const;
+  // Its words, one line each: "Hour 1,234" or "Hours 1,201 – 1,260", then
+  // "title<TAB>value" for each shown series; over several hours the value
+  // is "min – max" (just one number when both print alike).
+  QString ReadoutText() const;
+  // Where its cursor line is, in chart pixels.
+  double ReadoutCursorX() const;
+  // The label's rectangle, in chart pixels.
+  QRectF ReadoutLabelRect() const;
+
+  // The chart as shown (size, zoom, hidden series), without the read-out
+  // and the zoom rectangle, at the screen's pixel density.
+  QImage ChartImage();
+  // Renders the same onto `painter`, filling `target`.
+  void RenderChart(QPainter* painter, const QRectF& target);
+  // Puts ChartImage() on the clipboard.
+  void CopyImage();
+  // Writes the chart to `path`: SVG (vector lines and text) when the name
+  // ends in ".svg", PNG otherwise. False, with `error` set, on failure.
+  bool SaveImage(const QString& path, QString* error = nullptr);
+  // Asks for a file name, then saves; a failure is shown in a box.
+  void SaveImageAs();
+  // Where SaveImageAs gets its file name (empty: cancelled); tests replace
+  // it so that no dialog blocks.
+  using FileNameFunction = std::function<QString(QWidget* parent)>;
+  static FileNameFunction& AskSaveFileName();
+
+  // The context menu while it is open (else null), opened at `global`.
+  QMenu* ContextMenu() const;
+  void OpenContextMenu(const QPoint& global);
+
+  // The legend entry of an active series, in chart pixels; empty when it
+  // is not listed.
+  QRectF LegendEntryRect(const TLineSeries* series) const;
+
   // Brings axis ranges, labels and what the series draw up to date with the
   // points and the size now. Runs by itself when the chart is shown, resized
   // or zoomed, and soon after points change while it is on screen.
@@ -59,12 +129,14 @@ class TChart : public QChartView {
   // needs to). AdoptSeries: a new series, owned by the chart from now on.
   // ReleaseShown: the series is going; its shown series leaves the chart.
   // SeriesStyleChanged: the series' colour changed. SeriesActiveChanged: a
-  // series joined or left the drawn ones. SeriesPointsChanged: the points
-  // changed while the chart is on screen; a refresh follows soon.
+  // series joined or left the drawn ones. SeriesVisibleChanged: a series
+  // was hidden or shown again. SeriesPointsChanged: the points changed
+  // while the chart is on screen; a refresh follows soon.
   void AdoptSeries(TLineSeries* series);
   void ReleaseShown(TLineSeries* series);
   void SeriesStyleChanged(TLineSeries* series);
   void SeriesActiveChanged();
+  void SeriesVisibleChanged(TLineSeries* series);
   void SeriesPointsChanged() { ScheduleRefresh(); }
 
  protected:
@@ -73,20 +145,63 @@ class TChart : public QChartView {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
-  void ScheduleRefresh();
+  // What a press of a mouse button started.
+  enum class Drag {
+    kNone,
+    kZoom,       // left button in the plot: the zoom rectangle
+    kRightDown,  // right button, not moved yet: a click opens the menu
+    kPan,        // right button moved: panning
+    kCancelled,  // Escape ended the drag; waits for the button's release
+  };
+  // The ranges and whether each follows the data.
+  struct View {
+    bool x_automatic, y_automatic;
+    ViewRange x, y;
+    bool operator==(const View&) const = default;
+  };
 
+  void ScheduleRefresh();
+  void AutomaticRanges(const QRectF& plot, ViewRange& x, ViewRange& y);
   void ApplyAutomaticRanges(const QRectF& plot);
   QPointF ToChart(const QPointF& viewport_position) const;
+
+  View CurrentView() const;
+  void SetView(const View& view);
+  void RememberView();
+  void SetTimeRange(const ViewRange& range);
+  void PanFromDragStart(const QPointF& at);
+  void CancelDrag();
+
+  void UpdateReadout();
+  void HideReadout();
+  void ConnectLegend();
+  void ApplyLegendLook();
 
   QChart* chart_;
   TChartAxis bottom_;
   TChartAxis left_;
   std::vector<std::unique_ptr<TLineSeries>> series_;
   QGraphicsRectItem* zoom_rect_;
-  bool dragging_ = false;
+  ChartReadout* readout_;
+
+  Drag drag_ = Drag::kNone;
+  Qt::MouseButton drag_button_ = Qt::NoButton;
   QPointF drag_start_;
+  View drag_view_{};  // the view when a pan started
+  std::vector<View> history_;
+  bool wheel_zooming_ = false;  // the last step was a wheel zoom
+
+  bool pointer_on_chart_ = false;
+  QPointF pointer_;  // in chart pixels
+
+  QPointer<QMenu> menu_;
+
   bool refresh_pending_ = false;
   bool refreshing_ = false;
   QRectF refreshed_plot_;

@@ -62,6 +62,7 @@ void TForm1::BuildComponents() {
   z->LeftAxis().SetTitle(QStringLiteral("Mould index m"));
   z->LeftAxis().Increment = 0.1;
   z->LeftAxis().MaximumOffset = 4;
+  z->setFocus();  // the keys reach the chart once the window shows
 
   for (const SeriesDesign& design : kSeries) {
     auto* series = new TLineSeries(z);

@@ -37,6 +37,12 @@ void TLineSeries::SetActive(bool active) {
   chart_->SeriesActiveChanged();
 }
 
+void TLineSeries::SetVisible(bool visible) {
+  if (visible_ == visible) return;
+  visible_ = visible;
+  chart_->SeriesVisibleChanged(this);
+}
+
 void TLineSeries::Clear() {
   std::vector<double>().swap(x_);
   std::vector<double>().swap(y_);
@@ -93,9 +99,18 @@ bool TLineSeries::Extents(double& x_min, double& x_max, double& y_min, double& y
   return true;
 }
 
+Extremes TLineSeries::ExtremesBetween(std::size_t first, std::size_t last) {
+  return Summary().Query(y_.data(), first, last + 1);
+}
+
 void TLineSeries::ShowRange(double x_lo, double x_hi, int columns) {
-  const Drawn wanted{x_lo, x_hi, columns, version_};
+  const Drawn wanted{x_lo, x_hi, columns, version_, visible_};
   if (wanted == drawn_) return;
+  if (!visible_) {
+    shown_->clear();
+    drawn_ = wanted;
+    return;
+  }
   const std::vector<std::size_t> indices = EnvelopeIndices(x_, y_, Summary(), x_lo, x_hi, columns);
   QList<QPointF> points;
   points.reserve(static_cast<qsizetype>(indices.size()));

@@ -39,6 +39,10 @@ class TLineSeries {
   void SetSeriesColor(TColor color);
   bool Active() const { return active_; }
   void SetActive(bool active);
+  // Whether an active series is drawn. A hidden one (the user clicked its
+  // legend entry) keeps its greyed entry and leaves the axis ranges.
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
 
   // Removes every point.
   void Clear();
@@ -67,6 +71,9 @@ class TLineSeries {
 
   // The extents of the points; false when there are none.
   bool Extents(double& x_min, double& x_max, double& y_min, double& y_max);
+  // Where the smallest and the largest Y of points first..last lie (both
+  // included, last < Count()), from the summary: no walk over the points.
+  Extremes ExtremesBetween(std::size_t first, std::size_t last);
 
   // What the chart draws: the envelope of the points over [x_lo, x_hi] for
   // `columns` pixel columns. Cheap when nothing changed since the last call.
@@ -92,6 +99,7 @@ class TLineSeries {
   QLineSeries* shown_;  // owned here while detached, by the chart's view while attached
   TColor color_ = clTeeColor;
   bool active_ = true;
+  bool visible_ = true;
   bool notify_chart_ = false;  // the chart is on screen
 
   std::vector<double> x_;
@@ -106,9 +114,10 @@ class TLineSeries {
     double x_lo, x_hi;
     int columns;
     std::uint64_t version;
+    bool visible;
     bool operator==(const Drawn&) const = default;
   };
-  Drawn drawn_{0, 0, -1, ~std::uint64_t{0}};
+  Drawn drawn_{0, 0, -1, ~std::uint64_t{0}, true};
 };
 
 }  // namespace varno

@@ -11,12 +11,13 @@ set -euo pipefail
 
 # Qt Charts' CMake package needs Qt6OpenGL's, which qt6-charts-dev does not
 # pull in: libqt6opengl6-dev must be named.
-run=(g++ make cmake qt6-base-dev qt6-charts-dev libqt6opengl6-dev)
+run=(g++ make cmake qt6-base-dev qt6-charts-dev libqt6opengl6-dev
+     qt6-svg-dev)                 # the chart saved as SVG
 test=("${run[@]}"
   libgtest-dev libbenchmark-dev   # the tests and the benchmarks
   clang libclang-rt-dev           # the fuzz targets (libFuzzer)
   clang-format                    # the format check
-  libx11-dev xvfb                 # the window tests in a real X server
+  libx11-dev xvfb xdotool         # the window tests in a real X server
   locales                         # localedef for the comma-locale tests
   time)                           # peak memory in the benchmark scripts
 package=("${run[@]}"

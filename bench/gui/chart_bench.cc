@@ -7,9 +7,25 @@
 //   Resize        a one-pixel resize: envelopes recomputed, window painted
 //   Zoom          zooming into a rectangle and back: envelopes recomputed
 //                 for the new range, window painted
+// Reading the chart, each step from the input event to the painted window
+// (the event handled, pending events processed, the whole window painted
+// again: the frame the user sees next):
+//   ReadoutMove        the pointer moves to another pixel column of the
+//                      full view (many hours per pixel: min and max)
+//   ReadoutMoveZoomed  the same in a view of 300 hours (one hour named)
+//   WheelZoom          one wheel notch in, then one out, at the pointer
+//   RightDragPan       a right drag moving 40 px and back, in a view of a
+//                      quarter of the data
+//   KeyPan             Right, then Left, in that view
+// Repaint is their baseline: the same painting without an event. The
+// *Handled variants time the event's handling alone (the read-out worked
+// out, or the ranges, labels and envelopes of the new view), unpainted.
 #include <QApplication>
 #include <QChart>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPixmap>
+#include <QWheelEvent>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -53,9 +69,15 @@ std::unique_ptr<TForm1> FilledForm(int hours) {
   return form;
 }
 
-// One shown window per size, shared by the benchmarks that only paint.
-TForm1* ShownForm(int hours) {
+// One shown window per size, shared by the benchmarks that only paint or
+// interact; main closes them before the application object goes.
+std::map<int, std::unique_ptr<TForm1>>& ShownForms() {
   static std::map<int, std::unique_ptr<TForm1>> forms;
+  return forms;
+}
+
+TForm1* ShownForm(int hours) {
+  auto& forms = ShownForms();
   auto& form = forms[hours];
   if (!form) {
     forms.clear();  // one at a time: 10M hours hold about 1 GB
@@ -133,12 +155,136 @@ void Zoom(benchmark::State& state) {
   z->UndoZoom();
 }
 
+// Hands `event` to the chart's viewport (or the chart, for keys) and returns
+// the next frame (or nothing, when not `painted`).
+QPixmap Settle(TForm1* form, QWidget* receiver, QEvent* event, bool painted = true) {
+  QApplication::sendEvent(receiver, event);
+  if (!painted) return QPixmap();
+  QCoreApplication::processEvents();
+  return form->grab();
+}
+
+QPoint PlotPoint(TChart* z, double fraction) {
+  const QRectF plot = z->chart()->plotArea();
+  return QPoint(static_cast<int>(plot.left() + fraction * plot.width()),
+                static_cast<int>(plot.center().y()));
+}
+
+void MoveBetweenColumns(benchmark::State& state, TForm1* form, bool painted = true) {
+  TChart* z = form->z;
+  const QPoint a = PlotPoint(z, 0.3);
+  const QPoint b = PlotPoint(z, 0.6);
+  bool at_a = false;
+  for (auto _ : state) {
+    at_a = !at_a;
+    const QPoint to = at_a ? a : b;
+    QMouseEvent move(QEvent::MouseMove, to, z->viewport()->mapToGlobal(to), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QPixmap frame = Settle(form, z->viewport(), &move, painted);
+    benchmark::DoNotOptimize(frame);
+  }
+  if (!z->ReadoutVisible()) state.SkipWithError("no read-out");
+}
+
+void ReadoutMove(benchmark::State& state) {
+  TForm1* form = ShownForm(static_cast<int>(state.range(0)));
+  form->z->UndoZoom();
+  MoveBetweenColumns(state, form);
+}
+
+void ReadoutMoveHandled(benchmark::State& state) {
+  TForm1* form = ShownForm(static_cast<int>(state.range(0)));
+  form->z->UndoZoom();
+  MoveBetweenColumns(state, form, false);
+}
+
+void ReadoutMoveZoomed(benchmark::State& state) {
+  const int hours = static_cast<int>(state.range(0));
+  TForm1* form = ShownForm(hours);
+  form->z->UndoZoom();
+  form->z->ZoomTime(300.0 / hours, hours / 2.0);
+  MoveBetweenColumns(state, form);
+  form->z->UndoZoom();
+}
+
+void Wheel(benchmark::State& state, bool painted) {
+  TForm1* form = ShownForm(static_cast<int>(state.range(0)));
+  TChart* z = form->z;
+  z->UndoZoom();
+  const QPoint at = PlotPoint(z, 0.4);
+  int delta = -120;
+  for (auto _ : state) {
+    delta = -delta;
+    QWheelEvent wheel(at, z->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QPixmap frame = Settle(form, z->viewport(), &wheel, painted);
+    benchmark::DoNotOptimize(frame);
+  }
+  z->UndoZoom();
+}
+
+void WheelZoom(benchmark::State& state) { Wheel(state, true); }
+void WheelZoomHandled(benchmark::State& state) { Wheel(state, false); }
+
+// A view of the second quarter of the data, with room to pan both ways.
+void ZoomToAQuarter(TForm1* form) {
+  const double hours = form->Series1->Count();
+  form->z->UndoZoom();
+  form->z->ZoomTime(0.25, hours * 3 / 8);
+}
+
+void RightDragPan(benchmark::State& state) {
+  TForm1* form = ShownForm(static_cast<int>(state.range(0)));
+  TChart* z = form->z;
+  ZoomToAQuarter(form);
+  QWidget* viewport = z->viewport();
+  const QPoint from = PlotPoint(z, 0.5);
+  QMouseEvent press(QEvent::MouseButtonPress, from, viewport->mapToGlobal(from), Qt::RightButton,
+                    Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &press);
+  const double lo = z->BottomAxis().Minimum();
+  bool out = false;
+  for (auto _ : state) {
+    out = !out;
+    const QPoint to = from + QPoint(out ? 40 : 0, 0);
+    QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton,
+                     Qt::RightButton, Qt::NoModifier);
+    QPixmap frame = Settle(form, viewport, &move);
+    benchmark::DoNotOptimize(frame);
+  }
+  if (out && z->BottomAxis().Minimum() == lo) state.SkipWithError("the drag did not pan");
+  QMouseEvent release(QEvent::MouseButtonRelease, from, viewport->mapToGlobal(from),
+                      Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &release);
+  z->UndoZoom();
+}
+
+void KeyPan(benchmark::State& state) {
+  TForm1* form = ShownForm(static_cast<int>(state.range(0)));
+  ZoomToAQuarter(form);
+  bool right = false;
+  for (auto _ : state) {
+    right = !right;
+    QKeyEvent key(QEvent::KeyPress, right ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
+    QPixmap frame = Settle(form, form->z, &key);
+    benchmark::DoNotOptimize(frame);
+  }
+  form->z->UndoZoom();
+}
+
 #define VARNO_SIZES Arg(10000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)
 BENCHMARK(Fill)->VARNO_SIZES;
 BENCHMARK(Open)->VARNO_SIZES->Iterations(5);
 BENCHMARK(Repaint)->VARNO_SIZES;
 BENCHMARK(Resize)->VARNO_SIZES;
 BENCHMARK(Zoom)->VARNO_SIZES;
+BENCHMARK(ReadoutMove)->VARNO_SIZES;
+BENCHMARK(ReadoutMoveHandled)->VARNO_SIZES;
+BENCHMARK(ReadoutMoveZoomed)->VARNO_SIZES;
+BENCHMARK(WheelZoom)->VARNO_SIZES;
+BENCHMARK(WheelZoomHandled)->VARNO_SIZES;
+BENCHMARK(RightDragPan)->VARNO_SIZES;
+BENCHMARK(KeyPan)->VARNO_SIZES;
 
 }  // namespace
 }  // namespace varno
@@ -150,5 +296,6 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  varno::ShownForms().clear();
   return 0;
 }

@@ -10,11 +10,18 @@
 #     with exit code 0, and the file is unchanged;
 #  4. without "Inputm.txt" the box titled "Error", owned by no window, is all
 #     that shows; once closed the program ends with exit code 217 and writes
-#     no "Outputm.txt".
+#     no "Outputm.txt";
+#  5. reading the chart with real pointer and key events (xdotool): the
+#     read-out's cursor line shows while the pointer is over the plot and
+#     goes when it leaves; a click on the legend entry "1 day" greys it and
+#     takes the black line away; a right drag opens no menu; a right click
+#     opens the menu, whose "Save image..." writes a PNG that is the window
+#     as shown.
 #
 #   window_e2e.sh VARNO X_WINDOW INPUTM_TXT OUT_DIR
 #
-# Needs Xvfb (package xvfb); exits 77 (skipped) only when it is missing.
+# Needs Xvfb and xdotool (packages xvfb, xdotool); exits 77 (skipped) only
+# when one is missing.
 set -u
 
 varno=$1
@@ -22,10 +29,12 @@ x_window=$2
 input=$3
 out_dir=$4
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "SKIPPED: Xvfb is not installed (apt-get install xvfb)"
-  exit 77
-fi
+for tool in Xvfb xdotool; do
+  if ! command -v $tool >/dev/null 2>&1; then
+    echo "SKIPPED: $tool is not installed (apt-get install xvfb xdotool)"
+    exit 77
+  fi
+done
 
 for program in "$varno" "$x_window"; do
   [ -x "$program" ] || { echo "FAIL: $program is not built"; exit 1; }
@@ -167,4 +176,75 @@ expect_exit 217
 [ ! -e "$run_dir/Outputm.txt" ] || fail "Outputm.txt was written"
 grep -q "Runtime error 217 at [0-9A-F]\{8\}" "$run_dir/stderr" || fail "no runtime error report"
 
-echo "PASS: window 811x427 without title, exit codes 0, 0, 0 and 217, $lines result lines"
+echo "5. reading the chart with real input"
+start_varno "cp '$input' Inputm.txt"
+window=$(wait_window "") || exit 1
+for _ in $(seq 100); do
+  counts=$("$x_window" grab "$window" "$work/shot.png" $colours) || fail "cannot grab the window"
+  awk '$2 == 0 {missing = 1} END {exit missing}' <<<"$counts" && break
+  sleep 0.1
+done
+# Counts of one colour in a fresh grab of the window ($1), or in a file.
+count_in_window() {
+  "$x_window" grab "$window" "$work/shot.png" "$1" | awk '{print $2}'
+}
+count_in_file() {
+  "$x_window" colours "$2" "$1" | awk -v c="$1" '$1 == c {print $2}'
+}
+# Waits until `$1` prints a number for which `$2` (an awk condition on n)
+# holds; fails with $3 otherwise.
+wait_until() {
+  local n
+  for _ in $(seq 50); do
+    n=$(eval "$1")
+    awk -v n="$n" "BEGIN {exit !($2)}" && return
+    sleep 0.1
+  done
+  fail "$3 (last: $n)"
+}
+cursor=405060  # the read-out's cursor line, a colour nothing else has
+[ "$(count_in_window $cursor)" = 0 ] || fail "a read-out shows before the pointer is on the plot"
+xdotool mousemove --window "$window" 300 200
+wait_until "count_in_window $cursor" "n > 200" "no read-out cursor line under the pointer"
+xdotool mousemove --window "$window" 790 420  # the window's corner, off the plot
+wait_until "count_in_window $cursor" "n == 0" "the read-out stays after the pointer left the plot"
+
+# The legend's first entry is "1 day", black, right of the plot.
+"$x_window" grab "$window" "$work/shot.png" >/dev/null
+black_before=$(count_in_file 000000 "$work/shot.png")
+entry=$("$x_window" locate "$work/shot.png" 000000 $((811 - 90))) || fail "no legend entry found"
+xdotool mousemove --window "$window" $(awk '{print $1 + 3, $2 + 3}' <<<"$entry") click 1
+wait_until "count_in_window b0b0b0" "n > 20" "the legend entry of '1 day' is not greyed"
+black_after=$(count_in_window 000000)
+[ "$black_after" -lt $((black_before - 200)) ] ||
+  fail "the '1 day' line is still drawn ($black_before black pixels before, $black_after after)"
+
+# A right drag pans and opens nothing; a right click opens the menu.
+xdotool mousemove --window "$window" 300 200 mousedown 3 mousemove_relative 40 0 \
+  mousemove_relative 40 10 mouseup 3
+sleep 0.5
+[ "$("$x_window" find "$varno_pid" | wc -l)" = 1 ] || fail "a right drag opened a window"
+xdotool mousemove --window "$window" 300 200 click 3
+wait_until "\"$x_window\" find $varno_pid | wc -l" "n == 2" "a right click opened no menu"
+# Copy image, Save image...: the second item; then the file dialog.
+saved="$run_dir/chart.png"
+xdotool key Down Down Return
+wait_window "Save image" >/dev/null || exit 1
+sleep 0.5
+xdotool type --delay 10 "$saved"
+xdotool key Return
+wait_until "[ -s '$saved' ] && echo 1 || echo 0" "n == 1" "no PNG saved"
+wait_until "\"$x_window\" find $varno_pid | wc -l" "n == 1" "the file dialog stays open"
+xdotool mousemove --window "$window" 790 420
+sleep 0.3
+"$x_window" grab "$window" "$work/shot.png" >/dev/null
+shown=$("$x_window" colours "$work/shot.png" $colours b0b0b0)
+in_file=$("$x_window" colours "$saved" $colours b0b0b0) || fail "the saved PNG cannot be read"
+grep -qx "size 811x427" <<<"$in_file" || fail "saved PNG: $(head -1 <<<"$in_file"), not 811x427"
+[ "$shown" = "$in_file" ] ||
+  fail "the saved PNG differs from the window: $(echo $in_file) against $(echo $shown)"
+cp "$saved" "$out_dir/varno-saved.png"
+kill -TERM "$varno_pid"
+expect_exit 0
+
+echo "PASS: window 811x427 without title, exit codes 0, 0, 0 and 217, $lines result lines; read-out, legend, menu and saved PNG"

@@ -11,10 +11,18 @@
 //   x_window grab ID OUT.png [RRGGBB ...]
 //                                saves the window as PNG and prints
 //                                "RRGGBB COUNT" for each colour asked for
+//   x_window colours FILE.png [RRGGBB ...]
+//                                prints "size WxH", then "RRGGBB COUNT" for
+//                                each colour asked for
+//   x_window locate FILE.png RRGGBB LEFT
+//                                prints "X Y" of the first pixel of that
+//                                colour, row by row from the top, at
+//                                x >= LEFT (exit code 1 when there is none)
 // Exit code 0 on success, 1 on failure, 2 on bad usage.
 // Qt before Xlib, whose macros (Status, None, ...) clash with Qt's names.
 #include <QImage>
 #include <QString>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -105,6 +113,43 @@ int Close(Window window) {
   return 0;
 }
 
+QRgb Colour(const char* rrggbb) {
+  return 0xFF000000u | static_cast<QRgb>(std::strtoul(rrggbb, nullptr, 16));
+}
+
+void PrintCounts(const QImage& image, int colours, char** colour) {
+  for (int k = 0; k < colours; ++k) {
+    const QRgb wanted = Colour(colour[k]);
+    long count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == wanted;
+    }
+    std::printf("%s %ld\n", colour[k], count);
+  }
+}
+
+int Colours(const char* file, int colours, char** colour) {
+  const QImage image = QImage(QString::fromLocal8Bit(file)).convertToFormat(QImage::Format_RGB32);
+  if (image.isNull()) return 1;
+  std::printf("size %dx%d\n", image.width(), image.height());
+  PrintCounts(image, colours, colour);
+  return 0;
+}
+
+int Locate(const char* file, const char* rrggbb, int left) {
+  const QImage image = QImage(QString::fromLocal8Bit(file)).convertToFormat(QImage::Format_RGB32);
+  const QRgb wanted = Colour(rrggbb);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = std::max(left, 0); x < image.width(); ++x) {
+      if (image.pixel(x, y) == wanted) {
+        std::printf("%d %d\n", x, y);
+        return 0;
+      }
+    }
+  }
+  return 1;
+}
+
 int Grab(Window window, const char* out, int colours, char** colour) {
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(g_display, window, &attributes)) return 1;
@@ -119,14 +164,7 @@ int Grab(Window window, const char* out, int colours, char** colour) {
   }
   XDestroyImage(x_image);
   if (!image.save(QString::fromLocal8Bit(out), "PNG")) return 1;
-  for (int k = 0; k < colours; ++k) {
-    const QRgb wanted = 0xFF000000u | static_cast<QRgb>(std::strtoul(colour[k], nullptr, 16));
-    long count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-      for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == wanted;
-    }
-    std::printf("%s %ld\n", colour[k], count);
-  }
+  PrintCounts(image, colours, colour);
   return 0;
 }
 
@@ -141,9 +179,17 @@ int OnXError(Display*, XErrorEvent* event) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s find PID | info ID | close ID | grab ID OUT.png [RRGGBB ...]\n",
+    std::fprintf(stderr,
+                 "usage: %s find PID | info ID | close ID | grab ID OUT.png [RRGGBB ...] | "
+                 "colours FILE.png [RRGGBB ...] | locate FILE.png RRGGBB LEFT\n",
                  argv[0]);
     return 2;
+  }
+  // The two commands on files need no display.
+  const std::string command = argv[1];
+  if (command == "colours") return Colours(argv[2], argc - 3, argv + 3);
+  if (command == "locate") {
+    return argc == 5 ? Locate(argv[2], argv[3], std::atoi(argv[4])) : 2;
   }
   g_display = XOpenDisplay(nullptr);
   if (g_display == nullptr) {
@@ -151,7 +197,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   XSetErrorHandler(OnXError);
-  const std::string command = argv[1];
   const unsigned long id = std::strtoul(argv[2], nullptr, 0);
   int status = 2;
   if (command == "find") {

@@ -1,0 +1,88 @@
+// What the read-out names: the nearest hour while a pixel column holds at
+// most one, the whole column once it holds more; and how many decimals a
+// value gets.
+#include "plot/readout.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace varno {
+namespace {
+
+std::vector<double> Hours(int count) {
+  std::vector<double> xs;
+  for (int i = 1; i <= count; ++i) xs.push_back(i);
+  return xs;
+}
+
+std::string Named(const std::vector<double>& xs, double x_lo, double width, double x) {
+  PointSpan span;
+  if (!ReadoutPoints(xs, x_lo, width, x, span)) return "none";
+  return std::to_string(span.first) + ".." + std::to_string(span.last);
+}
+
+TEST(ReadoutTest, NamesTheNearestHourOrTheWholeColumn) {
+  const std::vector<double> xs = Hours(1000);  // x = 1 .. 1000 at index 0 .. 999
+  struct Case {
+    double x_lo, width, x;
+    const char* want;
+  };
+  const Case cases[] = {
+      // Columns narrower than an hour: the nearest hour, ties to the earlier.
+      {1, 0.25, 10.2, "9..9"},
+      {1, 0.25, 10.6, "10..10"},
+      {1, 0.25, 10.5, "9..9"},
+      {1, 0.25, -40, "0..0"},       // left of the data: the first hour
+      {1, 0.25, 5000, "999..999"},  // right of it: the last
+      // Columns of ten hours: [1, 11) holds hours 1..10, [11, 21) 11..20.
+      {1, 10, 1, "0..9"},
+      {1, 10, 10.99, "0..9"},
+      {1, 10, 11, "10..19"},
+      {1, 10, 995, "990..999"},
+      {1, 10, 1003, "999..999"},  // the column past the end holds none
+      // A column that holds exactly one hour names it.
+      {0.5, 1, 7.9, "7..7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "x_lo " << c.x_lo << " width " << c.width << " at " << c.x);
+    EXPECT_EQ(Named(xs, c.x_lo, c.width, c.x), c.want);
+  }
+  EXPECT_EQ(Named({}, 1, 1, 1), "none");
+  EXPECT_EQ(Named(xs, 1, 0, 1), "none");
+  EXPECT_EQ(Named(xs, 1, 1, NAN), "none");
+}
+
+TEST(ReadoutTest, PointsBetweenTwoValues) {
+  const std::vector<double> xs{1, 2, 2, 3, 7};
+  PointSpan span;
+  ASSERT_TRUE(PointsBetween(xs, 2, 3, span));
+  EXPECT_EQ(span.first, 1u);
+  EXPECT_EQ(span.last, 3u);
+  ASSERT_TRUE(PointsBetween(xs, 0, 100, span));
+  EXPECT_EQ(span.first, 0u);
+  EXPECT_EQ(span.last, 4u);
+  EXPECT_FALSE(PointsBetween(xs, 4, 6, span));
+  EXPECT_FALSE(PointsBetween(xs, 8, 9, span));
+}
+
+TEST(ReadoutTest, ThreeDecimalsOrThreeSignificantDigits) {
+  struct Case {
+    double value;
+    int decimals;
+  };
+  const Case cases[] = {
+      {0, 3},      {1.23456, 3},   {-2.5, 3},     {0.01, 3},       {0.0099996, 3},
+      {0.0099, 5}, {0.00412, 5},   {-0.00412, 5}, {0.00099996, 5}, {0.000999, 6},
+      {1.5e-6, 8}, {9.9996e-7, 8}, {9.99e-7, -1}, {1e-30, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadoutDecimals(c.value), c.decimals) << c.value;
+  }
+}
+
+}  // namespace
+}  // namespace varno
