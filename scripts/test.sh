@@ -10,23 +10,23 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
 jobs=$(nproc)
 
-echo "== format"
+echo "== format (${SECONDS}s in)"
 bash scripts/check-format.sh
 
-echo "== build and test"
+echo "== build and test (${SECONDS}s in)"
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j"$jobs"
 ctest --preset dev -j"$jobs"
 
-echo "== build and test the core without the window or Qt"
+echo "== build and test the core without the window or Qt (${SECONDS}s in)"
 cmake --preset core >/dev/null
 cmake --build --preset core -j"$jobs"
 ctest --preset core -j"$jobs"
 
-echo "== build and test under AddressSanitizer + UndefinedBehaviorSanitizer"
+echo "== build and test under AddressSanitizer + UndefinedBehaviorSanitizer (${SECONDS}s in)"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$jobs"
 ctest --preset asan -j"$jobs"
 
-echo "== fuzz"
+echo "== fuzz (${SECONDS}s in)"
 bash scripts/fuzz.sh
