@@ -28,28 +28,8 @@
 namespace varno {
 namespace {
 
-// A built window whose six series hold `hours` points of `value`, shown.
-std::unique_ptr<TForm1> ShownForm(int hours, const std::function<double(int, int)>& value) {
-  auto form = testing::BuiltForm();
-  TLineSeries* const six[] = {form->Series1, form->Series2, form->Series3,
-                              form->Series4, form->Series5, form->Series6};
-  for (int c = 1; c <= 6; ++c) {
-    six[c - 1]->Reserve(static_cast<std::size_t>(hours));
-    for (int i = 1; i <= hours; ++i) six[c - 1]->AddXY(i, value(i, c));
-  }
-  testing::ShowAndWait(form.get());
-  return form;
-}
-
-// Sets the default locale for as long as it lives.
-class ScopedLocale {
- public:
-  explicit ScopedLocale(const QLocale& locale) { QLocale::setDefault(locale); }
-  ~ScopedLocale() { QLocale::setDefault(previous_); }
-
- private:
-  QLocale previous_;
-};
+using testing::ScopedLocale;
+using testing::ShownForm;
 
 struct Ranges {
   double x_lo, x_hi, y_lo, y_hi;

@@ -22,29 +22,10 @@
 namespace varno {
 namespace {
 
-// A built window whose six series hold `hours` points of `value`, shown.
-std::unique_ptr<TForm1> ShownForm(int hours, const std::function<double(int, int)>& value) {
-  auto form = testing::BuiltForm();
-  TLineSeries* const six[] = {form->Series1, form->Series2, form->Series3,
-                              form->Series4, form->Series5, form->Series6};
-  for (int c = 1; c <= 6; ++c) {
-    for (int i = 1; i <= hours; ++i) six[c - 1]->AddXY(i, value(i, c));
-  }
-  testing::ShowAndWait(form.get());
-  return form;
-}
+using testing::ScopedLocale;
+using testing::ShownForm;
 
 double Wave(int hour, int column) { return (1 + std::sin(hour / 300.0)) / column; }
-
-// Sets the default locale for as long as it lives.
-class ScopedLocale {
- public:
-  explicit ScopedLocale(const QLocale& locale) { QLocale::setDefault(locale); }
-  ~ScopedLocale() { QLocale::setDefault(previous_); }
-
- private:
-  QLocale previous_;
-};
 
 TEST(ChartTest, AxesSpanTheDataWithFourPixelsFreeAboveTheLargestValue) {
   const auto form = ShownForm(2000, [](int i, int c) { return c == 1 && i == 700 ? 2.5 : 0.25; });

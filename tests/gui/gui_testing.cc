@@ -48,6 +48,18 @@ void ShowAndWait(QWidget* widget) {
   QCoreApplication::processEvents();
 }
 
+std::unique_ptr<TForm1> ShownForm(int hours, const std::function<double(int, int)>& value) {
+  auto form = BuiltForm();
+  TLineSeries* const six[] = {form->Series1, form->Series2, form->Series3,
+                              form->Series4, form->Series5, form->Series6};
+  for (int c = 1; c <= 6; ++c) {
+    six[c - 1]->Reserve(static_cast<std::size_t>(hours));
+    for (int i = 1; i <= hours; ++i) six[c - 1]->AddXY(i, value(i, c));
+  }
+  ShowAndWait(form.get());
+  return form;
+}
+
 long CountPixels(QWidget* widget, unsigned rgb) {
   const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
   const QRgb wanted = 0xFF000000u | rgb;

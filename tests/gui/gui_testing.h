@@ -4,6 +4,7 @@
 #ifndef VARNO_TESTS_GUI_GUI_TESTING_H_
 #define VARNO_TESTS_GUI_GUI_TESTING_H_
 
+#include <QLocale>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -33,6 +34,22 @@ std::unique_ptr<TForm1> BuiltForm();
 
 // Shows `widget` and waits until it is on the (offscreen) screen.
 void ShowAndWait(QWidget* widget);
+
+// A built window whose six series hold the points (i, value(i, c)) for
+// hours i = 1..hours, shown.
+std::unique_ptr<TForm1> ShownForm(int hours, const std::function<double(int, int)>& value);
+
+// Makes `locale` the default locale for as long as it lives.
+class ScopedLocale {
+ public:
+  explicit ScopedLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+  ~ScopedLocale() { QLocale::setDefault(previous_); }
+  ScopedLocale(const ScopedLocale&) = delete;
+  ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+ private:
+  QLocale previous_;
+};
 
 // The number of pixels of exactly `rgb` (0xRRGGBB) in a rendering of `widget`.
 long CountPixels(QWidget* widget, unsigned rgb);
