@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 namespace varno {
 
@@ -10,6 +12,10 @@ namespace {
 // Room between neighbouring labels: three quarters of a label, and at least
 // 4 px. The chart's layout shortens labels to "..." well before they touch.
 double Spacing(double extent) { return std::max(4.0, 0.75 * extent); }
+
+// More multiples than any axis has room for: a guard, never reached while the
+// step keeps at least 8 px between labels.
+constexpr double kMostMultiples = 1 << 20;
 
 // The smallest step of the form {1, 2, 5} x 10^k that is >= `at_least`.
 double NiceStepAtLeast(double at_least) {
@@ -32,16 +38,31 @@ double NextStep(double step) {
   return 10 * power;
 }
 
+// The multiples of `step` within [lo, hi]. They are counted with an
+// integer: from 2^53 on, adding one to a double multiplier changes nothing.
+// The caller keeps step at two spacings of the doubles at the range's ends
+// or more, so the multipliers stay below 2^53 and every one is exact.
 std::vector<double> Multiples(double lo, double hi, double step) {
   std::vector<double> values;
   const double first = std::ceil(lo / step - 1e-9);
   const double last = std::floor(hi / step + 1e-9);
-  for (double k = first; k <= last; ++k) {
+  if (!(first <= last) || !(last - first < kMostMultiples)) return values;
+  const auto count = static_cast<std::int64_t>(last - first) + 1;
+  values.reserve(static_cast<std::size_t>(count));
+  for (std::int64_t n = 0; n < count; ++n) {
+    const double k = first + static_cast<double>(n);
     double v = k * step;
     if (k == 0) v = 0;  // no "-0"
     values.push_back(std::clamp(v, lo, hi));
   }
   return values;
+}
+
+// Twice the spacing of the doubles at the larger magnitude of lo and hi: no
+// label step is finer, or neighbouring labels would fall on the same double.
+double Resolution(double lo, double hi) {
+  const double largest = std::max(std::fabs(lo), std::fabs(hi));
+  return 2 * (std::nextafter(largest, HUGE_VAL) - largest);
 }
 
 }  // namespace
@@ -52,7 +73,8 @@ std::vector<double> AxisLabelValues(double lo, double hi, double length, double 
   if (lo == hi) return {lo};
   // No label is smaller than 8 px, so no axis can hold more than length/8 of
   // them; start from the step that allows that many.
-  const double floor_step = std::max({min_step, kFinestLabelStep, (hi - lo) / (length / 8.0)});
+  const double floor_step =
+      std::max({min_step, kFinestLabelStep, (hi - lo) / (length / 8.0), Resolution(lo, hi)});
   for (double step = NiceStepAtLeast(floor_step);; step = NextStep(step)) {
     std::vector<double> values = Multiples(lo, hi, step);
     double widest = 0;
