@@ -5,6 +5,7 @@
 
 #include <QMessageBox>
 #include <QSocketNotifier>
+#include <cerrno>
 #include <csignal>
 
 #include "app/form.h"
@@ -19,9 +20,13 @@ namespace {
 int g_signal_pipe[2] = {-1, -1};
 
 void OnCloseSignal(int) {
+  // The signal may land between a failing call and the reading of its
+  // errno in the interrupted code; write() must not change it under it.
+  const int saved_errno = errno;
   const char byte = 1;
   // Only async-signal-safe work here: wake the message loop.
   [[maybe_unused]] const ssize_t n = ::write(g_signal_pipe[1], &byte, 1);
+  errno = saved_errno;
 }
 
 // The pipe that carries SIGTERM, SIGINT and SIGHUP into the message loop,

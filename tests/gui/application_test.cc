@@ -7,7 +7,9 @@
 
 #include <QEvent>
 #include <QTimer>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
@@ -135,6 +137,25 @@ TEST(ApplicationTest, SignalsCloseTheMainForm) {
     EXPECT_EQ(RunUntil(form.get(), [signal] { std::raise(signal); }), 0);
     EXPECT_FALSE(form->isVisible());
   }
+}
+
+TEST(ApplicationTest, TheCloseSignalHandlerLeavesErrnoAsItWas) {
+  const auto form = Create();
+  int changed_to = 0;
+  EXPECT_EQ(RunUntil(form.get(),
+                     [&changed_to] {
+                       // More signals than the pipe carrying them holds: once
+                       // it is full the handler's write fails (EAGAIN), and
+                       // the interrupted code must still see its own errno.
+                       for (int k = 0; k < (1 << 17) && changed_to == 0; ++k) {
+                         errno = EDOM;
+                         std::raise(SIGHUP);
+                         if (errno != EDOM) changed_to = errno;
+                       }
+                     }),
+            0);
+  EXPECT_EQ(changed_to, 0) << std::strerror(changed_to);
+  EXPECT_FALSE(form->isVisible());
 }
 
 // An object whose event handler fails the way a file or memory failure would.
