@@ -3,12 +3,15 @@
 # without a display, on generated climate files (default 1M and 10M hours),
 # in a real X server (Xvfb). Prints medians and the ratio window/headless.
 #
-#   bash bench/window_start.sh [build-dir]     (BENCH_SIZES, BENCH_RUNS override)
+#   bash bench/window_start.sh [build-dir]
+#     (BENCH_SIZES, BENCH_RUNS override; BENCH_WINDOW_LIMIT, default 120,
+#      is how many seconds a run may take to show its window)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/dev}
 sizes=${BENCH_SIZES:-"1000000 10000000"}
 runs=${BENCH_RUNS:-3}
+window_limit=${BENCH_WINDOW_LIMIT:-120}
 command -v Xvfb >/dev/null || { echo "needs Xvfb (apt-get install xvfb)" >&2; exit 1; }
 cmake --build "$build" -j"$(nproc)" --target varno x_window gen_climate >/dev/null
 varno=$(realpath "$build/app/varno")
@@ -24,6 +27,7 @@ trap cleanup EXIT
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do grep -q '^[0-9]' "$work/display" 2>/dev/null && break; sleep 0.1; done
+grep -q '^[0-9]' "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
 display=":$(head -1 "$work/display")"
 
 now() { date +%s.%N; }
@@ -43,7 +47,21 @@ for hours in $sizes; do
     start=$(now)
     (cd "$dir" && exec env DISPLAY="$display" QT_QPA_PLATFORM=xcb "$varno") &
     pid=$!
-    until [[ -n "$(DISPLAY="$display" "$x_window" find "$pid" 2>/dev/null)" ]]; do sleep 0.02; done
+    # A window that never shows (a failure box first, a hang) fails the run
+    # after window_limit seconds instead of waiting for ever.
+    deadline=$(awk -v s="$start" -v l="$window_limit" 'BEGIN { print s + l }')
+    until [[ -n "$(DISPLAY="$display" "$x_window" find "$pid" 2>/dev/null)" ]]; do
+      if ! kill -0 "$pid" 2>/dev/null; then
+        echo "varno ended before its window showed ($hours hours)" >&2
+        exit 1
+      fi
+      if awk -v n="$(now)" -v d="$deadline" 'BEGIN { exit !(n > d) }'; then
+        kill -KILL "$pid" 2>/dev/null
+        echo "no window within ${window_limit}s ($hours hours)" >&2
+        exit 1
+      fi
+      sleep 0.02
+    done
     awk -v a="$(now)" -v b="$start" 'BEGIN { print a - b }' >> "$work/w"
     kill -TERM "$pid"
     wait "$pid"
