@@ -2,6 +2,7 @@
 
 #include "io/climate_reader.h"
 #include "model/crit_humidity.h"
+#include "model/hour_tables.h"
 #include "model/iso_tables.h"
 #include "model/table_prefault.h"
 #include "model/wet_hours.h"
@@ -20,12 +21,18 @@ void ReadClimateStage(const StageContext& context) { ReadClimate(context.progres
 
 }  // namespace
 
+void ReserveTables(const StageContext&) { ReserveHourTables(); }
+
 const Stage kPipelineStages[kStageCount] = {
     ModelStage<InitTables>,           ReadClimateStage,          ModelStage<ComputeCritHumidity>,
     ModelStage<ComputeHumidityRatio>, ModelStage<CountDryHours>, ModelStage<AccumulateWetHours>,
     ModelStage<ComputeMouldIndex>};
 
 void RunPipeline(Stage* failed_stage) {
+  // The tables first: a system that refuses their address space is reported
+  // like any failed stage, with nothing read or written yet.
+  if (failed_stage != nullptr) *failed_stage = ReserveTables;
+  ReserveTables(StageContext{});
   // While the climate is read, a second thread faults in the table rows it
   // reaches; it is stopped whichever way the stages end.
   TablePrefaulter prefaulter;

@@ -19,9 +19,15 @@ inline constexpr int kStageCount = 7;
 // CountDryHours, AccumulateWetHours, ComputeMouldIndex.
 extern const Stage kPipelineStages[kStageCount];
 
-// Runs the stages in order, with a table prefaulter (model/table_prefault.h)
-// told of the reader's progress; the first failure leaves it at once, with
-// *failed_stage (when given) naming the stage it came from.
+// Reserves the hour tables (ReserveHourTables in model/hour_tables.h): what
+// RunPipeline does before the stages. Raises std::bad_alloc when the system
+// refuses them.
+void ReserveTables(const StageContext& context);
+
+// Reserves the tables (ReserveTables), then runs the stages in order, with a
+// table prefaulter (model/table_prefault.h) told of the reader's progress;
+// the first failure leaves it at once, with *failed_stage (when given)
+// naming the stage it came from, or ReserveTables.
 void RunPipeline(Stage* failed_stage = nullptr);
 
 }  // namespace varno

@@ -78,7 +78,9 @@ std::optional<StartupFailure> RunStartupComputation() {
     cause = std::string(kClimateFileName) +
             (e.Hour() > 0 ? ":" + std::to_string(e.Hour()) + ": " : ": ") + e.Message();
   } catch (const std::exception& e) {
-    cause = std::string(kClimateFileName) + ": " + FailureMessage(e);
+    // A refused reservation of the hour tables belongs to no file.
+    cause =
+        (stage == ReserveTables ? "" : std::string(kClimateFileName) + ": ") + FailureMessage(e);
   }
   return StartupFailure{RuntimeErrorText(stage), cause};
 }

@@ -1,8 +1,12 @@
 #include "model/hour_tables.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <new>
 
 #include "model/hour_tables_internal.h"
 
@@ -12,8 +16,7 @@ std::int32_t HourCount = 0;
 HumoOutput Temperature;
 HumoOutput RelHumidity;
 
-// Zero-initialised static storage: 6 x 240,000,000 bytes of virtual memory
-// whose pages cost nothing until a row is written.
+// Each holds a sixth of one reservation made by ReserveHourTables.
 HourTable HumidityRatio;
 HourTable CritHumidity;
 HourTable DryHours;
@@ -22,6 +25,25 @@ HourTable DeclineFactor;
 HourTable MouldIndex;
 
 bool DeclineApplied[ClassCount + 1] = {};
+
+void ReserveHourTables() {
+  HourTable* const tables[] = {&HumidityRatio, &CritHumidity,  &DryHours,
+                               &WetHours,      &DeclineFactor, &MouldIndex};
+  if (tables[0]->cells_ != nullptr) return;
+  constexpr std::size_t kBytes = std::size(tables) * HourTable::kCells * sizeof(float);
+  // Anonymous memory reads as zeros. Without MAP_NORESERVE, so that a system
+  // that counts commitments refuses here, where it can be reported.
+  void* const base =
+      ::mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (base == MAP_FAILED) throw std::bad_alloc();
+  // Advice only: a kernel without transparent huge pages has nothing to undo.
+  ::madvise(base, kBytes, MADV_NOHUGEPAGE);
+  float* cells = static_cast<float*>(base);
+  for (HourTable* table : tables) {
+    table->cells_ = cells;
+    cells += HourTable::kCells;
+  }
+}
 
 void ResetModelStorage(int used_rows) {
   const int rows = std::clamp(used_rows, 0, MaxHours);

@@ -14,6 +14,8 @@ namespace varno {
 inline constexpr int MaxHours = 10000000;
 inline constexpr int ClassCount = 6;
 
+void ReserveHourTables();
+
 // Growable series of single-precision values indexed from 0; element i is
 // hour i and element 0 holds 0 and is never read.
 using HumoOutput = std::vector<float>;
@@ -35,19 +37,34 @@ class HourTable {
     float* cells_;
   };
 
-  Row operator[](int i) {
-    assert(i >= 1 && i <= MaxHours);
-    return Row(cells_ + static_cast<std::size_t>(i - 1) * ClassCount);
-  }
+  Row operator[](int i) { return Row(RowData(i)); }
   // The six values of row i, class 1 first.
   float* RowData(int i) {
     assert(i >= 1 && i <= MaxHours);
-    return cells_ + static_cast<std::size_t>(i - 1) * ClassCount;
+    return Cells() + static_cast<std::size_t>(i - 1) * ClassCount;
   }
 
+  static constexpr std::size_t kCells = static_cast<std::size_t>(MaxHours) * ClassCount;
+
  private:
-  float cells_[static_cast<std::size_t>(MaxHours) * ClassCount];
+  friend void ReserveHourTables();
+  float* Cells() {
+    if (cells_ == nullptr) [[unlikely]]
+      ReserveHourTables();
+    return cells_;
+  }
+  float* cells_ = nullptr;  // kCells values, from ReserveHourTables
 };
+
+// Reserves the six tables at once, MaxHours x ClassCount zeros each (1.44 GB
+// of address space, whose pages cost nothing until a row is written), in
+// small pages: touching a row commits 4 KiB, not 2 MiB. Raises
+// std::bad_alloc when the system refuses the address space (a ulimit -v,
+// strict overcommit). Does nothing once they are reserved; they are never
+// released. RunPipeline calls it before any stage, so the program reports a
+// refusal like any other start-up failure; a table used before that (in a
+// test or a benchmark) is reserved on first use.
+void ReserveHourTables();
 
 extern std::int32_t HourCount;
 extern HumoOutput Temperature;  // degrees Celsius
