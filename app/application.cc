@@ -7,6 +7,9 @@
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <new>
+#include <string>
 
 #include "app/form.h"
 #include "app/startup.h"
@@ -63,6 +66,8 @@ TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv) {
   // null string would count as not set).
   QApplication::setApplicationDisplayName(QStringLiteral(""));
   QApplication::setQuitOnLastWindowClosed(true);
+  // Address space only: the pages are never touched.
+  reserve_.reset(new (std::nothrow) char[kReserveBytes]);
   Application = this;
 }
 
@@ -101,9 +106,24 @@ void TApplication::AdoptForm(TForm* form) {
 }
 
 void TApplication::ShowException(const std::exception& e) {
-  // The box belongs to the application's window: the main form is not shown
-  // yet while its creation handler runs.
-  MessageBox()(Handle(), title_, QString::fromStdString(WithFullStop(FailureMessage(e))));
+  const char* const kLastResort = "Out of memory.\n";
+  const bool memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
+  if (memory) reserve_.reset();
+  try {
+    const std::string text = WithFullStop(FailureMessage(e));
+    // The same words on standard error: with memory exhausted even the box
+    // may fail to build, and this line is then the report.
+    PrintToStandardError(text);
+    // The box belongs to the application's window: the main form is not
+    // shown yet while its creation handler runs.
+    MessageBox()(Handle(), title_, QString::fromStdString(text));
+  } catch (const std::exception&) {
+    // No box to be had. A failure escaping here would end the program with
+    // no report at all; the loop goes on instead.
+    if (memory) {
+      [[maybe_unused]] const ssize_t n = ::write(2, kLastResort, std::strlen(kLastResort));
+    }
+  }
 }
 
 int TApplication::Run() {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QString>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -50,7 +51,10 @@ class TApplication {
 
   // Reports a failure: a box owned by the application's window, the
   // application title as its title, the stop icon, one OK button, and the
-  // message with a full stop appended by the usual rule.
+  // message with a full stop appended by the usual rule; the same text goes
+  // to standard error. Raises nothing: when the box itself cannot be built
+  // (memory exhausted) the line on standard error is the report. Before the
+  // box of a memory failure the application's reserve is given back.
   void ShowException(const std::exception& e);
 
   // Where message boxes go; tests replace it so nothing blocks on a box.
@@ -63,6 +67,9 @@ class TApplication {
 
  private:
   void AdoptForm(TForm* form);
+  // Above the C library's largest threshold for mapping a block of its own
+  // (32 MiB), so that giving it back always returns the address space.
+  static constexpr std::size_t kReserveBytes = std::size_t{40} << 20;
 
   // Qt's application object, which hands a failure raised while an event is
   // handled to ShowException; the loop then goes on.
@@ -77,6 +84,11 @@ class TApplication {
   QPointer<TForm> main_form_;
   std::vector<QPointer<TForm>> forms_;
   std::unique_ptr<QWidget> hidden_window_;
+  // Memory set aside at the start and given back just before the box of the
+  // first memory failure is built: the toolkit cannot build a box, nor draw
+  // the window after it, without memory of its own. Not taken again: what
+  // it frees is left to the window.
+  std::unique_ptr<char[]> reserve_;
 };
 
 // The application object of the running program (null before main creates it).

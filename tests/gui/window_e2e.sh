@@ -16,7 +16,13 @@
 #     goes when it leaves; a click on the legend entry "1 day" greys it and
 #     takes the black line away; a right drag opens no menu; a right click
 #     opens the menu, whose "Save image..." writes a PNG that is the window
-#     as shown.
+#     as shown;
+#  6. under a ulimit -v that refuses the hour tables, the same box, exit
+#     code 217, "Out of memory" on standard error, "Outputm.txt" unchanged;
+#  7. under a ulimit -v that leaves no room for the chart's points, the box
+#     of the creation handler's failure ("Out of memory.") comes first, then
+#     the window opens as usual, ends with exit code 0, and "Outputm.txt" is
+#     unchanged (skipped when VARNO_E2E_NO_ULIMIT is set: sanitizer builds).
 #
 #   window_e2e.sh VARNO X_WINDOW INPUTM_TXT OUT_DIR
 #
@@ -76,12 +82,15 @@ done
 grep -q '^[0-9]' "$work/display" || fail "Xvfb gave no display number"
 export DISPLAY=":$(head -1 "$work/display")"
 
-# Starts varno in a new folder $run_dir (filled by the caller's command $1).
+# Starts varno in a new folder $run_dir (filled by the caller's command $1),
+# with at most $limit KiB of address space when $limit is set.
+limit=
 start_varno() {
   run_dir=$(mktemp -d "$work/run.XXXXXX")
   (cd "$run_dir" && eval "$1")
-  (cd "$run_dir" && exec env -i PATH=/usr/bin:/bin HOME="$run_dir" DISPLAY="$DISPLAY" \
-     LANG=C.UTF-8 QT_QPA_PLATFORM=xcb \
+  (cd "$run_dir" && { [ -z "$limit" ] || ulimit -v "$limit"; } &&
+   exec env -i PATH=/usr/bin:/bin HOME="$run_dir" DISPLAY="$DISPLAY" \
+     LANG=C.UTF-8 QT_QPA_PLATFORM=xcb ${limit:+MALLOC_ARENA_MAX=1} \
      ${ASAN_OPTIONS+ASAN_OPTIONS="$ASAN_OPTIONS"} \
      ${LSAN_OPTIONS+LSAN_OPTIONS="$LSAN_OPTIONS"} \
      ${UBSAN_OPTIONS+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
@@ -247,4 +256,58 @@ cp "$saved" "$out_dir/varno-saved.png"
 kill -TERM "$varno_pid"
 expect_exit 0
 
-echo "PASS: window 811x427 without title, exit codes 0, 0, 0 and 217, $lines result lines; read-out, legend, menu and saved PNG"
+if [ -n "${VARNO_E2E_NO_ULIMIT:-}" ]; then
+  echo "6, 7: skipped (ulimit -v and the sanitizers do not mix)"
+  echo "PASS: window 811x427 without title, exit codes 0, 0, 0 and 217, $lines result lines; read-out, legend, menu and saved PNG"
+  exit 0
+fi
+
+# A climate whose chart takes far more memory than anything else the window
+# needs: the example 229 times over, about 4 million hours, whose six series
+# hold 6 x 16 bytes an hour. A first run, unlimited, measures the address
+# space a windowed run of it takes at its peak; the limits below take away
+# a part of that. One malloc arena, so that the measure does not depend on
+# how many per-thread arenas happen to be made.
+copies=229
+for _ in $(seq $copies); do cat "$input"; done >"$work/long.txt"
+chart_kib=$((hours * copies * 6 * 16 / 1024))
+limit=$((1 << 30))
+start_varno "ln -s '$work/long.txt' Inputm.txt"
+window=$(wait_window "") || exit 1
+peak=$(awk '/^VmPeak:/ {print $2}' "/proc/$varno_pid/status")
+kill -TERM "$varno_pid"
+expect_exit 0
+[ -n "$peak" ] || fail "no VmPeak for the long climate"
+
+echo "6. ulimit -v refuses the hour tables (1,406,250 KiB)"
+# All the run took but the tables' size: they cannot be had, the box can.
+limit=$((peak - 1406250))
+start_varno "ln -s '$work/long.txt' Inputm.txt && printf 'kept\r\n' > Outputm.txt"
+box=$(wait_window "Error") || exit 1
+info=$("$x_window" info "$box")
+grep -qx "owner none" <<<"$info" || fail "the start-up failure box has an owner: $(grep owner <<<"$info")"
+"$x_window" close "$box" || fail "cannot close the box"
+expect_exit 217
+grep -qx "Runtime error 217 at [0-9A-F]\{8\}" "$run_dir/stderr" || fail "no runtime error report"
+grep -qx "Out of memory" "$run_dir/stderr" || fail "the cause is not named"
+[ "$(cat "$run_dir/Outputm.txt")" = $'kept\r' ] || fail "Outputm.txt changed"
+
+echo "7. ulimit -v leaves no room for the chart's points"
+# Three quarters of the chart's points taken away: the series cannot all be
+# filled, and the creation handler fails before it writes Outputm.txt.
+limit=$((peak - chart_kib * 3 / 4))
+start_varno "ln -s '$work/long.txt' Inputm.txt && printf 'kept\r\n' > Outputm.txt"
+box=$(wait_window "varno") || exit 1
+info=$("$x_window" info "$box")
+grep -qx "owner hidden" <<<"$info" || fail "the failure box is not owned by the application's hidden window"
+[ "$("$x_window" find "$varno_pid" | wc -l)" = 1 ] || fail "the main window showed before the box closed"
+"$x_window" close "$box" || fail "cannot close the box"
+window=$(wait_window "") || exit 1
+check_main_window "$window"
+grep -qx "Out of memory." "$run_dir/stderr" || fail "no \"Out of memory.\" on standard error"
+kill -TERM "$varno_pid"
+expect_exit 0
+[ "$(cat "$run_dir/Outputm.txt")" = $'kept\r' ] || fail "Outputm.txt changed"
+limit=
+
+echo "PASS: window 811x427 without title, exit codes 0, 0, 0, 217, 0, 217 and 0, $lines result lines; read-out, legend, menu and saved PNG"
