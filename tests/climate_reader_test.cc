@@ -25,6 +25,7 @@
 #include "model/hour_tables.h"
 #include "model/hour_tables_internal.h"
 #include "tests/testing/model_support.h"
+#include "tests/testing/reference_climate.h"
 #include "tests/testing/test_support.h"
 
 namespace varno {
@@ -222,66 +223,9 @@ TEST_F(ClimateReaderTest, MoreRecordsThanTheTablesHoldAreRefused) {
   EXPECT_EQ(Temperature.size(), static_cast<std::size_t>(MaxHours) + 1);
 }
 
-// What the reader must leave behind, worked out the plain way: the whole text
-// at once, one line after the other, with the general number syntax.
-struct Outcome {
-  std::vector<float> temperature;
-  std::vector<float> humidity;
-  int hour_count = 0;
-  std::string message;  // empty when every record was read
-  int hour = 0;
-};
-
-float ReferenceConvert(const std::string& field, const DecimalSeparator& separator, int record) {
-  long double value;
-  const char* const end = field.data() + field.size();
-  if (number_reader_internal::ReadGeneral(field.data(), end, value, separator).error !=
-      NumberError::kNone) {
-    throw EConvertError(LocaleToUtf8(field), record);
-  }
-  const auto stored = static_cast<float>(value);
-  if (std::isinf(stored)) throw EOverflow(record);
-  return stored;
-}
-
-Outcome ReferenceRead(const std::string& bytes, const DecimalSeparator& separator) {
-  Outcome out;
-  std::size_t at = 0;
-  int record = 0;
-  while (at < bytes.size() && bytes[at] != '\x1A') {
-    ++record;
-    const auto row = static_cast<std::size_t>(record);
-    out.temperature.resize(row + 1);
-    out.humidity.resize(row + 1);
-    std::string line;  // without its CRs
-    while (at < bytes.size() && bytes[at] != '\n' && bytes[at] != '\x1A') {
-      if (bytes[at] != '\r') line += bytes[at];
-      ++at;
-    }
-    if (at < bytes.size()) ++at;  // the line end
-    std::vector<std::string> parts(1);
-    for (char c : line) {
-      if (c == '\t') {
-        parts.emplace_back();
-      } else {
-        parts.back() += c;
-      }
-    }
-    // A field counts only with the tab after it.
-    const std::string field2 = parts.size() >= 3 ? parts[1] : "";
-    const std::string field3 = parts.size() >= 4 ? parts[2] : "";
-    try {
-      out.temperature[row] = ReferenceConvert(field2, separator, record);
-      out.humidity[row] = std::min(ReferenceConvert(field3, separator, record), 1.0f);
-    } catch (const Error& e) {
-      out.message = e.Message();
-      out.hour = e.Hour();
-      return out;
-    }
-    out.hour_count = record;
-  }
-  return out;
-}
+// What the reader must leave behind, worked out the plain way.
+using Outcome = testing::ReferenceOutcome;
+using testing::ReferenceRead;
 
 // Climate texts built from realistic lines with bytes of every kind the
 // reader treats specially put in at random places.
