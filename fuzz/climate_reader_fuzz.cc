@@ -1,19 +1,24 @@
-// Feeds arbitrary bytes to the climate reader and the number conversion. The
-// first byte picks the decimal separator and the block size the bytes are
-// fed in. Any outcome but records or one of the program's own failures is a
-// finding, and so is a record that breaks the reader's promises.
-#include <cmath>
+// The climate reader against the plain reading of its rules
+// (tests/testing/reference_climate.h): arbitrary bytes, fed to the
+// streaming parser in blocks of random sizes, must give the same records,
+// the same values bit for bit, and the same failure (message and record
+// number) as the reference reading the whole text at once.
+//
+// Input: byte 0 picks the decimal separator (full stop, comma, or the
+// two-byte U+066B) and, with byte 1, seeds the block sizes; the rest is the
+// file.
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <string_view>
+#include <string>
 
+#include "base/errors.h"
 #include "fuzz/fuzz_check.h"
 #include "io/climate_reader.h"
-#include "io/file_errors.h"
-#include "io/number_reader.h"
 #include "model/hour_tables.h"
 #include "model/hour_tables_internal.h"
+#include "tests/testing/reference_climate.h"
 
 namespace {
 
@@ -36,46 +41,51 @@ varno::DecimalSeparator PickSeparator(std::uint8_t choice) {
   return separator;
 }
 
+bool SameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
+  if (size < 2) return 0;
   const auto separator = PickSeparator(data[0]);
-  const std::size_t block = 1 + (data[0] >> 2) % 17;
-  const char* text = reinterpret_cast<const char*>(data + 1);
-  const std::size_t length = size - 1;
+  // Block sizes from a small generator seeded by the first two bytes: one
+  // byte at a time, a few, or up to a few hundred.
+  std::uint32_t state = (std::uint32_t{data[0]} << 8 | data[1]) * 2654435761u + 1;
+  const auto next_block = [&state, shape = data[1] % 3]() -> std::size_t {
+    state = state * 1664525u + 1013904223u;
+    const std::uint32_t r = state >> 8;
+    return shape == 0 ? 1 : shape == 1 ? 1 + r % 7 : 1 + r % 300;
+  };
+  const std::string bytes(reinterpret_cast<const char*>(data + 2), size - 2);
 
-  // The number grammar on the whole text: valid texts give a finite number,
-  // and the reading stops within the text.
-  long double value;
-  const varno::NumberResult read = varno::ExtendedFromChars(text, text + length, value, separator);
-  Check(read.ptr >= text && read.ptr <= text + length);
-  if (read.error == varno::NumberError::kNone) {
-    Check(!std::isnan(value) && !std::isinf(value));
-  }
+  const varno::testing::ReferenceOutcome expected = varno::testing::ReferenceRead(bytes, separator);
 
   varno::ResetModelStorage(0);
-  varno::ClimateParser parser(separator);
-  bool failed = false;
+  std::string message;
+  int hour = 0;
   try {
+    varno::ClimateParser parser(separator);
     bool more = true;
-    for (std::size_t at = 0; more && at < length; at += block) {
-      more = parser.Feed(text + at, std::min(block, length - at));
+    for (std::size_t at = 0; more && at < bytes.size();) {
+      const std::size_t block = std::min(next_block(), bytes.size() - at);
+      more = parser.Feed(bytes.data() + at, block);
+      at += block;
     }
     if (more) parser.Finish();
-  } catch (const varno::Error&) {
-    failed = true;
+  } catch (const varno::Error& e) {
+    message = e.Message();
+    hour = e.Hour();
   }
-  // Every completed record came from at least one byte; the series hold
-  // exactly the completed records, plus the failing one after a failure.
-  const auto count = static_cast<std::size_t>(varno::HourCount);
-  Check(count <= length);
-  const std::size_t grown = failed ? count + 2 : (count == 0 ? 0 : count + 1);
-  Check(varno::Temperature.size() == grown);
-  Check(varno::RelHumidity.size() == grown);
-  for (std::size_t i = 1; i <= count; ++i) {
-    Check(std::isfinite(varno::Temperature[i]));
-    Check(std::isfinite(varno::RelHumidity[i]) && varno::RelHumidity[i] <= 1.0f);
-  }
+  Check(message == expected.message);
+  Check(hour == expected.hour);
+  Check(varno::HourCount == expected.hour_count);
+  Check(varno::Temperature.size() == expected.temperature.size());
+  Check(varno::RelHumidity.size() == expected.humidity.size());
+  Check(std::equal(varno::Temperature.begin(), varno::Temperature.end(),
+                   expected.temperature.begin(), SameBits));
+  Check(std::equal(varno::RelHumidity.begin(), varno::RelHumidity.end(), expected.humidity.begin(),
+                   SameBits));
   return 0;
 }

@@ -2,14 +2,21 @@
 #ifndef VARNO_FUZZ_FUZZ_CHECK_H_
 #define VARNO_FUZZ_FUZZ_CHECK_H_
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "base/fpu.h"
 
 namespace varno::fuzzing {
 
-inline void Check(bool condition) {
-  if (!condition) std::abort();
+// Names the broken check (file and line) on standard error before the
+// crash, which is all a target's inlined code leaves in the stack trace.
+inline void Check(bool condition, const char* file = __builtin_FILE(),
+                  int line = __builtin_LINE()) {
+  if (!condition) {
+    std::fprintf(stderr, "check failed at %s:%d\n", file, line);
+    std::abort();
+  }
 }
 
 }  // namespace varno::fuzzing
