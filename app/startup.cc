@@ -19,6 +19,7 @@
 #include "io/file_format.h"
 #include "io/locale_text.h"
 #include "io/result_writer.h"
+#include "model/hour_tables.h"
 
 namespace varno {
 
@@ -82,6 +83,10 @@ std::optional<StartupFailure> RunStartupComputation() {
     cause =
         (stage == ReserveTables ? "" : std::string(kClimateFileName) + ": ") + FailureMessage(e);
   }
+  // The model's end section runs before the report: the two series go, and
+  // with them what memory they held, which the box may need.
+  HumoOutput().swap(Temperature);
+  HumoOutput().swap(RelHumidity);
   return StartupFailure{RuntimeErrorText(stage), cause};
 }
 
