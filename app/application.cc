@@ -146,10 +146,15 @@ int TApplication::Run() {
 }
 
 void ShowStartupFailureBox(int& argc, char** argv, const QString& text) {
-  std::unique_ptr<QApplication> own;
-  if (QApplication::instance() == nullptr) own = std::make_unique<QApplication>(argc, argv);
-  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Error"), text, QMessageBox::Ok);
-  box.exec();
+  try {
+    std::unique_ptr<QApplication> own;
+    if (QApplication::instance() == nullptr) own = std::make_unique<QApplication>(argc, argv);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Error"), text, QMessageBox::Ok);
+    box.exec();
+  } catch (const std::exception&) {
+    // No box to be had (memory exhausted): the report on standard error
+    // stands, and the exit code still says what happened.
+  }
 }
 
 }  // namespace varno

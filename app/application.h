@@ -95,7 +95,8 @@ class TApplication {
 extern TApplication* Application;
 
 // Shows the start-up failure box: title "Error", no icon, one OK button, no
-// owner. Creates a Qt application for it when none exists.
+// owner. Creates a Qt application for it when none exists. Raises nothing:
+// without memory for a box there is none.
 void ShowStartupFailureBox(int& argc, char** argv, const QString& text);
 
 }  // namespace varno
