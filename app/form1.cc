@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <new>
 
 #include "io/result_writer.h"
 #include "model/hour_tables.h"
@@ -76,7 +77,15 @@ void TForm1::BuildComponents() {
 void TForm1::FormCreate(QObject*) {
   SetCaption(QString());
   FillSeries();
+  EnsureRoomToDraw();
   WriteResults();
+}
+
+void TForm1::EnsureRoomToDraw() {
+  // Called directly, the allocation functions cannot be optimised away as a
+  // new-expression whose result is unused could be.
+  void* const room = ::operator new(kRoomToDraw);
+  ::operator delete(room);
 }
 
 void TForm1::FillSeries() {

@@ -6,6 +6,7 @@
 #define VARNO_APP_FORM1_H_
 
 #include <QObject>
+#include <cstddef>
 
 #include "app/chart.h"
 #include "app/form.h"
@@ -33,13 +34,22 @@ class TForm1 : public TForm {
 
   // Empties the caption, fills Series1..Series6 from MouldIndex columns 1..6
   // for hours 1..HourCount (X = hour, Y = the index widened to double), each
-  // series completely before the next, then calls WriteResults. A failure
-  // leaves at once: series not yet filled stay empty.
+  // series completely before the next, makes sure there is room to draw
+  // them, then calls WriteResults. A failure leaves at once: series not yet
+  // filled stay empty.
   void FormCreate(QObject* Sender);
 
   // The filling part of FormCreate: Series1..Series6 cleared and filled
   // from MouldIndex.
   void FillSeries();
+
+  // Part of holding the points: drawing them takes memory too (the series'
+  // summaries, the toolkit's drawing threads and buffers), and the toolkit
+  // does not survive running out of it while it draws. Raises
+  // std::bad_alloc, as filling the series would, when kRoomToDraw bytes
+  // cannot be had beside the points; they are given back at once.
+  void EnsureRoomToDraw();
+  static constexpr std::size_t kRoomToDraw = std::size_t{64} << 20;
 };
 
 extern TForm1* Form1;
