@@ -3,11 +3,13 @@
 // narrow part of a huge value, where label positions counted in doubles
 // would stop advancing. Each range must give a few distinct, rising labels
 // inside it, worded uniquely, and end.
+#include <QCategoryAxis>
 #include <QLocale>
 #include <QString>
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -109,6 +111,8 @@ TEST(AxisLabelLimitsTest, HugeValuesReadInWholeUnits) {
 TEST(AxisLabelLimitsTest, AnAxisZoomedIntoAHugeValueRelabels) {
   for (const Range& r : kRanges) {
     TChartAxis axis;
+    // Never attached to a chart, which would own it.
+    const std::unique_ptr<QCategoryAxis> shown(axis.Shown());
     axis.Increment = 0.1;
     axis.SetMinMax(r.lo, r.hi);
     axis.Relabel(300, /*vertical=*/true);
