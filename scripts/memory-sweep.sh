@@ -8,10 +8,10 @@
 # marked FAIL. Takes a few minutes; not part of the test suite
 # (tests/gui/window_e2e.sh holds two of these limits).
 #
-#   bash scripts/memory-sweep.sh [build dir, default build]
+#   bash scripts/memory-sweep.sh [build dir, default build/dev]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+build=${1:-build/dev}
 command -v Xvfb >/dev/null || { echo "needs Xvfb (apt-get install xvfb)" >&2; exit 1; }
 cmake --build "$build" -j"$(nproc)" --target varno x_window >/dev/null
 varno=$(realpath "$build/app/varno")

@@ -5,10 +5,10 @@
 # cores, so it runs at the lowest priority and is not part of scripts/test.sh,
 # whose test suite checks a sample of the patterns instead.
 #
-#   bash scripts/real-field-walk.sh [build dir, default build]
+#   bash scripts/real-field-walk.sh [build dir, default build/dev]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
-[[ -f "$build/CMakeCache.txt" ]] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+build=${1:-build/dev}
+[[ -f "$build/CMakeCache.txt" ]] || cmake --preset dev >/dev/null
 cmake --build "$build" -j"$(nproc)" --target real_field_walk
 exec nice -n 19 "$build/tests/exhaustive/real_field_walk"
