@@ -68,12 +68,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     varno::ClimateParser parser(separator);
     bool more = true;
-    for (std::size_t at = 0; more && at < bytes.size();) {
+    std::size_t at = 0;
+    while (more && at < bytes.size()) {
       const std::size_t block = std::min(next_block(), bytes.size() - at);
       more = parser.Feed(bytes.data() + at, block);
       at += block;
     }
-    if (more) parser.Finish();
+    if (more) {
+      parser.Finish();
+    } else {
+      // After the end-of-data mark nothing more is looked at: the rest of
+      // the text, fed anyway, changes nothing (checked below).
+      Check(!parser.Feed(bytes.data(), bytes.size()));
+    }
   } catch (const varno::Error& e) {
     message = e.Message();
     hour = e.Hour();
