@@ -103,11 +103,13 @@ for attempt in $(seq 10); do
   start_varno "$dir" k
   pid=$started
   # The file is cut to nothing before the first block goes out: wait for a
-  # length between nothing and the whole.
+  # length between nothing and the whole that begins as the result does
+  # (the earlier result may still be there when the length is read, and be
+  # cut by the time its first bytes are).
   while kill -0 "$pid" 2>/dev/null; do
     now=$(stat -c %s "$dir/Outputm.txt" 2>/dev/null || echo 0)
     if [ "$now" -gt 0 ] && [ "$now" -lt "$size" ] &&
-       [ "$(head -c 2 "$dir/Outputm.txt")" != "an" ]; then
+       [ "$(head -c 3 "$dir/Outputm.txt")" = "$(head -c 3 "$reference")" ]; then
       kill -KILL "$pid"
       break
     fi
