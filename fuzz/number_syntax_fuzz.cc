@@ -32,23 +32,7 @@
 namespace {
 
 using varno::fuzzing::Check;
-
-varno::DecimalSeparator PickSeparator(std::uint8_t choice) {
-  varno::DecimalSeparator separator;
-  switch (choice % 3) {
-    case 1:
-      separator.bytes[0] = ',';
-      break;
-    case 2:  // U+066B, two bytes
-      separator.bytes[0] = '\xd9';
-      separator.bytes[1] = '\xab';
-      separator.size = 2;
-      break;
-    default:
-      break;
-  }
-  return separator;
-}
+using varno::fuzzing::PickSeparator;
 
 // A non-negative integer, base 2^32, least significant limb first.
 class Big {
