@@ -12,7 +12,7 @@ build=${1:-build/dev}
 sizes=${BENCH_SIZES:-"1000000 10000000"}
 runs=${BENCH_RUNS:-3}
 window_limit=${BENCH_WINDOW_LIMIT:-120}
-command -v Xvfb >/dev/null || { echo "needs Xvfb (apt-get install xvfb)" >&2; exit 1; }
+source scripts/xvfb.sh
 cmake --build "$build" -j"$(nproc)" --target varno x_window gen_climate >/dev/null
 varno=$(realpath "$build/app/varno")
 x_window=$(realpath "$build/tests/gui/x_window")
@@ -24,11 +24,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do grep -q '^[0-9]' "$work/display" 2>/dev/null && break; sleep 0.1; done
-grep -q '^[0-9]' "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
-display=":$(head -1 "$work/display")"
+start_xvfb "$work"
+display=$xvfb_display
 
 now() { date +%s.%N; }
 median() { sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }

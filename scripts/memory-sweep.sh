@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/dev}
-command -v Xvfb >/dev/null || { echo "needs Xvfb (apt-get install xvfb)" >&2; exit 1; }
+source scripts/xvfb.sh
 cmake --build "$build" -j"$(nproc)" --target varno x_window >/dev/null
 varno=$(realpath "$build/app/varno")
 x_window=$(realpath "$build/tests/gui/x_window")
@@ -24,11 +24,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do grep -q '^[0-9]' "$work/display" 2>/dev/null && break; sleep 0.1; done
-grep -q '^[0-9]' "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -1 "$work/display")"
+start_xvfb "$work"
+export DISPLAY=$xvfb_display
 
 for _ in $(seq 229); do cat examples/Inputm.txt; done >"$work/Inputm.txt"
 
