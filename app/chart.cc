@@ -372,25 +372,18 @@ void TChart::ZoomTime(double factor, double anchor) {
   SetTimeRange(next);
 }
 
-void TChart::PanTime(double fraction) {
-  if (bottom_.Automatic) return;  // all of it is in view
-  ViewRange x_limit, y_limit;
-  AutomaticRanges(chart_->plotArea(), x_limit, y_limit);
-  const ViewRange now{bottom_.Minimum(), bottom_.Maximum()};
-  const ViewRange next = Pan(now, fraction * now.Span(), x_limit);
-  if (next == now) return;
-  bottom_.SetMinMax(next.lo, next.hi);
-  Refresh();
-}
+void TChart::PanTime(double fraction) { PanAxis(bottom_, fraction); }
 
-void TChart::PanValue(double fraction) {
-  if (left_.Automatic) return;
+void TChart::PanValue(double fraction) { PanAxis(left_, fraction); }
+
+void TChart::PanAxis(TChartAxis& axis, double fraction) {
+  if (axis.Automatic) return;  // all of it is in view
   ViewRange x_limit, y_limit;
   AutomaticRanges(chart_->plotArea(), x_limit, y_limit);
-  const ViewRange now{left_.Minimum(), left_.Maximum()};
-  const ViewRange next = Pan(now, fraction * now.Span(), y_limit);
+  const ViewRange now{axis.Minimum(), axis.Maximum()};
+  const ViewRange next = Pan(now, fraction * now.Span(), &axis == &bottom_ ? x_limit : y_limit);
   if (next == now) return;
-  left_.SetMinMax(next.lo, next.hi);
+  axis.SetMinMax(next.lo, next.hi);
   Refresh();
 }
 

@@ -174,6 +174,9 @@ class TChart : public QChartView {
   View CurrentView() const;
   void SetView(const View& view);
   void RememberView();
+  // `axis` (bottom_ or left_) moved by `fraction` of its span, within the
+  // data's range; an axis that follows the data does not move.
+  void PanAxis(TChartAxis& axis, double fraction);
   void SetTimeRange(const ViewRange& range);
   void PanFromDragStart(const QPointF& at);
   void CancelDrag();

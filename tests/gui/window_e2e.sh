@@ -114,6 +114,16 @@ wait_window() {
   fail "no window titled '$1' appeared"
 }
 
+# Waits for the start-up failure box (titled "Error", owned by no window)
+# and closes it.
+close_startup_failure_box() {
+  local box info
+  box=$(wait_window "Error") || exit 1
+  info=$("$x_window" info "$box")
+  grep -qx "owner none" <<<"$info" || fail "the start-up failure box has an owner: $(grep owner <<<"$info")"
+  "$x_window" close "$box" || fail "cannot close the box"
+}
+
 # Waits for varno to end; checks its exit code is $1.
 expect_exit() {
   local status=0
@@ -177,10 +187,7 @@ expect_exit 0
 
 echo "4. no Inputm.txt"
 start_varno ":"
-box=$(wait_window "Error") || exit 1
-info=$("$x_window" info "$box")
-grep -qx "owner none" <<<"$info" || fail "the start-up failure box has an owner: $(grep owner <<<"$info")"
-"$x_window" close "$box" || fail "cannot close the box"
+close_startup_failure_box
 expect_exit 217
 [ ! -e "$run_dir/Outputm.txt" ] || fail "Outputm.txt was written"
 grep -q "Runtime error 217 at [0-9A-F]\{8\}" "$run_dir/stderr" || fail "no runtime error report"
@@ -283,10 +290,7 @@ echo "6. ulimit -v refuses the hour tables (1,406,250 KiB)"
 # All the run took but the tables' size: they cannot be had, the box can.
 limit=$((peak - 1406250))
 start_varno "ln -s '$work/long.txt' Inputm.txt && printf 'kept\r\n' > Outputm.txt"
-box=$(wait_window "Error") || exit 1
-info=$("$x_window" info "$box")
-grep -qx "owner none" <<<"$info" || fail "the start-up failure box has an owner: $(grep owner <<<"$info")"
-"$x_window" close "$box" || fail "cannot close the box"
+close_startup_failure_box
 expect_exit 217
 grep -qx "Runtime error 217 at [0-9A-F]\{8\}" "$run_dir/stderr" || fail "no runtime error report"
 grep -qx "Out of memory" "$run_dir/stderr" || fail "the cause is not named"
