@@ -36,6 +36,17 @@ float ConvertField(std::string_view field, const DecimalSeparator& separator, in
   return StoreSingle(value, record);
 }
 
+// A field's value: a text met before gives the value it gave then, which is
+// the same (the conversion depends on the text and the separator only); a
+// text that failed is never kept, so it fails again.
+float ConvertField(std::string_view field, const DecimalSeparator& separator, int record,
+                   FieldMemo& memo) {
+  if (const float* known = memo.Find(field)) return *known;
+  const float value = ConvertField(field, separator, record);
+  memo.Put(field, value);
+  return value;
+}
+
 // Length of the run from p that holds none of the given bytes.
 template <char... Stops>
 std::size_t RunLength(const char* p, const char* end) {
@@ -124,8 +135,8 @@ void ClimateParser::StartRecord() {
 
 void ClimateParser::StoreRecord(std::string_view field2, std::string_view field3) {
   const auto at = static_cast<std::size_t>(record_);
-  Temperature[at] = ConvertField(field2, separator_, record_);
-  float humidity = ConvertField(field3, separator_, record_);
+  Temperature[at] = ConvertField(field2, separator_, record_, memo_);
+  float humidity = ConvertField(field3, separator_, record_, memo_);
   if (humidity > 1.0f) humidity = 1.0f;
   RelHumidity[at] = humidity;
   HourCount = record_;

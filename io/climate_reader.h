@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "io/decimal_separator.h"
+#include "io/field_memo.h"
 
 namespace varno {
 
@@ -53,6 +54,7 @@ class ClimateParser {
   int record_ = 0;
   std::string field2_;
   std::string field3_;
+  FieldMemo memo_;
 };
 
 }  // namespace varno
