@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
 # End-to-end timing of varno without a display, on generated climate files
-# of 10k, 1M and 10M hours. For each size, interleaved, several runs of:
+# of 10k, 1M and 10M hours. For each size and each of two cases (a folder
+# without Outputm.txt, and a rerun that replaces the previous full-size
+# result), several runs, interleaved, of:
 #   (a) varno headless;
 #   (b) the I/O floor: cat of the input to /dev/null, then writing a file of
 #       the output's size;
 #   (c) the standard-library baseline (from_chars / to_chars / fwrite).
-# Prints the median wall time of each, the ratios a/b and a/c, and peak RSS.
+# Prints the fastest and the median wall time of each, the ratios a/b and
+# a/c of the fastest runs, and the peak RSS of (a).
 #
-#   bash bench/e2e.sh [build-dir]      (BENCH_SIZES, BENCH_RUNS override)
+#   bash bench/e2e.sh [build-dir]
+#     BENCH_SIZES, BENCH_RUNS (default 4), BENCH_CASES ("new replace"),
+#     BENCH_VERBOSE=1 (every run's time). The files go under TMPDIR: set
+#     TMPDIR=/dev/shm to keep the disk's own swings out of the figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/dev}
 sizes=${BENCH_SIZES:-"10000 1000000 10000000"}
-runs=${BENCH_RUNS:-5}
+runs=${BENCH_RUNS:-4}
+cases=${BENCH_CASES:-"new replace"}
 [[ -x /usr/bin/time ]] || { echo "needs /usr/bin/time (apt-get install time)" >&2; exit 1; }
 cmake --build "$build" -j"$(nproc)" --target varno baseline_library gen_climate >/dev/null
 
@@ -23,9 +30,12 @@ trap 'rm -rf "$work"' EXIT
 
 # Runs a command in a folder; appends "seconds maxrss_kb" to a file. Each
 # run starts with the previous runs' written data flushed (untimed), so no
-# run pays for another's gigabytes of dirty pages.
+# run pays for another's gigabytes of dirty pages. In the case "new" the
+# run's result file is removed first (untimed); in "replace" it is there,
+# full-size, from the run before.
 measure() {
-  local dir=$1 record=$2; shift 2
+  local dir=$1 case=$2 target=$3 record=$4; shift 4
+  if [[ $case == new ]]; then rm -f "$dir/$target"; fi
   sync
   local start end
   start=$(date +%s.%N)
@@ -37,27 +47,42 @@ measure() {
 }
 
 median() { sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
+fastest() { sort -g | head -1; }
 
-printf "%10s %10s %10s %10s %8s %8s %10s\n" hours varno_s floor_s library_s a/b a/c varno_MB
+printf "%10s %8s %9s %9s %9s %9s %9s %9s %6s %6s %9s\n" hours case varno_min varno_med \
+  floor_min floor_med lib_min lib_med a/b a/c varno_MB
 for hours in $sizes; do
   dir="$work/$hours"
   mkdir -p "$dir"
   "$build/examples/gen_climate" "$hours" 7 > "$dir/Inputm.txt"
-  : > "$work/a" ; : > "$work/b" ; : > "$work/c"
-  for ((r = 0; r < runs; ++r)); do
-    measure "$dir" "$work/a" "$varno"
-    out_size=$(stat -c %s "$dir/Outputm.txt")
-    measure "$dir" "$work/b" sh -c \
-      "cat Inputm.txt > /dev/null && head -c $out_size /dev/zero > floor.txt"
-    measure "$dir" "$work/c" "$baseline"
+  for case in $cases; do
+    # A replacing run finds full-size results from an untimed run.
+    if [[ $case == replace ]]; then
+      (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$varno")
+      out_size=$(stat -c %s "$dir/Outputm.txt")
+      head -c "$out_size" /dev/zero > "$dir/floor.txt"
+    fi
+    : > "$work/a" ; : > "$work/b" ; : > "$work/c"
+    for ((r = 0; r < runs; ++r)); do
+      measure "$dir" "$case" Outputm.txt "$work/a" "$varno"
+      out_size=$(stat -c %s "$dir/Outputm.txt")
+      measure "$dir" "$case" floor.txt "$work/b" sh -c \
+        "cat Inputm.txt > /dev/null && head -c $out_size /dev/zero > floor.txt"
+      measure "$dir" "$case" Outputm.txt "$work/c" "$baseline"
+    done
+    if [[ -n "${BENCH_VERBOSE:-}" ]]; then
+      echo "$hours $case varno:" $(cut -d' ' -f1 "$work/a")
+      echo "$hours $case floor:" $(cut -d' ' -f1 "$work/b")
+      echo "$hours $case library:" $(cut -d' ' -f1 "$work/c")
+    fi
+    a=$(cut -d' ' -f1 "$work/a" | fastest); am=$(cut -d' ' -f1 "$work/a" | median)
+    b=$(cut -d' ' -f1 "$work/b" | fastest); bm=$(cut -d' ' -f1 "$work/b" | median)
+    c=$(cut -d' ' -f1 "$work/c" | fastest); cm=$(cut -d' ' -f1 "$work/c" | median)
+    rss=$(cut -d' ' -f2 "$work/a" | sort -g | tail -1)
+    awk -v h="$hours" -v k="$case" -v a="$a" -v am="$am" -v b="$b" -v bm="$bm" -v c="$c" \
+      -v cm="$cm" -v m="$rss" 'BEGIN {
+      printf "%10d %8s %9.4f %9.4f %9.4f %9.4f %9.4f %9.4f %6.2f %6.2f %9.1f\n", h, k, a, am, b,
+        bm, c, cm, (b > 0 ? a / b : 0), (c > 0 ? a / c : 0), m / 1024 }'
   done
-  [[ -n "${BENCH_VERBOSE:-}" ]] && { echo "varno:" $(cut -d' ' -f1 "$work/a"); echo "floor:" $(cut -d' ' -f1 "$work/b"); echo "library:" $(cut -d' ' -f1 "$work/c"); }
-  a=$(cut -d' ' -f1 "$work/a" | median)
-  b=$(cut -d' ' -f1 "$work/b" | median)
-  c=$(cut -d' ' -f1 "$work/c" | median)
-  rss=$(cut -d' ' -f2 "$work/a" | sort -g | tail -1)
-  awk -v h="$hours" -v a="$a" -v b="$b" -v c="$c" -v m="$rss" 'BEGIN {
-    printf "%10d %10.4f %10.4f %10.4f %8.2f %8.2f %10.1f\n", h, a, b, c,
-      (b > 0 ? a / b : 0), (c > 0 ? a / c : 0), m / 1024 }'
   rm -f "$dir"/*.txt
 done
