@@ -32,6 +32,7 @@ cleanup() {
 }
 trap cleanup EXIT
 start_xvfb "$work"
+mkdir -m 700 "$work/xdg"  # the toolkit's runtime folder, so that it does not warn
 display=$xvfb_display
 
 now() { date +%s.%N; }
@@ -63,7 +64,7 @@ for hours in $sizes; do
 
       prepare "$dir" "$case"
       start=$(now)
-      (cd "$dir" && exec env DISPLAY="$display" QT_QPA_PLATFORM=xcb "$varno") &
+      (cd "$dir" && exec env DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/xdg" "$varno") &
       pid=$!
       # A window that never shows (a failure box first, a hang) fails the run
       # after window_limit seconds instead of waiting for ever.
