@@ -36,7 +36,8 @@ void RunPipeline(Stage* failed_stage) {
   // While the climate is read, a second thread faults in the table rows it
   // reaches; it is stopped whichever way the stages end.
   TablePrefaulter prefaulter;
-  const StageContext context{[&prefaulter](int rows) { prefaulter.Reach(rows); }};
+  const StageContext context{
+      [&prefaulter](const ReadPosition& position) { prefaulter.Reach(position.records); }};
   for (const Stage stage : kPipelineStages) {
     if (failed_stage != nullptr) *failed_stage = stage;
     stage(context);
