@@ -314,8 +314,8 @@ TEST_F(ResultWriterTest, EveryDivisionOfTheWorkWritesTheSameBytes) {
       ASSERT_EQ(heard[k], static_cast<int>(k) + 1);
       // Whole blocks of whole lines reach the file before they are told.
       if (c.rows_per_block > 0) {
-        const std::size_t lines = std::min((k + 1) * static_cast<std::size_t>(rows),
-                                           static_cast<std::size_t>(HourCount));
+        const std::size_t lines =
+            std::min((k + 1) * static_cast<std::size_t>(rows), static_cast<std::size_t>(HourCount));
         ASSERT_EQ(sizes[k], line_ends[lines - 1]) << k;
       } else if (k > 0) {
         ASSERT_GT(sizes[k], sizes[k - 1]) << k;
