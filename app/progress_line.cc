@@ -1,5 +1,6 @@
 #include "app/progress_line.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,9 @@
 namespace varno {
 
 namespace {
+
+// The longest text the program draws: "varno: reading 10000000 hours".
+constexpr std::size_t kWidestProgressText = 29;
 
 constexpr int kPhaseShift = 56;
 constexpr std::uint64_t kCountFlag = std::uint64_t{1} << 55;
@@ -181,7 +185,14 @@ void StartProgramProgressLine() {
         std::chrono::steady_clock::now().time_since_epoch());
   };
   terminal.write = WriteToStandardError;
-  terminal.may_draw = [] { return ::tcgetpgrp(2) == ::getpgrp(); };
+  terminal.may_draw = [] {
+    if (::tcgetpgrp(2) != ::getpgrp()) return false;
+    // A line that wraps cannot be erased with a carriage return: a terminal
+    // narrower than the longest line gets none (0 columns: width unknown).
+    struct winsize size;
+    return ::ioctl(2, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 ||
+           size.ws_col > kWidestProgressText;
+  };
   ProgramProgressLine().Start(std::move(terminal), true);
 }
 

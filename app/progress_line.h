@@ -106,8 +106,8 @@ ProgressLine& ProgramProgressLine();
 
 // When standard error is a terminal: starts the program's line, drawn on
 // file descriptor 2 by its own thread, only while the program is in the
-// foreground of that terminal. Otherwise does nothing at all: no thread, no
-// clock.
+// foreground of that terminal and the terminal is wider than the longest
+// line. Otherwise does nothing at all: no thread, no clock.
 void StartProgramProgressLine();
 
 }  // namespace varno
