@@ -7,8 +7,9 @@
 #   (bt) a baseline build (say, one without the line), standard error the
 #        terminal;
 #   (bn) the baseline, standard error a file.
-# Prints the median wall time of each run of varno itself and the ratios
-# t/n, n/bn and t/bt.
+# Prints the median wall time and processor time (user + system; less
+# swayed by other work on a shared machine) of varno itself, and the ratios
+# t/n, n/bn and t/bt of each.
 #
 #   bash bench/progress_line.sh [build-dir [baseline-varno]]
 #                                      (BENCH_HOURS, BENCH_RUNS override)
@@ -19,6 +20,7 @@ baseline=${2:-}
 hours=${BENCH_HOURS:-10000000}
 runs=${BENCH_RUNS:-7}
 command -v script >/dev/null || { echo "needs script (util-linux)" >&2; exit 1; }
+[[ -x /usr/bin/time ]] || { echo "needs /usr/bin/time (apt-get install time)" >&2; exit 1; }
 cmake --build "$build" -j2 --target varno gen_climate >/dev/null
 
 varno=$(realpath "$build/app/varno")
@@ -31,21 +33,23 @@ trap 'rm -rf "$work"' EXIT
 
 # Runs $1 on a terminal, its standard error redirected by $2 (empty: left
 # on the terminal); appends the wall time of the program alone, in
-# seconds, to the file $3.
+# seconds, to the file $3, and its processor time (user + system) to $3.cpu.
 measure() {
   local program=$1 redirect=$2 record=$3
   sync
   (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
-     script -qec "s=\$(date +%s%N); '$program' $redirect; e=\$(date +%s%N);
-                  echo \$(((e - s) / 1000000)) > '$work/ms'" /dev/null >/dev/null)
+     script -qec "s=\$(date +%s%N); /usr/bin/time -f '%U %S' -o '$work/cpu' '$program' $redirect;
+                  e=\$(date +%s%N); echo \$(((e - s) / 1000000)) > '$work/ms'" \
+       /dev/null >/dev/null)
   awk '{ printf "%.3f\n", $1 / 1000 }' "$work/ms" >>"$record"
+  awk '{ printf "%.2f\n", $1 + $2 }' "$work/cpu" >>"$record.cpu"
 }
 
 median() { sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
 
 configs="t n"
 [[ -n "$baseline" ]] && configs="t n bt bn"
-for c in $configs; do : >"$work/$c"; done
+for c in $configs; do : >"$work/$c"; : >"$work/$c.cpu"; done
 for ((r = 0; r < runs; ++r)); do
   measure "$varno" "" "$work/t"
   measure "$varno" "2>'$work/stderr'" "$work/n"
@@ -55,15 +59,18 @@ for ((r = 0; r < runs; ++r)); do
     measure "$baseline" "2>'$work/stderr'" "$work/bn"
   fi
 done
-for c in $configs; do
-  echo "$c: $(tr '\n' ' ' <"$work/$c")  median $(median <"$work/$c") s"
+for kind in "" .cpu; do
+  [[ -z "$kind" ]] && echo "wall time" || echo "processor time (user + system)"
+  for c in $configs; do
+    echo "  $c: $(tr '\n' ' ' <"$work/$c$kind")  median $(median <"$work/$c$kind") s"
+  done
+  t=$(median <"$work/t$kind")
+  n=$(median <"$work/n$kind")
+  awk -v t="$t" -v n="$n" 'BEGIN { printf "  t/n  %.3f\n", t / n }'
+  if [[ -n "$baseline" ]]; then
+    bt=$(median <"$work/bt$kind")
+    bn=$(median <"$work/bn$kind")
+    awk -v n="$n" -v bn="$bn" -v t="$t" -v bt="$bt" \
+      'BEGIN { printf "  n/bn %.3f\n  t/bt %.3f\n", n / bn, t / bt }'
+  fi
 done
-t=$(median <"$work/t")
-n=$(median <"$work/n")
-awk -v t="$t" -v n="$n" 'BEGIN { printf "t/n  %.3f\n", t / n }'
-if [[ -n "$baseline" ]]; then
-  bt=$(median <"$work/bt")
-  bn=$(median <"$work/bn")
-  awk -v n="$n" -v bn="$bn" -v t="$t" -v bt="$bt" \
-    'BEGIN { printf "n/bn %.3f\nt/bt %.3f\n", n / bn, t / bt }'
-fi
