@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <new>
 
-#include "io/result_writer.h"
+#include "app/progress_line.h"
+#include "app/startup.h"
 #include "model/hour_tables.h"
 
 namespace varno {
@@ -45,6 +46,9 @@ constexpr SeriesDesign kSeries[] = {
     {&TForm1::Series7, "Limit", clTeeColor, false},
 };
 
+// How many points go into a series between two reports to the progress line.
+constexpr int kPointsPerReport = 1 << 16;
+
 }  // namespace
 
 void TForm1::BuildComponents() {
@@ -78,7 +82,7 @@ void TForm1::FormCreate(QObject*) {
   SetCaption(QString());
   FillSeries();
   EnsureRoomToDraw();
-  WriteResults();
+  WriteResultsShowingProgress();
 }
 
 void TForm1::EnsureRoomToDraw() {
@@ -90,14 +94,23 @@ void TForm1::EnsureRoomToDraw() {
 
 void TForm1::FillSeries() {
   TLineSeries* const series[ClassCount] = {Series1, Series2, Series3, Series4, Series5, Series6};
+  const std::int64_t hours = std::max(HourCount, 0);
+  ProgressLine& progress = ProgramProgressLine();
+  progress.Report(ProgressPhase::kFillingChart, 0, ClassCount * hours);
   for (int c = 1; c <= ClassCount; ++c) {
     TLineSeries* s = series[c - 1];
     s->Clear();
     // One allocation per series: each point is copied exactly once.
-    s->Reserve(static_cast<std::size_t>(std::max(HourCount, 0)));
-    for (int i = 1; i <= HourCount; ++i) {
-      s->AddXY(static_cast<double>(i), static_cast<double>(MouldIndex[i][c]), QString(),
-               clTeeColor);
+    s->Reserve(static_cast<std::size_t>(hours));
+    // In runs of kPointsPerReport points, the progress line told after each.
+    int i = 1;
+    while (i <= HourCount) {
+      const int last = HourCount - i < kPointsPerReport ? HourCount : i + kPointsPerReport - 1;
+      for (; i <= last; ++i) {
+        s->AddXY(static_cast<double>(i), static_cast<double>(MouldIndex[i][c]), QString(),
+                 clTeeColor);
+      }
+      progress.Report(ProgressPhase::kFillingChart, (c - 1) * hours + last, ClassCount * hours);
     }
   }
 }

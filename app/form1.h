@@ -35,12 +35,12 @@ class TForm1 : public TForm {
   // Empties the caption, fills Series1..Series6 from MouldIndex columns 1..6
   // for hours 1..HourCount (X = hour, Y = the index widened to double), each
   // series completely before the next, makes sure there is room to draw
-  // them, then calls WriteResults. A failure leaves at once: series not yet
-  // filled stay empty.
+  // them, then writes the result file (WriteResultsShowingProgress). A failure
+  // leaves at once: series not yet filled stay empty.
   void FormCreate(QObject* Sender);
 
   // The filling part of FormCreate: Series1..Series6 cleared and filled
-  // from MouldIndex.
+  // from MouldIndex, the program's progress line told of the points added.
   void FillSeries();
 
   // Part of holding the points: drawing them takes memory too (the series'

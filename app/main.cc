@@ -2,14 +2,31 @@
 // shows the mould index of six exposure classes in a chart window and
 // writes it to "Outputm.txt".
 #include <QString>
+#include <QtGlobal>
 
 #include "app/application.h"
 #include "app/form1.h"
+#include "app/progress_line.h"
 #include "app/startup.h"
+
+namespace {
+
+QtMessageHandler g_qt_messages = nullptr;
+
+// The toolkit's own messages go to standard error too: printed with the
+// progress line out of their way.
+void PrintAboveProgress(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  varno::ProgramProgressLine().PrintAbove([&] { g_qt_messages(type, context, text); });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace varno;
   PrepareStartup();
+  StartProgramProgressLine();
+  g_qt_messages = qInstallMessageHandler(PrintAboveProgress);
+  if (g_qt_messages == nullptr) qInstallMessageHandler(nullptr);
   const bool with_window = DisplayAvailable();
   // The program takes no arguments: the toolkit sees the program name only,
   // so none of its own options can change what the window does.
@@ -32,6 +49,9 @@ int main(int argc, char** argv) {
   Application->Initialize();
   Application->MainFormOnTaskBar = true;
   Application->CreateForm(Form1);
+  // The chart is filled and the file written (or the failure reported):
+  // the line goes before the window shows.
+  ProgramProgressLine().Finish();
   Application->Run();
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "app/pipeline.h"
 
+#include "app/progress_line.h"
 #include "io/climate_reader.h"
 #include "model/crit_humidity.h"
 #include "model/hour_tables.h"
@@ -28,6 +29,24 @@ const Stage kPipelineStages[kStageCount] = {
     ModelStage<ComputeHumidityRatio>, ModelStage<CountDryHours>, ModelStage<AccumulateWetHours>,
     ModelStage<ComputeMouldIndex>};
 
+namespace {
+
+// The stages before the model's: making the tables and reading the climate.
+constexpr int kReadingStages = 2;
+
+// Tells the program's progress line which stage is about to run: reading
+// for the first ones, then computing, by model stages done.
+void ReportStage(int stage) {
+  ProgressLine& line = ProgramProgressLine();
+  if (stage < kReadingStages) {
+    line.Report(ProgressPhase::kReading, 0, 0);
+  } else {
+    line.Report(ProgressPhase::kComputing, stage - kReadingStages, kStageCount - kReadingStages);
+  }
+}
+
+}  // namespace
+
 void RunPipeline(Stage* failed_stage) {
   // The tables first: a system that refuses their address space is reported
   // like any failed stage, with nothing read or written yet.
@@ -36,11 +55,24 @@ void RunPipeline(Stage* failed_stage) {
   // While the climate is read, a second thread faults in the table rows it
   // reaches; it is stopped whichever way the stages end.
   TablePrefaulter prefaulter;
-  const StageContext context{[&prefaulter](int rows) { prefaulter.Reach(rows); }};
-  for (const Stage stage : kPipelineStages) {
-    if (failed_stage != nullptr) *failed_stage = stage;
-    stage(context);
+  // The reader's position also drives the progress line: the bytes read out
+  // of the file's size, or the hours read when its size is not known.
+  const StageContext context{[&prefaulter](const ReadPosition& position) {
+    prefaulter.Reach(position.records);
+    if (position.size_at_open > 0) {
+      ProgramProgressLine().Report(ProgressPhase::kReading,
+                                   static_cast<std::int64_t>(position.bytes_read),
+                                   static_cast<std::int64_t>(position.size_at_open));
+    } else {
+      ProgramProgressLine().Report(ProgressPhase::kReading, position.records, 0);
+    }
+  }};
+  for (int k = 0; k < kStageCount; ++k) {
+    if (failed_stage != nullptr) *failed_stage = kPipelineStages[k];
+    ReportStage(k);
+    kPipelineStages[k](context);
   }
+  ReportStage(kStageCount);
   if (failed_stage != nullptr) *failed_stage = nullptr;
 }
 

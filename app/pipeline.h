@@ -25,7 +25,9 @@ extern const Stage kPipelineStages[kStageCount];
 void ReserveTables(const StageContext& context);
 
 // Reserves the tables (ReserveTables), then runs the stages in order, with a
-// table prefaulter (model/table_prefault.h) told of the reader's progress;
+// table prefaulter (model/table_prefault.h) told of the reader's progress,
+// and the program's progress line (app/progress_line.h) told of the reading
+// and of each stage;
 // the first failure leaves it at once, with *failed_stage (when given)
 // naming the stage it came from, or ReserveTables.
 void RunPipeline(Stage* failed_stage = nullptr);

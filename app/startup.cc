@@ -12,6 +12,7 @@
 #include <new>
 
 #include "app/pipeline.h"
+#include "app/progress_line.h"
 #include "base/errors.h"
 #include "base/fpu.h"
 #include "io/decimal_separator.h"
@@ -99,6 +100,7 @@ std::string WithFullStop(const std::string& message) {
 }
 
 void PrintToStandardError(const std::string& utf8_line) {
+  ProgramProgressLine().Finish();
   // A NUL quoted from the climate file would be invisible on a terminal.
   std::string shown;
   for (const char c : utf8_line) {
@@ -118,9 +120,17 @@ void PrintStartupFailure(const StartupFailure& failure) {
   PrintToStandardError(failure.cause);
 }
 
+void WriteResultsShowingProgress() {
+  ProgressLine& line = ProgramProgressLine();
+  line.Report(ProgressPhase::kWriting, 0, 1);
+  WriteResults(
+      [&line](int written, int count) { line.Report(ProgressPhase::kWriting, written, count); });
+}
+
 int FinishHeadless() {
   try {
-    WriteResults();
+    WriteResultsShowingProgress();
+    ProgramProgressLine().Finish();
     return 0;
   } catch (const std::exception& e) {
     PrintToStandardError(std::string(kResultFileName) + ": " + WithFullStop(FailureMessage(e)));

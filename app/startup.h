@@ -38,8 +38,13 @@ void PrintStartupFailure(const StartupFailure& failure);
 // exhausted allocation).
 std::string FailureMessage(const std::exception& e);
 
-// Without a display: writes "Outputm.txt"; returns the exit code (0, or 1
-// after printing "Outputm.txt: <message>." to standard error).
+// WriteResults (io/result_writer.h), with the program's progress line
+// (app/progress_line.h) told of each block written.
+void WriteResultsShowingProgress();
+
+// Without a display: writes "Outputm.txt" (WriteResultsShowingProgress) and
+// finishes the progress line; returns the exit code (0, or 1 after printing
+// "Outputm.txt: <message>." to standard error).
 int FinishHeadless();
 
 // The application title from the executable's path: the file name cut at
@@ -51,7 +56,9 @@ std::string ApplicationTitle(std::string_view executable_path);
 // report of a failed write).
 std::string WithFullStop(const std::string& message);
 
-// Writes UTF-8 text to standard error in the locale's character set.
+// Writes UTF-8 text to standard error in the locale's character set, after
+// finishing the program's progress line: a report ends the work, and is
+// never printed over the line.
 void PrintToStandardError(const std::string& utf8_line);
 
 }  // namespace varno

@@ -32,7 +32,7 @@ int main() {
       {"read",
        [] {
          InitTables();
-         ReadClimate([](int rows) { g_prefaulter->Reach(rows); });
+         ReadClimate([](const ReadPosition& at) { g_prefaulter->Reach(at.records); });
        }},
       {"crit", ComputeCritHumidity},
       {"ratio", ComputeHumidityRatio},

@@ -252,17 +252,29 @@ void ReadClimate(const ReadProgress& progress) {
   const std::size_t room = std::min<std::size_t>(file.SizeAtOpen() / 2 + 2, MaxHours + 1u);
   Temperature.reserve(room);
   RelHumidity.reserve(room);
-  ClimateParser parser(UserDecimalSeparator(), progress);
+  // The bytes read count whole blocks, the one being cut included.
+  ReadPosition position{0, 0, file.SizeAtOpen()};
+  RecordProgress records;
+  if (progress) {
+    records = [&position, &progress](int count) {
+      position.records = count;
+      progress(position);
+    };
+    progress(position);
+  }
+  ClimateParser parser(UserDecimalSeparator(), records);
   const auto block = std::make_unique<char[]>(kBlockSize);
   for (;;) {
     const std::size_t n = file.Read(block.get(), kBlockSize);
+    position.bytes_read += n;
     if (n == 0) {
       parser.Finish();
       break;
     }
     if (!parser.Feed(block.get(), n)) break;
   }
-  if (progress) progress(HourCount);
+  position.records = HourCount;
+  if (progress) progress(position);
   file.Close();
 }
 

@@ -6,6 +6,7 @@
 #define VARNO_IO_CLIMATE_READER_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,9 +17,21 @@
 
 namespace varno {
 
-// Told the number of records read so far, every 65536 records and once at the
-// end (for faulting in the table rows they will fill: model/table_prefault.h).
-using ReadProgress = std::function<void(int records)>;
+// Told the number of records stored so far, every 65536 records.
+using RecordProgress = std::function<void(int records)>;
+
+// How far ReadClimate has got: the records read (the table rows they will
+// fill, for model/table_prefault.h) and the bytes taken from the file, out of
+// its size when it was opened (0 for a file that is not a regular one; a
+// file that grows while it is read may pass its size).
+struct ReadPosition {
+  int records = 0;
+  std::uint64_t bytes_read = 0;
+  std::uint64_t size_at_open = 0;
+};
+// Told the position once the file is open, every 65536 records, and once at
+// the end.
+using ReadProgress = std::function<void(const ReadPosition& position)>;
 
 // The pipeline stage: reads "Inputm.txt" (kClimateFileName) from the working
 // directory with the user's decimal separator (UserDecimalSeparator()).
@@ -31,7 +44,7 @@ void ReadClimate(const ReadProgress& progress = {});
 // them in the model's series as they complete.
 class ClimateParser {
  public:
-  explicit ClimateParser(const DecimalSeparator& separator, ReadProgress progress = {})
+  explicit ClimateParser(const DecimalSeparator& separator, RecordProgress progress = {})
       : separator_(separator), progress_(std::move(progress)) {}
 
   // Consumes a block; returns false once the end-of-data mark was met, after
@@ -49,7 +62,7 @@ class ClimateParser {
   const char* ReadWholeLine(const char* p, const char* end);
 
   DecimalSeparator separator_;
-  ReadProgress progress_;
+  RecordProgress progress_;
   State state_ = State::kLineStart;
   int record_ = 0;
   std::string field2_;

@@ -85,8 +85,9 @@ class BlockWriter {
   // can be had the calling thread formats every block itself.
   void StartWorker(bool wanted);
   // Formats and writes every block to `file` in order; raises the first
-  // failure of writing or formatting, on either thread.
-  void WriteAll(OutputFile& file);
+  // failure of writing or formatting, on either thread. Tells `progress`
+  // (when given) of each block written.
+  void WriteAll(OutputFile& file, const WriteProgress& progress);
   // Tells the worker to stop and waits for it: it finishes at most the
   // block in hand. Safe to call more than once.
   void StopWorker();
@@ -213,7 +214,7 @@ void BlockWriter::Work() {
   }
 }
 
-void BlockWriter::WriteAll(OutputFile& file) {
+void BlockWriter::WriteAll(OutputFile& file, const WriteProgress& progress) {
   std::unique_lock<std::mutex> lock(mutex_);
   writing_ = true;
   changed_.notify_all();
@@ -228,6 +229,12 @@ void BlockWriter::WriteAll(OutputFile& file) {
       formatted_[slot] = 0;
       ++next_to_write_;
       changed_.notify_all();
+      if (progress) {
+        const int written = next_to_write_;
+        lock.unlock();
+        progress(written, block_count_);
+        lock.lock();
+      }
     } else if (worker_failure_) {
       // The block due next is the worker's and will never come.
       std::rethrow_exception(worker_failure_);
@@ -245,9 +252,9 @@ void BlockWriter::WriteAll(OutputFile& file) {
 
 }  // namespace
 
-void WriteResults() { WriteResults(ResultWriterPlan{}); }
+void WriteResults(const WriteProgress& progress) { WriteResults(ResultWriterPlan{}, progress); }
 
-void WriteResults(const ResultWriterPlan& plan) {
+void WriteResults(const ResultWriterPlan& plan, const WriteProgress& progress) {
   // Memory and the thread first: failing to get them leaves the file alone.
   BlockWriter blocks(HourCount, plan);
   blocks.StartWorker(plan.second_thread);
@@ -255,7 +262,7 @@ void WriteResults(const ResultWriterPlan& plan) {
   OutputFile file;
   file.Create(kResultFileName);
   try {
-    blocks.WriteAll(file);
+    blocks.WriteAll(file, progress);
   } catch (...) {
     // The worker is gone before the failure goes on. A failed write leaves
     // the file open, and barred to other writers, until the process ends;

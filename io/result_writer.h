@@ -3,7 +3,13 @@
 #ifndef VARNO_IO_RESULT_WRITER_H_
 #define VARNO_IO_RESULT_WRITER_H_
 
+#include <functional>
+
 namespace varno {
+
+// Told, after each block reached the file, how many blocks have been
+// written and how many there are, on the calling thread.
+using WriteProgress = std::function<void(int blocks_written, int block_count)>;
 
 // Creates or replaces "Outputm.txt" in the working directory with one line
 // per hour 1..HourCount: the hour right-aligned in 3 columns, then each of
@@ -16,7 +22,8 @@ namespace varno {
 // order by the calling thread; a second thread formats blocks alongside it
 // while it writes. The buffers and the thread are in place before the file
 // is opened, and no thread outlives the call, whether it returns or raises.
-void WriteResults();
+// `progress`, when given, hears of each block written.
+void WriteResults(const WriteProgress& progress = {});
 
 }  // namespace varno
 

@@ -4,6 +4,8 @@
 #ifndef VARNO_IO_RESULT_WRITER_INTERNAL_H_
 #define VARNO_IO_RESULT_WRITER_INTERNAL_H_
 
+#include "io/result_writer.h"
+
 namespace varno {
 
 struct ResultWriterPlan {
@@ -16,8 +18,8 @@ struct ResultWriterPlan {
   void (*before_block)(int block) = nullptr;
 };
 
-// WriteResults() is WriteResults(ResultWriterPlan{}).
-void WriteResults(const ResultWriterPlan& plan);
+// WriteResults(progress) is WriteResults(ResultWriterPlan{}, progress).
+void WriteResults(const ResultWriterPlan& plan, const WriteProgress& progress = {});
 
 }  // namespace varno
 

@@ -320,6 +320,41 @@ TEST_F(ReadClimateTest, ReadsInputmFromTheWorkingDirectory) {
   EXPECT_EQ(RelHumidity[5000], 0.5f);
 }
 
+// The progress hears of the open file, every 65536 records and the end: the
+// records stored, and the bytes read in whole 1 MiB blocks, never fewer than
+// those records took, out of the file's size.
+TEST_F(ReadClimateTest, TellsItsPositionInRecordsAndBytes) {
+  constexpr int kRecords = 200000;
+  std::string text;
+  std::vector<std::uint64_t> record_end = {0};  // the bytes up to record i
+  for (int i = 1; i <= kRecords; ++i) {
+    text += "t\t" + std::to_string(i) + "\t.5\t\r\n";
+    record_end.push_back(text.size());
+  }
+  WriteFile(dir_.File(kClimateFileName), text);
+  ScopedWorkingDirectory cwd(dir_.path());
+  std::vector<ReadPosition> heard;
+
+  ReadClimate([&heard](const ReadPosition& position) { heard.push_back(position); });
+
+  constexpr std::uint64_t kBlock = 1 << 20;
+  const std::uint64_t size = text.size();
+  ASSERT_EQ(heard.size(), 1u + kRecords / 65536 + 1);
+  EXPECT_EQ(heard.front().records, 0);
+  EXPECT_EQ(heard.front().bytes_read, 0u);
+  for (std::size_t k = 1; k + 1 < heard.size(); ++k) {
+    const ReadPosition& at = heard[k];
+    SCOPED_TRACE(k);
+    EXPECT_EQ(at.records, static_cast<int>(k) * 65536);
+    EXPECT_TRUE(at.bytes_read % kBlock == 0 || at.bytes_read == size) << at.bytes_read;
+    EXPECT_GE(at.bytes_read, record_end[static_cast<std::size_t>(at.records)]);
+    EXPECT_LT(at.bytes_read, record_end[static_cast<std::size_t>(at.records)] + kBlock);
+  }
+  EXPECT_EQ(heard.back().records, kRecords);
+  EXPECT_EQ(heard.back().bytes_read, size);
+  for (const ReadPosition& at : heard) EXPECT_EQ(at.size_at_open, size);
+}
+
 TEST_F(ReadClimateTest, FileFailuresCarryTheirCodes) {
   ScopedWorkingDirectory cwd(dir_.path());
   struct FileCase {

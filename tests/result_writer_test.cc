@@ -259,7 +259,8 @@ TEST_F(ResultWriterTest, HourNumbersTakeThreeColumnsOrMoreAndShiftTheFields) {
 
 // However the lines are divided into blocks, and whether one thread or two
 // format them, every line holds its own row: lines cross block boundaries,
-// values repeat, change sign and turn non-finite.
+// values repeat, change sign and turn non-finite. The progress hears of
+// every block in order, each once it is in the file.
 TEST_F(ResultWriterTest, EveryDivisionOfTheWorkWritesTheSameBytes) {
   HourCount = kMostRows;  // about 4.8 MB
   FillMixed(HourCount);
@@ -283,10 +284,44 @@ TEST_F(ResultWriterTest, EveryDivisionOfTheWorkWritesTheSameBytes) {
     ResultWriterPlan plan;
     plan.rows_per_block = c.rows_per_block;
     plan.second_thread = c.second_thread;
+    const int rows = c.rows_per_block > 0 ? std::min(c.rows_per_block, HourCount) : HourCount;
+    const int blocks = c.rows_per_block > 0 ? (HourCount + rows - 1) / rows : -1;
+    std::vector<int> heard;
+    std::vector<std::uintmax_t> sizes;
+    int counts_seen = 0;
+    const std::string path = dir_.File(kResultFileName);
 
-    WriteResults(plan);
+    WriteResults(plan, [&](int written, int count) {
+      heard.push_back(written);
+      sizes.push_back(std::filesystem::file_size(path));
+      if (counts_seen == 0) counts_seen = count;
+      EXPECT_EQ(count, counts_seen);
+    });
 
-    EXPECT_EQ(FirstDifference(Output(), HourCount), "");
+    const std::string output = Output();
+    EXPECT_EQ(FirstDifference(output, HourCount), "");
+    if (blocks > 0) {
+      EXPECT_EQ(counts_seen, blocks);
+    }
+    ASSERT_EQ(static_cast<int>(heard.size()), counts_seen);
+    ASSERT_FALSE(heard.empty());
+    std::vector<std::uintmax_t> line_ends;  // the file's size after each line
+    for (std::size_t at = output.find('\n'); at != std::string::npos;
+         at = output.find('\n', at + 1)) {
+      line_ends.push_back(at + 1);
+    }
+    for (std::size_t k = 0; k < heard.size(); ++k) {
+      ASSERT_EQ(heard[k], static_cast<int>(k) + 1);
+      // Whole blocks of whole lines reach the file before they are told.
+      if (c.rows_per_block > 0) {
+        const std::size_t lines =
+            std::min((k + 1) * static_cast<std::size_t>(rows), static_cast<std::size_t>(HourCount));
+        ASSERT_EQ(sizes[k], line_ends[lines - 1]) << k;
+      } else if (k > 0) {
+        ASSERT_GT(sizes[k], sizes[k - 1]) << k;
+      }
+    }
+    EXPECT_EQ(sizes.back(), output.size());
   }
 }
 

@@ -17,12 +17,18 @@
 #     takes the black line away; a right drag opens no menu; a right click
 #     opens the menu, whose "Save image..." writes a PNG that is the window
 #     as shown;
-#  6. under a ulimit -v that refuses the hour tables, the same box, exit
+#  6. on a terminal (script, from util-linux), with a climate that comes
+#     slowly through a pipe: the progress line shows while it is read, and
+#     the terminal is blank when the window opens; with a read-only
+#     "Outputm.txt" as well, nothing of the line is left when the box comes
+#     (its message on a line of its own) nor when the window opens;
+#  7. under a ulimit -v that refuses the hour tables, the same box, exit
 #     code 217, "Out of memory" on standard error, "Outputm.txt" unchanged;
-#  7. under a ulimit -v that leaves no room for the chart's points, the box
+#  8. under a ulimit -v that leaves no room for the chart's points, the box
 #     of the creation handler's failure ("Out of memory.") comes first, then
 #     the window opens as usual, ends with exit code 0, and "Outputm.txt" is
-#     unchanged (skipped when VARNO_E2E_NO_ULIMIT is set: sanitizer builds).
+#     unchanged (7 and 8 skipped when VARNO_E2E_NO_ULIMIT is set: sanitizer
+#     builds).
 #
 #   window_e2e.sh VARNO X_WINDOW INPUTM_TXT OUT_DIR
 #
@@ -50,8 +56,10 @@ mkdir -p "$out_dir"
 work=$(mktemp -d "$out_dir/e2e.XXXXXX")
 xvfb_pid=
 varno_pid=
+feeder_pid=
 cleanup() {
   [ -n "$varno_pid" ] && kill -KILL "$varno_pid" 2>/dev/null
+  [ -n "$feeder_pid" ] && kill -KILL "$feeder_pid" 2>/dev/null
   if [ -n "$xvfb_pid" ]; then
     kill -TERM "$xvfb_pid" 2>/dev/null
     wait "$xvfb_pid" 2>/dev/null
@@ -263,9 +271,87 @@ cp "$saved" "$out_dir/varno-saved.png"
 kill -TERM "$varno_pid"
 expect_exit 0
 
+echo "6. on a terminal, the progress line"
+# The lines a terminal shows after the bytes of $1: CR goes back to column 0
+# and later text overwrites, blanks at the ends left out.
+visible() {
+  awk '{ sub(/\r$/, ""); n = split($0, part, "\r"); line = ""
+         for (i = 1; i <= n; i++) line = part[i] substr(line, length(part[i]) + 1)
+         sub(/ +$/, "", line); print line }' "$1"
+}
+# Nothing of the line may be left where the terminal shows text.
+expect_line_gone() {
+  ! visible "$typescript" | grep -q "varno:" ||
+    fail "$1: the progress line is still on the terminal: $(visible "$typescript" | grep "varno:")"
+}
+for _ in 1 2 3 4 5; do cat "$input"; done >"$work/five.txt"
+drawn="varno: reading 65536 hours"
+# Starts varno on a terminal (script) in a new folder $run_dir, filled by the
+# caller's command $1, reading the example five times over through a pipe:
+# the first 70000 lines, then the rest once the line shows (or after 20 s,
+# when it never does). Sets $varno_pid to varno's, $script_pid to script's.
+start_on_terminal() {
+  run_dir=$(mktemp -d "$work/run.XXXXXX")
+  typescript="$run_dir/typescript"
+  : >"$typescript"
+  mkfifo "$run_dir/Inputm.txt"
+  (cd "$run_dir" && eval "$1")
+  (exec 3>"$run_dir/Inputm.txt"
+   head -n 70000 "$work/five.txt" >&3
+   for _ in $(seq 400); do grep -qF "$drawn" "$typescript" && break; sleep 0.05; done
+   tail -n +70001 "$work/five.txt" >&3) >/dev/null 2>&1 &
+  feeder_pid=$!
+  # A runtime folder of its own: the toolkit then has no warning to print,
+  # which would take the line away (see PrintAboveProgress) before the box.
+  mkdir -m 700 "$run_dir/runtime"
+  (cd "$run_dir" &&
+   exec env -i PATH=/usr/bin:/bin HOME="$run_dir" DISPLAY="$DISPLAY" \
+     LANG=C.UTF-8 QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$run_dir/runtime" \
+     ${ASAN_OPTIONS+ASAN_OPTIONS="$ASAN_OPTIONS"} \
+     ${LSAN_OPTIONS+LSAN_OPTIONS="$LSAN_OPTIONS"} \
+     ${UBSAN_OPTIONS+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
+     script -qfec "exec '$varno'" "$typescript") </dev/null >/dev/null 2>&1 &
+  script_pid=$!
+  varno_pid=
+  for _ in $(seq 100); do
+    varno_pid=$(cat "/proc/$script_pid/task/$script_pid/children" 2>/dev/null | tr -d ' ')
+    [ -n "$varno_pid" ] && return
+    sleep 0.05
+  done
+  fail "script did not start varno"
+}
+# Ends varno on a terminal with SIGTERM; checks it ends with exit code 0.
+end_on_terminal() {
+  kill -TERM "$varno_pid"
+  varno_pid=$script_pid
+  expect_exit 0
+  wait "$feeder_pid"
+  feeder_pid=
+}
+
+start_on_terminal ":"
+window=$(wait_window "") || exit 1
+grep -qF "$drawn" "$typescript" || fail "the progress line was not drawn while the climate came"
+expect_line_gone "at the window"
+[ -z "$(visible "$typescript" | grep -v "^Script started" | tr -d '\n')" ] ||
+  fail "the terminal shows more than nothing: $(visible "$typescript")"
+end_on_terminal
+
+start_on_terminal "printf 'kept\r\n' >Outputm.txt && chmod 444 Outputm.txt"
+box=$(wait_window "varno") || exit 1
+grep -qF "$drawn" "$typescript" || fail "the progress line was not drawn while the climate came"
+expect_line_gone "at the box"
+visible "$typescript" | grep -qx "File access denied." ||
+  fail "the report is not on a line of its own: $(visible "$typescript")"
+"$x_window" close "$box" || fail "cannot close the box"
+window=$(wait_window "") || exit 1
+expect_line_gone "at the window"
+end_on_terminal
+[ "$(cat "$run_dir/Outputm.txt")" = $'kept\r' ] || fail "Outputm.txt changed"
+
 if [ -n "${VARNO_E2E_NO_ULIMIT:-}" ]; then
-  echo "6, 7: skipped (ulimit -v and the sanitizers do not mix)"
-  echo "PASS: window 811x427 without title, exit codes 0, 0, 0 and 217, $lines result lines; read-out, legend, menu and saved PNG"
+  echo "7, 8: skipped (ulimit -v and the sanitizers do not mix)"
+  echo "PASS: window 811x427 without title, exit codes 0, 0, 0, 217 and 0, $lines result lines; read-out, legend, menu and saved PNG; the progress line on a terminal"
   exit 0
 fi
 
@@ -286,7 +372,7 @@ kill -TERM "$varno_pid"
 expect_exit 0
 [ -n "$peak" ] || fail "no VmPeak for the long climate"
 
-echo "6. ulimit -v refuses the hour tables (1,406,250 KiB)"
+echo "7. ulimit -v refuses the hour tables (1,406,250 KiB)"
 # All the run took but the tables' size: they cannot be had, the box can.
 limit=$((peak - 1406250))
 start_varno "ln -s '$work/long.txt' Inputm.txt && printf 'kept\r\n' > Outputm.txt"
@@ -296,7 +382,7 @@ grep -qx "Runtime error 217 at [0-9A-F]\{8\}" "$run_dir/stderr" || fail "no runt
 grep -qx "Out of memory" "$run_dir/stderr" || fail "the cause is not named"
 [ "$(cat "$run_dir/Outputm.txt")" = $'kept\r' ] || fail "Outputm.txt changed"
 
-echo "7. ulimit -v leaves no room for the chart's points"
+echo "8. ulimit -v leaves no room for the chart's points"
 # Three quarters of the chart's points taken away: the series cannot all be
 # filled, and the creation handler fails before it writes Outputm.txt.
 limit=$((peak - chart_kib * 3 / 4))
@@ -314,4 +400,4 @@ expect_exit 0
 [ "$(cat "$run_dir/Outputm.txt")" = $'kept\r' ] || fail "Outputm.txt changed"
 limit=
 
-echo "PASS: window 811x427 without title, exit codes 0, 0, 0, 217, 0, 217 and 0, $lines result lines; read-out, legend, menu and saved PNG"
+echo "PASS: window 811x427 without title, exit codes 0, 0, 0, 217, 0, 0, 217 and 0, $lines result lines; read-out, legend, menu and saved PNG; the progress line on a terminal"
