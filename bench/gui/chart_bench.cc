@@ -95,7 +95,7 @@ void Fill(benchmark::State& state) {
   auto form = FilledForm(hours);
   for (auto _ : state) {
     form->FillSeries();
-    benchmark::DoNotOptimize(form->Series6->YValues().data());
+    benchmark::DoNotOptimize(form->Series6->Y(static_cast<std::size_t>(hours - 1)));
   }
   state.SetItemsProcessed(state.iterations() * hours * ClassCount);
 }

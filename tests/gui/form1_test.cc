@@ -49,6 +49,18 @@ ClassSeries SixSeries(const TForm1& form) {
   return {{form.Series1, form.Series2, form.Series3, form.Series4, form.Series5, form.Series6}};
 }
 
+// A series' values as plain vectors.
+std::vector<double> Xs(const TLineSeries* s) {
+  std::vector<double> xs;
+  for (int i = 0; i < s->Count(); ++i) xs.push_back(s->X(static_cast<std::size_t>(i)));
+  return xs;
+}
+std::vector<double> Ys(const TLineSeries* s) {
+  std::vector<double> ys;
+  for (int i = 0; i < s->Count(); ++i) ys.push_back(s->Y(static_cast<std::size_t>(i)));
+  return ys;
+}
+
 // A value for every hour and class that is no round number, different for
 // every class, and changes from hour to hour.
 float Sample(int hour, int column) {
@@ -125,10 +137,14 @@ TEST_F(Form1Test, FormCreateFillsEachSeriesFromItsColumn) {
       ASSERT_EQ(s->Count(), hours) << "class " << c;
       for (int i = 1; i <= hours; ++i) {
         const auto at = static_cast<std::size_t>(i - 1);
-        ASSERT_EQ(s->XValues()[at], static_cast<double>(i));
-        ASSERT_EQ(s->YValues()[at], static_cast<double>(MouldIndex[i][c]))
+        ASSERT_EQ(s->X(at), static_cast<double>(i));
+        ASSERT_EQ(s->Y(at), static_cast<double>(MouldIndex[i][c]))
             << "hour " << i << " class " << c;
       }
+      // Hours and widened floats: the compact copy, one float per point.
+      EXPECT_TRUE(s->CompactX()) << "class " << c;
+      EXPECT_TRUE(s->CompactY()) << "class " << c;
+      EXPECT_LE(s->PointBytes(), sizeof(float) * static_cast<std::size_t>(hours)) << "class " << c;
     }
     EXPECT_EQ(form->Series7->Count(), 0);
     EXPECT_TRUE(testing::FileExists(kResultFileName));
@@ -139,15 +155,15 @@ TEST_F(Form1Test, SeriesKeepTheirOwnCopyAndAreRefilledFromScratch) {
   SetModel(300, Sample);
   const auto form = BuiltForm();
   form->FormCreate(form.get());
-  const std::vector<double> before = form->Series4->YValues();
+  const std::vector<double> before = Ys(form->Series4);
   ASSERT_EQ(before.size(), 300u);
   EXPECT_NE(before[200], 0.0);
-  SetModel(3, [](int, int) { return 0.5f; });   // the model tables change...
-  EXPECT_EQ(form->Series4->YValues(), before);  // ...the chart does not
-  form->FormCreate(form.get());                 // a second run clears first
+  SetModel(3, [](int, int) { return 0.5f; });  // the model tables change...
+  EXPECT_EQ(Ys(form->Series4), before);        // ...the chart does not
+  form->FormCreate(form.get());                // a second run clears first
   for (TLineSeries* s : SixSeries(*form)) {
-    EXPECT_EQ(s->XValues(), (std::vector<double>{1, 2, 3}));
-    EXPECT_EQ(s->YValues(), (std::vector<double>{0.5, 0.5, 0.5}));
+    EXPECT_EQ(Xs(s), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(Ys(s), (std::vector<double>{0.5, 0.5, 0.5}));
   }
 }
 
