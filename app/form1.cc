@@ -45,6 +45,19 @@ constexpr SeriesDesign kSeries[] = {
     {&TForm1::Series7, "Limit", clTeeColor, false},
 };
 
+// Adds hours 1..HourCount to series[0 .. count) from MouldIndex columns
+// 1..count.
+void FillRows(TLineSeries* const* series, int count) {
+  // Row by row, all the series at once: one pass over MouldIndex, whose
+  // rows hold the six classes side by side, instead of one per class.
+  for (int i = 1; i <= HourCount; ++i) {
+    const float* const row = MouldIndex.RowData(i);
+    for (int c = 0; c < count; ++c) {
+      series[c]->AddXY(static_cast<double>(i), static_cast<double>(row[c]), QString(), clTeeColor);
+    }
+  }
+}
+
 }  // namespace
 
 void TForm1::BuildComponents() {
@@ -90,16 +103,23 @@ void TForm1::EnsureRoomToDraw() {
 
 void TForm1::FillSeries() {
   TLineSeries* const series[ClassCount] = {Series1, Series2, Series3, Series4, Series5, Series6};
-  for (int c = 1; c <= ClassCount; ++c) {
-    TLineSeries* s = series[c - 1];
-    s->Clear();
-    // One allocation per series: each point is copied exactly once.
-    s->Reserve(static_cast<std::size_t>(std::max(HourCount, 0)));
-    for (int i = 1; i <= HourCount; ++i) {
-      s->AddXY(static_cast<double>(i), static_cast<double>(MouldIndex[i][c]), QString(),
-               clTeeColor);
+  const auto hours = static_cast<std::size_t>(std::max(HourCount, 0));
+  // Each series cleared and given room for all its points first, in series
+  // order: a refusal of memory meets the same series as filling them one
+  // after the other does, and the series before it are filled before the
+  // failure leaves, as they would have been. With the room taken, adding
+  // the points allocates nothing and cannot fail.
+  int ready = 0;
+  try {
+    for (; ready < ClassCount; ++ready) {
+      series[ready]->Clear();
+      series[ready]->Reserve(hours);
     }
+  } catch (...) {
+    FillRows(series, ready);
+    throw;
   }
+  FillRows(series, ClassCount);
 }
 
 }  // namespace varno

@@ -3,6 +3,7 @@
 // the window still opens.
 #include "app/form1.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <QCategoryAxis>
@@ -12,6 +13,9 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <fstream>
+#include <new>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +153,56 @@ TEST_F(Form1Test, FormCreateFillsEachSeriesFromItsColumn) {
     EXPECT_EQ(form->Series7->Count(), 0);
     EXPECT_TRUE(testing::FileExists(kResultFileName));
   }
+}
+
+// The address space the process has mapped, in bytes (VmSize).
+std::size_t MappedBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  std::size_t kib = 0;
+  while (status >> key) {
+    if (key == "VmSize:") {
+      status >> kib;
+      break;
+    }
+    status.ignore(1 << 20, '\n');
+  }
+  return kib * 1024;
+}
+
+TEST_F(Form1Test, RefusedMemoryLeavesTheSeriesBeforeFilledAndTheRestEmpty) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers reserve terabytes of address space";
+#endif
+  constexpr int kHours = 4000000;  // 16 MB of floats a series
+  SetModel(kHours, [](int hour, int column) { return static_cast<float>(hour % 89 * column); });
+  const auto form = BuiltForm();
+  const std::size_t series_bytes = sizeof(float) * kHours;
+  // Room for two series and a half beside what is mapped: the third one
+  // is refused.
+  rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_AS, &saved), 0);
+  rlimit tight = saved;
+  tight.rlim_cur = MappedBytes() + series_bytes * 5 / 2;
+  ASSERT_EQ(::setrlimit(RLIMIT_AS, &tight), 0);
+  bool refused = false;
+  try {
+    form->FillSeries();
+  } catch (const std::bad_alloc&) {
+    refused = true;
+  }
+  ::setrlimit(RLIMIT_AS, &saved);
+  ASSERT_TRUE(refused);
+  const auto six = SixSeries(*form);
+  for (int c = 1; c <= 2; ++c) {
+    const TLineSeries* s = six[c - 1];
+    ASSERT_EQ(s->Count(), kHours) << "class " << c;
+    for (const int i : {1, 2, 1000, kHours}) {
+      EXPECT_EQ(s->X(static_cast<std::size_t>(i - 1)), i);
+      EXPECT_EQ(s->Y(static_cast<std::size_t>(i - 1)), static_cast<double>(MouldIndex[i][c]));
+    }
+  }
+  for (int c = 3; c <= 6; ++c) EXPECT_EQ(six[c - 1]->Count(), 0) << "class " << c;
 }
 
 TEST_F(Form1Test, SeriesKeepTheirOwnCopyAndAreRefilledFromScratch) {
