@@ -46,6 +46,7 @@ void TLineSeries::SetVisible(bool visible) {
 
 void TLineSeries::Clear() {
   count_ = 0;
+  append_compact_ = false;
   steps_ = true;
   x_first_ = 0;
   std::vector<double>().swap(x_doubles_);
@@ -84,6 +85,7 @@ void TLineSeries::ExpandX() {
   for (std::size_t i = 0; i < count_; ++i) xs.push_back(Steps{x_first_}[i]);
   x_doubles_ = std::move(xs);
   steps_ = false;
+  append_compact_ = false;
 }
 
 void TLineSeries::ExpandY() {
@@ -93,6 +95,7 @@ void TLineSeries::ExpandY() {
   y_doubles_ = std::move(ys);
   std::vector<float>().swap(y_floats_);
   floats_ = false;
+  append_compact_ = false;
 }
 
 int TLineSeries::AddPoint(double x, double y, const QString& label, TColor color) {
@@ -154,6 +157,7 @@ int TLineSeries::AddPoint(double x, double y, const QString& label, TColor color
     colors_.insert(colors_.begin() + at, color);
   }
   ++count_;
+  append_compact_ = steps_ && floats_ && labels_.empty() && colors_.empty();
   Changed();
   return static_cast<int>(index);
 }

@@ -64,8 +64,7 @@ class TLineSeries {
   int AddXY(double x, double y, const QString& label = QString(), TColor color = clTeeColor) {
     // The common case inline: the next consecutive X and a float Y,
     // appended to a compact series without labels or colours.
-    if (steps_ && floats_ && count_ > 0 && label.isEmpty() && color == clTeeColor &&
-        labels_.empty() && colors_.empty()) {
+    if (append_compact_ && label.isEmpty() && color == clTeeColor) {
       const float y_float = static_cast<float>(y);
       if (SameBits(x, Steps{x_first_}[count_]) && SameBits(static_cast<double>(y_float), y)) {
         y_floats_.push_back(y_float);
@@ -141,6 +140,9 @@ class TLineSeries {
   bool notify_chart_ = false;  // the chart is on screen
 
   std::size_t count_ = 0;
+  // Both columns compact, at least one point, no labels, no colours: a
+  // plain point may be appended inline.
+  bool append_compact_ = false;
   // X: x_first_ + i while steps_, else x_doubles_.
   bool steps_ = true;
   double x_first_ = 0;

@@ -8,14 +8,18 @@
 #define VARNO_PLOT_VALUE_COLUMN_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace varno {
 
-// The accessor of a consecutive column: value i is first + i.
+// The accessor of a consecutive column: value i is first + i. (An index is
+// below 2^63: converted as a signed one, which costs one instruction.)
 struct Steps {
   double first;
-  double operator[](std::size_t i) const { return first + static_cast<double>(i); }
+  double operator[](std::size_t i) const {
+    return first + static_cast<double>(static_cast<std::int64_t>(i));
+  }
 };
 
 class ValueColumn {
