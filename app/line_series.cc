@@ -111,7 +111,8 @@ int TLineSeries::AddPoint(double x, double y, const QString& label, TColor color
   const float y_float = static_cast<float>(y);
   const bool y_fits = SameBits(static_cast<double>(y_float), y);
 
-  // Everything that can fail (memory) before anything changes.
+  // Everything that can fail (memory) comes first: a refusal leaves the
+  // points as they were (a column may have turned into doubles).
   if (steps_ && !x_fits) ExpandX();
   if (floats_ && !y_fits) ExpandY();
   if (!steps_) RoomForOne(x_doubles_);
