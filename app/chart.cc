@@ -472,7 +472,7 @@ void TChart::UpdateReadout() {
                           series->Shown()->pen().color()};
     PointSpan own;
     if (PointsBetween(series->XValues(), x_first, x_last, own)) {
-      const std::vector<double>& ys = series->YValues();
+      const ValueColumn ys = series->YValues();
       if (own.Single()) {
         row.value = FormatReadoutValue(ys[own.first], locale);
       } else {

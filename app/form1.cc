@@ -46,8 +46,29 @@ constexpr SeriesDesign kSeries[] = {
     {&TForm1::Series7, "Limit", clTeeColor, false},
 };
 
-// How many points go into a series between two reports to the progress line.
-constexpr int kPointsPerReport = 1 << 16;
+// How many hours go into the series between two reports to the progress line.
+constexpr int kRowsPerReport = 1 << 16;
+
+// Adds hours 1..HourCount to series[0 .. count) from MouldIndex columns
+// 1..count, the progress line told of the points added.
+void FillRows(TLineSeries* const* series, int count) {
+  const std::int64_t total = std::int64_t{std::max(HourCount, 0)} * ClassCount;
+  ProgressLine& progress = ProgramProgressLine();
+  // Row by row, all the series at once: one pass over MouldIndex, whose
+  // rows hold the six classes side by side, instead of one per class.
+  int i = 1;
+  while (i <= HourCount) {
+    const int last = HourCount - i < kRowsPerReport ? HourCount : i + kRowsPerReport - 1;
+    for (; i <= last; ++i) {
+      const float* const row = MouldIndex.RowData(i);
+      for (int c = 0; c < count; ++c) {
+        series[c]->AddXY(static_cast<double>(i), static_cast<double>(row[c]), QString(),
+                         clTeeColor);
+      }
+    }
+    progress.Report(ProgressPhase::kFillingChart, std::int64_t{last} * count, total);
+  }
+}
 
 }  // namespace
 
@@ -94,25 +115,25 @@ void TForm1::EnsureRoomToDraw() {
 
 void TForm1::FillSeries() {
   TLineSeries* const series[ClassCount] = {Series1, Series2, Series3, Series4, Series5, Series6};
-  const std::int64_t hours = std::max(HourCount, 0);
-  ProgressLine& progress = ProgramProgressLine();
-  progress.Report(ProgressPhase::kFillingChart, 0, ClassCount * hours);
-  for (int c = 1; c <= ClassCount; ++c) {
-    TLineSeries* s = series[c - 1];
-    s->Clear();
-    // One allocation per series: each point is copied exactly once.
-    s->Reserve(static_cast<std::size_t>(hours));
-    // In runs of kPointsPerReport points, the progress line told after each.
-    int i = 1;
-    while (i <= HourCount) {
-      const int last = HourCount - i < kPointsPerReport ? HourCount : i + kPointsPerReport - 1;
-      for (; i <= last; ++i) {
-        s->AddXY(static_cast<double>(i), static_cast<double>(MouldIndex[i][c]), QString(),
-                 clTeeColor);
-      }
-      progress.Report(ProgressPhase::kFillingChart, (c - 1) * hours + last, ClassCount * hours);
+  const auto hours = static_cast<std::size_t>(std::max(HourCount, 0));
+  ProgramProgressLine().Report(ProgressPhase::kFillingChart, 0,
+                               static_cast<std::int64_t>(hours) * ClassCount);
+  // Each series cleared and given room for all its points first, in series
+  // order: a refusal of memory meets the same series as filling them one
+  // after the other does, and the series before it are filled before the
+  // failure leaves, as they would have been. With the room taken, adding
+  // the points allocates nothing and cannot fail.
+  int ready = 0;
+  try {
+    for (; ready < ClassCount; ++ready) {
+      series[ready]->Clear();
+      series[ready]->Reserve(hours);
     }
+  } catch (...) {
+    FillRows(series, ready);
+    throw;
   }
+  FillRows(series, ClassCount);
 }
 
 }  // namespace varno

@@ -33,14 +33,19 @@ class TForm1 : public TForm {
   void OnCreate() override { FormCreate(this); }
 
   // Empties the caption, fills Series1..Series6 from MouldIndex columns 1..6
-  // for hours 1..HourCount (X = hour, Y = the index widened to double), each
-  // series completely before the next, makes sure there is room to draw
-  // them, then writes the result file (WriteResultsShowingProgress). A failure
-  // leaves at once: series not yet filled stay empty.
+  // for hours 1..HourCount (X = hour, Y = the index widened to double),
+  // makes sure there is room to draw them, then writes the result file
+  // (WriteResultsShowingProgress). A failure leaves at once: series not yet
+  // filled stay empty.
   void FormCreate(QObject* Sender);
 
   // The filling part of FormCreate: Series1..Series6 cleared and filled
-  // from MouldIndex, the program's progress line told of the points added.
+  // from MouldIndex, point by point with AddXY, the program's progress line
+  // told of the points added. The memory for the points
+  // is taken series by series before any point is added. When it is
+  // refused for a series, the series before it are filled, that one is
+  // left empty, the ones after it are not touched, and the failure is
+  // raised: what filling them one after the other leaves.
   void FillSeries();
 
   // Part of holding the points: drawing them takes memory too (the series'

@@ -3,16 +3,25 @@
 // in double precision, held in ascending X. Adding a point only appends to
 // the series' own arrays; what is drawn (a per-pixel envelope of the points)
 // is worked out by the chart when it is shown, resized or zoomed.
+//
+// The copy is compact without losing a bit: while every X is the first X
+// plus its index (hours 1, 2, 3, ...) no X is stored, only the first and
+// the count; while every Y is a single-precision value widened (the double
+// comes back from float unchanged) the Y values are stored as floats. The
+// first point that does not fit (another X, an insertion before the end, a
+// Y that is no float) turns that column into doubles for good, until Clear.
 #ifndef VARNO_APP_LINE_SERIES_H_
 #define VARNO_APP_LINE_SERIES_H_
 
 #include <QString>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "app/tcolor.h"
 #include "plot/min_max_summary.h"
+#include "plot/value_column.h"
 
 QT_BEGIN_NAMESPACE
 class QLineSeries;
@@ -44,27 +53,48 @@ class TLineSeries {
   bool Visible() const { return visible_; }
   void SetVisible(bool visible);
 
-  // Removes every point.
+  // Removes every point and gives back their memory; the series starts
+  // compact again.
   void Clear();
-  // Makes room for `count` points in all, so that adding them moves nothing.
+  // Makes room for `count` points in all, so that adding them moves nothing
+  // (one allocation: the floats while the series is compact).
   void Reserve(std::size_t count);
   // Adds the point (x, y) in X order (after points with equal X) and returns
   // its index. An empty label stores no label; clTeeColor stores no colour.
   int AddXY(double x, double y, const QString& label = QString(), TColor color = clTeeColor) {
-    if (x_.empty() || x >= x_.back()) {
-      if (label.isEmpty() && color == clTeeColor && labels_.empty() && colors_.empty()) {
-        x_.push_back(x);
-        y_.push_back(y);
+    // The common case inline: the next consecutive X and a float Y,
+    // appended to a compact series without labels or colours.
+    if (append_compact_ && label.isEmpty() && color == clTeeColor) {
+      const float y_float = static_cast<float>(y);
+      if (SameBits(x, Steps{x_first_}[count_]) && SameBits(static_cast<double>(y_float), y)) {
+        y_floats_.push_back(y_float);
+        ++count_;
         Changed();
-        return static_cast<int>(x_.size() - 1);
+        return static_cast<int>(count_ - 1);
       }
     }
-    return InsertXY(x, y, label, color);
+    return AddPoint(x, y, label, color);
   }
 
-  int Count() const { return static_cast<int>(x_.size()); }
-  const std::vector<double>& XValues() const { return x_; }
-  const std::vector<double>& YValues() const { return y_; }
+  int Count() const { return static_cast<int>(count_); }
+  // Point i's X and Y, exactly as given, i < Count().
+  double X(std::size_t i) const { return steps_ ? Steps{x_first_}[i] : x_doubles_[i]; }
+  double Y(std::size_t i) const {
+    return floats_ ? static_cast<double>(y_floats_[i]) : y_doubles_[i];
+  }
+  // All X or all Y values, as a view valid until the points change.
+  ValueColumn XValues() const {
+    return steps_ ? ValueColumn::Consecutive(x_first_, count_) : ValueColumn(x_doubles_);
+  }
+  ValueColumn YValues() const { return floats_ ? ValueColumn(y_floats_) : ValueColumn(y_doubles_); }
+  // Whether the X values are held as first and count only, the Y values as
+  // floats; and the bytes the points take (the storage, not the summary).
+  bool CompactX() const { return steps_; }
+  bool CompactY() const { return floats_; }
+  std::size_t PointBytes() const;
+  // The bytes of the min/max summary behind the extents and the envelope
+  // (built on first use after a change).
+  std::size_t SummaryBytes() const { return summary_.Bytes(); }
   // The label and colour of point `index` (empty, clTeeColor when none).
   QString Label(int index) const;
   TColor ValueColor(int index) const;
@@ -87,7 +117,14 @@ class TLineSeries {
   void SetOnScreen(bool on_screen) { notify_chart_ = on_screen; }
 
  private:
-  int InsertXY(double x, double y, const QString& label, TColor color);
+  static bool SameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  }
+  // Any point: appended or inserted, the columns turned into doubles where
+  // the point does not fit their compact form.
+  int AddPoint(double x, double y, const QString& label, TColor color);
+  void ExpandX();
+  void ExpandY();
   void Changed() {
     ++version_;
     if (notify_chart_) NotifyChart();
@@ -102,8 +139,18 @@ class TLineSeries {
   bool visible_ = true;
   bool notify_chart_ = false;  // the chart is on screen
 
-  std::vector<double> x_;
-  std::vector<double> y_;
+  std::size_t count_ = 0;
+  // Both columns compact, at least one point, no labels, no colours: a
+  // plain point may be appended inline.
+  bool append_compact_ = false;
+  // X: x_first_ + i while steps_, else x_doubles_.
+  bool steps_ = true;
+  double x_first_ = 0;
+  std::vector<double> x_doubles_;
+  // Y: y_floats_ while floats_, else y_doubles_.
+  bool floats_ = true;
+  std::vector<float> y_floats_;
+  std::vector<double> y_doubles_;
   std::vector<QString> labels_;  // empty until a point has a label
   std::vector<TColor> colors_;   // empty until a point has a colour
 

@@ -68,7 +68,7 @@ for hours in $sizes; do
       pid=$!
       # A window that never shows (a failure box first, a hang) fails the run
       # after window_limit seconds instead of waiting for ever.
-      deadline=$(awk -v s="$start" -v l="$window_limit" 'BEGIN { print s + l }')
+      deadline=$(awk -v s="$start" -v l="$window_limit" 'BEGIN { printf "%.3f", s + l }')
       until [[ -n "$(DISPLAY="$display" "$x_window" find "$pid" 2>/dev/null)" ]]; do
         if ! kill -0 "$pid" 2>/dev/null; then
           echo "varno ended before its window showed ($hours hours)" >&2

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plot/min_max_summary.h"
+#include "plot/value_column.h"
 
 namespace varno {
 
@@ -16,8 +17,7 @@ namespace varno {
 // [x_lo, x_hi] spans `columns` pixel columns. xs is ascending; `summary` was
 // built from ys. The nearest point outside the range on each side is
 // included, so the line runs on to the plot's edges.
-std::vector<std::size_t> EnvelopeIndices(const std::vector<double>& xs,
-                                         const std::vector<double>& ys,
+std::vector<std::size_t> EnvelopeIndices(const ValueColumn& xs, const ValueColumn& ys,
                                          const MinMaxSummary& summary, double x_lo, double x_hi,
                                          int columns);
 

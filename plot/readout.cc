@@ -1,35 +1,33 @@
 #include "plot/readout.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace varno {
 
-bool ReadoutPoints(const std::vector<double>& xs, double x_lo, double column_width, double x,
+bool ReadoutPoints(const ValueColumn& xs, double x_lo, double column_width, double x,
                    PointSpan& out) {
   if (xs.empty() || !(column_width > 0) || !std::isfinite(x)) return false;
   const double column = std::floor((x - x_lo) / column_width);
   const double left = x_lo + column * column_width;
-  const auto begin = xs.begin();
-  const auto a = std::lower_bound(begin, xs.end(), left);
-  const auto b = std::lower_bound(a, xs.end(), left + column_width);
+  const std::size_t n = xs.size();
+  const std::size_t a = xs.LowerBound(0, n, left);
+  const std::size_t b = xs.LowerBound(a, n, left + column_width);
   if (b - a >= 2) {
-    out = {static_cast<std::size_t>(a - begin), static_cast<std::size_t>(b - begin) - 1};
+    out = {a, b - 1};
     return true;
   }
   // The nearest point; of two equally near, the earlier.
-  auto at = std::lower_bound(begin, xs.end(), x);
-  if (at == xs.end() || (at != begin && x - *(at - 1) <= *at - x)) --at;
-  const auto index = static_cast<std::size_t>(at - begin);
-  out = {index, index};
+  std::size_t at = xs.LowerBound(0, n, x);
+  if (at == n || (at != 0 && x - xs[at - 1] <= xs[at] - x)) --at;
+  out = {at, at};
   return true;
 }
 
-bool PointsBetween(const std::vector<double>& xs, double x_first, double x_last, PointSpan& out) {
-  const auto a = std::lower_bound(xs.begin(), xs.end(), x_first);
-  const auto b = std::upper_bound(a, xs.end(), x_last);
+bool PointsBetween(const ValueColumn& xs, double x_first, double x_last, PointSpan& out) {
+  const std::size_t a = xs.LowerBound(0, xs.size(), x_first);
+  const std::size_t b = xs.UpperBound(a, xs.size(), x_last);
   if (a == b) return false;
-  out = {static_cast<std::size_t>(a - xs.begin()), static_cast<std::size_t>(b - xs.begin()) - 1};
+  out = {a, b - 1};
   return true;
 }
 

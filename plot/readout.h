@@ -7,7 +7,8 @@
 #define VARNO_PLOT_READOUT_H_
 
 #include <cstddef>
-#include <vector>
+
+#include "plot/value_column.h"
 
 namespace varno {
 
@@ -23,12 +24,12 @@ struct PointSpan {
 // (as the drawn envelope does). The column under the pointer when it holds
 // two points or more; otherwise the point nearest to `x`. `xs` is ascending;
 // false when it is empty or column_width is not positive.
-bool ReadoutPoints(const std::vector<double>& xs, double x_lo, double column_width, double x,
+bool ReadoutPoints(const ValueColumn& xs, double x_lo, double column_width, double x,
                    PointSpan& out);
 
 // The points of ascending `xs` with x_first <= x <= x_last; false when there
 // are none.
-bool PointsBetween(const std::vector<double>& xs, double x_first, double x_last, PointSpan& out);
+bool PointsBetween(const ValueColumn& xs, double x_first, double x_last, PointSpan& out);
 
 // How many decimals the read-out prints `value` with: 3, or as many as give
 // 3 significant digits when |value| is below 0.01 (0.00412: 5). -1 below

@@ -16,7 +16,7 @@ namespace {
 struct Points {
   std::vector<double> x, y;
   MinMaxSummary summary;
-  void Summarise() { summary.Build(y.data(), y.size()); }
+  void Summarise() { summary.Build(y); }
 };
 
 Points Hours(std::size_t n, unsigned seed) {
@@ -106,6 +106,36 @@ TEST(EnvelopeTest, IncludesTheNeighboursOutsideAZoomedRange) {
   EXPECT_EQ(got.back(), 200u);
   // Fewer points than columns: every point in range is drawn.
   EXPECT_EQ(got.size(), 102u);
+}
+
+TEST(EnvelopeTest, CompactColumnsDrawTheSamePointsAsDoubles) {
+  // Hours as consecutive values and Y as floats, against the same values
+  // held as doubles.
+  std::mt19937 random(17);
+  std::uniform_real_distribution<float> value(0, 3);
+  constexpr std::size_t kCount = 200000;
+  std::vector<float> floats(kCount);
+  for (float& y : floats) y = value(random);
+  Points doubles;
+  for (std::size_t i = 0; i < kCount; ++i) {
+    doubles.x.push_back(static_cast<double>(i + 1));
+    doubles.y.push_back(floats[i]);
+  }
+  doubles.Summarise();
+  const ValueColumn xs = ValueColumn::Consecutive(1, kCount);
+  MinMaxSummary summary;
+  summary.Build(floats);
+  struct Case {
+    double lo, hi;
+    int columns;
+  };
+  for (const Case& c : {Case{1, kCount, 811}, Case{1, kCount, 1}, Case{0.5, 99.75, 800},
+                        Case{150000.25, 150900.5, 313}, Case{-10, 3, 50}, Case{kCount, 1e9, 40}}) {
+    SCOPED_TRACE(::testing::Message() << c.lo << ".." << c.hi << " in " << c.columns);
+    const auto want = EnvelopeIndices(doubles.x, doubles.y, doubles.summary, c.lo, c.hi, c.columns);
+    EXPECT_FALSE(want.empty());
+    EXPECT_EQ(EnvelopeIndices(xs, floats, summary, c.lo, c.hi, c.columns), want);
+  }
 }
 
 TEST(EnvelopeTest, EdgeCases) {

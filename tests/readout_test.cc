@@ -18,7 +18,7 @@ std::vector<double> Hours(int count) {
   return xs;
 }
 
-std::string Named(const std::vector<double>& xs, double x_lo, double width, double x) {
+std::string Named(const ValueColumn& xs, double x_lo, double width, double x) {
   PointSpan span;
   if (!ReadoutPoints(xs, x_lo, width, x, span)) return "none";
   return std::to_string(span.first) + ".." + std::to_string(span.last);
@@ -26,6 +26,9 @@ std::string Named(const std::vector<double>& xs, double x_lo, double width, doub
 
 TEST(ReadoutTest, NamesTheNearestHourOrTheWholeColumn) {
   const std::vector<double> xs = Hours(1000);  // x = 1 .. 1000 at index 0 .. 999
+  // The same hours as a series may hold them: consecutive, or floats.
+  const std::vector<float> xs_float(xs.begin(), xs.end());
+  const ValueColumn columns[] = {xs, ValueColumn::Consecutive(1, 1000), xs_float};
   struct Case {
     double x_lo, width, x;
     const char* want;
@@ -49,7 +52,9 @@ TEST(ReadoutTest, NamesTheNearestHourOrTheWholeColumn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << "x_lo " << c.x_lo << " width " << c.width << " at " << c.x);
-    EXPECT_EQ(Named(xs, c.x_lo, c.width, c.x), c.want);
+    for (const ValueColumn& column : columns) {
+      EXPECT_EQ(Named(column, c.x_lo, c.width, c.x), c.want);
+    }
   }
   EXPECT_EQ(Named({}, 1, 1, 1), "none");
   EXPECT_EQ(Named(xs, 1, 0, 1), "none");
@@ -59,6 +64,9 @@ TEST(ReadoutTest, NamesTheNearestHourOrTheWholeColumn) {
 TEST(ReadoutTest, PointsBetweenTwoValues) {
   const std::vector<double> xs{1, 2, 2, 3, 7};
   PointSpan span;
+  ASSERT_TRUE(PointsBetween(ValueColumn::Consecutive(1, 1000), 9.5, 20, span));
+  EXPECT_EQ(span.first, 9u);
+  EXPECT_EQ(span.last, 19u);
   ASSERT_TRUE(PointsBetween(xs, 2, 3, span));
   EXPECT_EQ(span.first, 1u);
   EXPECT_EQ(span.last, 3u);

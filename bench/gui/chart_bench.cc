@@ -2,7 +2,8 @@
 // offscreen platform:
 //   Fill          filling the six series from MouldIndex, as FormCreate does
 //   Open          showing the filled window and painting its first frame
-//                 (the min/max summaries are built here)
+//                 (the min/max summaries are built here); counts the MB
+//                 the six series' points and summaries then hold
 //   Repaint       painting the whole window again
 //   Resize        a one-pixel resize: envelopes recomputed, window painted
 //   Zoom          zooming into a rectangle and back: envelopes recomputed
@@ -95,7 +96,7 @@ void Fill(benchmark::State& state) {
   auto form = FilledForm(hours);
   for (auto _ : state) {
     form->FillSeries();
-    benchmark::DoNotOptimize(form->Series6->YValues().data());
+    benchmark::DoNotOptimize(form->Series6->Y(static_cast<std::size_t>(hours - 1)));
   }
   state.SetItemsProcessed(state.iterations() * hours * ClassCount);
 }
@@ -110,6 +111,16 @@ void Open(benchmark::State& state) {
     QPixmap frame = form->grab();
     benchmark::DoNotOptimize(frame);
     state.PauseTiming();
+    // What the six series hold once shown: their points and the min/max
+    // summaries the first frame built, in MB.
+    double points = 0, summaries = 0;
+    for (const TLineSeries* s : {form->Series1, form->Series2, form->Series3, form->Series4,
+                                 form->Series5, form->Series6}) {
+      points += static_cast<double>(s->PointBytes());
+      summaries += static_cast<double>(s->SummaryBytes());
+    }
+    state.counters["points_MB"] = points / 1e6;
+    state.counters["summaries_MB"] = summaries / 1e6;
     form.reset();
     state.ResumeTiming();
   }

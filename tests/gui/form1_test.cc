@@ -3,6 +3,7 @@
 // the window still opens.
 #include "app/form1.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <QCategoryAxis>
@@ -12,6 +13,9 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <fstream>
+#include <new>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +51,18 @@ struct ClassSeries {
 };
 ClassSeries SixSeries(const TForm1& form) {
   return {{form.Series1, form.Series2, form.Series3, form.Series4, form.Series5, form.Series6}};
+}
+
+// A series' values as plain vectors.
+std::vector<double> Xs(const TLineSeries* s) {
+  std::vector<double> xs;
+  for (int i = 0; i < s->Count(); ++i) xs.push_back(s->X(static_cast<std::size_t>(i)));
+  return xs;
+}
+std::vector<double> Ys(const TLineSeries* s) {
+  std::vector<double> ys;
+  for (int i = 0; i < s->Count(); ++i) ys.push_back(s->Y(static_cast<std::size_t>(i)));
+  return ys;
 }
 
 // A value for every hour and class that is no round number, different for
@@ -125,29 +141,83 @@ TEST_F(Form1Test, FormCreateFillsEachSeriesFromItsColumn) {
       ASSERT_EQ(s->Count(), hours) << "class " << c;
       for (int i = 1; i <= hours; ++i) {
         const auto at = static_cast<std::size_t>(i - 1);
-        ASSERT_EQ(s->XValues()[at], static_cast<double>(i));
-        ASSERT_EQ(s->YValues()[at], static_cast<double>(MouldIndex[i][c]))
+        ASSERT_EQ(s->X(at), static_cast<double>(i));
+        ASSERT_EQ(s->Y(at), static_cast<double>(MouldIndex[i][c]))
             << "hour " << i << " class " << c;
       }
+      // Hours and widened floats: the compact copy, one float per point.
+      EXPECT_TRUE(s->CompactX()) << "class " << c;
+      EXPECT_TRUE(s->CompactY()) << "class " << c;
+      EXPECT_LE(s->PointBytes(), sizeof(float) * static_cast<std::size_t>(hours)) << "class " << c;
     }
     EXPECT_EQ(form->Series7->Count(), 0);
     EXPECT_TRUE(testing::FileExists(kResultFileName));
   }
 }
 
+// The address space the process has mapped, in bytes (VmSize).
+std::size_t MappedBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  std::size_t kib = 0;
+  while (status >> key) {
+    if (key == "VmSize:") {
+      status >> kib;
+      break;
+    }
+    status.ignore(1 << 20, '\n');
+  }
+  return kib * 1024;
+}
+
+TEST_F(Form1Test, RefusedMemoryLeavesTheSeriesBeforeFilledAndTheRestEmpty) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers reserve terabytes of address space";
+#endif
+  constexpr int kHours = 4000000;  // 16 MB of floats a series
+  SetModel(kHours, [](int hour, int column) { return static_cast<float>(hour % 89 * column); });
+  const auto form = BuiltForm();
+  const std::size_t series_bytes = sizeof(float) * kHours;
+  // Room for two series and a half beside what is mapped: the third one
+  // is refused.
+  rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_AS, &saved), 0);
+  rlimit tight = saved;
+  tight.rlim_cur = MappedBytes() + series_bytes * 5 / 2;
+  ASSERT_EQ(::setrlimit(RLIMIT_AS, &tight), 0);
+  bool refused = false;
+  try {
+    form->FillSeries();
+  } catch (const std::bad_alloc&) {
+    refused = true;
+  }
+  ::setrlimit(RLIMIT_AS, &saved);
+  ASSERT_TRUE(refused);
+  const auto six = SixSeries(*form);
+  for (int c = 1; c <= 2; ++c) {
+    const TLineSeries* s = six[c - 1];
+    ASSERT_EQ(s->Count(), kHours) << "class " << c;
+    for (const int i : {1, 2, 1000, kHours}) {
+      EXPECT_EQ(s->X(static_cast<std::size_t>(i - 1)), i);
+      EXPECT_EQ(s->Y(static_cast<std::size_t>(i - 1)), static_cast<double>(MouldIndex[i][c]));
+    }
+  }
+  for (int c = 3; c <= 6; ++c) EXPECT_EQ(six[c - 1]->Count(), 0) << "class " << c;
+}
+
 TEST_F(Form1Test, SeriesKeepTheirOwnCopyAndAreRefilledFromScratch) {
   SetModel(300, Sample);
   const auto form = BuiltForm();
   form->FormCreate(form.get());
-  const std::vector<double> before = form->Series4->YValues();
+  const std::vector<double> before = Ys(form->Series4);
   ASSERT_EQ(before.size(), 300u);
   EXPECT_NE(before[200], 0.0);
-  SetModel(3, [](int, int) { return 0.5f; });   // the model tables change...
-  EXPECT_EQ(form->Series4->YValues(), before);  // ...the chart does not
-  form->FormCreate(form.get());                 // a second run clears first
+  SetModel(3, [](int, int) { return 0.5f; });  // the model tables change...
+  EXPECT_EQ(Ys(form->Series4), before);        // ...the chart does not
+  form->FormCreate(form.get());                // a second run clears first
   for (TLineSeries* s : SixSeries(*form)) {
-    EXPECT_EQ(s->XValues(), (std::vector<double>{1, 2, 3}));
-    EXPECT_EQ(s->YValues(), (std::vector<double>{0.5, 0.5, 0.5}));
+    EXPECT_EQ(Xs(s), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(Ys(s), (std::vector<double>{0.5, 0.5, 0.5}));
   }
 }
 

@@ -357,13 +357,13 @@ fi
 
 # A climate whose chart takes far more memory than anything else the window
 # needs: the example 229 times over, about 4 million hours, whose six series
-# hold 6 x 16 bytes an hour. A first run, unlimited, measures the address
+# hold 6 x 4 bytes an hour (consecutive hours and floats: the compact copy). A first run, unlimited, measures the address
 # space a windowed run of it takes at its peak; the limits below take away
 # a part of that. One malloc arena, so that the measure does not depend on
 # how many per-thread arenas happen to be made.
 copies=229
 for _ in $(seq $copies); do cat "$input"; done >"$work/long.txt"
-chart_kib=$((hours * copies * 6 * 16 / 1024))
+chart_kib=$((hours * copies * 6 * 4 / 1024))
 limit=$((1 << 30))
 start_varno "ln -s '$work/long.txt' Inputm.txt"
 window=$(wait_window "") || exit 1
