@@ -5,6 +5,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "app/progress_line.h"
 #include "app/startup.h"
@@ -50,8 +52,8 @@ constexpr SeriesDesign kSeries[] = {
 constexpr int kRowsPerReport = 1 << 16;
 
 // Adds hours 1..HourCount to series[0 .. count) from MouldIndex columns
-// 1..count, the progress line told of the points added.
-void FillRows(TLineSeries* const* series, int count) {
+// 1..count, the progress line told of the points added when `report`.
+void FillRows(TLineSeries* const* series, int count, bool report) {
   const std::int64_t total = std::int64_t{std::max(HourCount, 0)} * ClassCount;
   ProgressLine& progress = ProgramProgressLine();
   // Row by row, all the series at once: one pass over MouldIndex, whose
@@ -66,7 +68,7 @@ void FillRows(TLineSeries* const* series, int count) {
                          clTeeColor);
       }
     }
-    progress.Report(ProgressPhase::kFillingChart, std::int64_t{last} * count, total);
+    if (report) progress.Report(ProgressPhase::kFillingChart, std::int64_t{last} * count, total);
   }
 }
 
@@ -101,9 +103,57 @@ void TForm1::BuildComponents() {
 
 void TForm1::FormCreate(QObject*) {
   SetCaption(QString());
-  FillSeries();
-  EnsureRoomToDraw();
-  WriteResultsShowingProgress();
+  TLineSeries* const series[ClassCount] = {Series1, Series2, Series3, Series4, Series5, Series6};
+  // Every failure that can stop the filling comes before the file is
+  // touched: the room for the points (ReserveSeries fills what it must before
+  // it raises) and the room to draw them.
+  ReserveSeries();
+  try {
+    EnsureRoomToDraw();
+  } catch (...) {
+    FillRows(series, ClassCount, true);
+    throw;
+  }
+  // With the room taken, adding the points allocates nothing and cannot
+  // fail, so a second thread adds them while this one writes the result
+  // file: the series end up as filling them first leaves them, and the
+  // file as writing it after. The points are the series' own memory, which
+  // nothing else touches meanwhile; the series are off screen, so adding
+  // them calls nothing of the toolkit.
+  std::thread filler;
+  try {
+    filler = std::thread([&series] { FillRows(series, ClassCount, false); });
+  } catch (const std::system_error&) {
+    FillRows(series, ClassCount, true);  // no thread to be had: in turn
+  }
+  try {
+    WriteResultsShowingProgress();
+  } catch (...) {
+    if (filler.joinable()) filler.join();
+    throw;
+  }
+  if (filler.joinable()) filler.join();
+}
+
+void TForm1::ReserveSeries() {
+  TLineSeries* const series[ClassCount] = {Series1, Series2, Series3, Series4, Series5, Series6};
+  const auto hours = static_cast<std::size_t>(std::max(HourCount, 0));
+  ProgramProgressLine().Report(ProgressPhase::kFillingChart, 0,
+                               static_cast<std::int64_t>(hours) * ClassCount);
+  // Each series cleared and given room for all its points, in series order:
+  // a refusal of memory meets the same series as filling them one after the
+  // other does, and the series before it are filled before the failure
+  // leaves, as they would have been.
+  int ready = 0;
+  try {
+    for (; ready < ClassCount; ++ready) {
+      series[ready]->Clear();
+      series[ready]->Reserve(hours);
+    }
+  } catch (...) {
+    FillRows(series, ready, true);
+    throw;
+  }
 }
 
 void TForm1::EnsureRoomToDraw() {
@@ -114,26 +164,9 @@ void TForm1::EnsureRoomToDraw() {
 }
 
 void TForm1::FillSeries() {
+  ReserveSeries();
   TLineSeries* const series[ClassCount] = {Series1, Series2, Series3, Series4, Series5, Series6};
-  const auto hours = static_cast<std::size_t>(std::max(HourCount, 0));
-  ProgramProgressLine().Report(ProgressPhase::kFillingChart, 0,
-                               static_cast<std::int64_t>(hours) * ClassCount);
-  // Each series cleared and given room for all its points first, in series
-  // order: a refusal of memory meets the same series as filling them one
-  // after the other does, and the series before it are filled before the
-  // failure leaves, as they would have been. With the room taken, adding
-  // the points allocates nothing and cannot fail.
-  int ready = 0;
-  try {
-    for (; ready < ClassCount; ++ready) {
-      series[ready]->Clear();
-      series[ready]->Reserve(hours);
-    }
-  } catch (...) {
-    FillRows(series, ready);
-    throw;
-  }
-  FillRows(series, ClassCount);
+  FillRows(series, ClassCount, true);
 }
 
 }  // namespace varno

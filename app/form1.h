@@ -36,7 +36,9 @@ class TForm1 : public TForm {
   // for hours 1..HourCount (X = hour, Y = the index widened to double),
   // makes sure there is room to draw them, then writes the result file
   // (WriteResultsShowingProgress). A failure leaves at once: series not yet
-  // filled stay empty.
+  // filled stay empty. Once all the room is taken the points are added on a
+  // second thread while the file is written; both are complete when this
+  // returns or raises.
   void FormCreate(QObject* Sender);
 
   // The filling part of FormCreate: Series1..Series6 cleared and filled
@@ -47,6 +49,10 @@ class TForm1 : public TForm {
   // left empty, the ones after it are not touched, and the failure is
   // raised: what filling them one after the other leaves.
   void FillSeries();
+  // The first part of FillSeries: every series cleared and given room for
+  // its points, in series order; on a refusal, the series before it filled
+  // and the failure raised.
+  void ReserveSeries();
 
   // Part of holding the points: drawing them takes memory too (the series'
   // summaries, the toolkit's drawing threads and buffers), and the toolkit

@@ -205,6 +205,36 @@ TEST_F(Form1Test, RefusedMemoryLeavesTheSeriesBeforeFilledAndTheRestEmpty) {
   for (int c = 3; c <= 6; ++c) EXPECT_EQ(six[c - 1]->Count(), 0) << "class " << c;
 }
 
+// In FormCreate the points are added while the file is written, so every
+// refusal must come before the file is touched: the file stays as it was.
+TEST_F(Form1Test, RefusedMemoryInFormCreateLeavesTheResultFileAlone) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers reserve terabytes of address space";
+#endif
+  constexpr int kHours = 4000000;
+  SetModel(kHours, [](int hour, int column) { return static_cast<float>(hour % 89 * column); });
+  testing::WriteFile(kResultFileName, "kept\r\n");
+  const auto form = BuiltForm();
+  const std::size_t series_bytes = sizeof(float) * kHours;
+  // Every series gets its room, but the room to draw them is refused.
+  rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_AS, &saved), 0);
+  rlimit tight = saved;
+  tight.rlim_cur = MappedBytes() + series_bytes * 6 + TForm1::kRoomToDraw / 2;
+  ASSERT_EQ(::setrlimit(RLIMIT_AS, &tight), 0);
+  bool refused = false;
+  try {
+    form->FormCreate(form.get());
+  } catch (const std::bad_alloc&) {
+    refused = true;
+  }
+  ::setrlimit(RLIMIT_AS, &saved);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(testing::ReadFile(kResultFileName), "kept\r\n");
+  // The points were all added before the failure left, as filling first does.
+  for (const TLineSeries* s : SixSeries(*form)) EXPECT_EQ(s->Count(), kHours);
+}
+
 TEST_F(Form1Test, SeriesKeepTheirOwnCopyAndAreRefilledFromScratch) {
   SetModel(300, Sample);
   const auto form = BuiltForm();
@@ -257,7 +287,9 @@ TEST_F(Form1Test, LegendListsTheSixActiveSeriesInOrderInTheirColours) {
 }
 
 TEST_F(Form1Test, ReadOnlyResultFileIsReportedAndTheWindowStillOpens) {
-  SetModel(50, Sample);
+  // Enough hours that the points are still being added when the file fails.
+  constexpr int kHours = 300000;
+  SetModel(kHours, Sample);
   testing::WriteFile(kResultFileName, "kept\r\n");
   ASSERT_EQ(::chmod(kResultFileName, 0444), 0);
   testing::TakeBoxes();
@@ -273,7 +305,15 @@ TEST_F(Form1Test, ReadOnlyResultFileIsReportedAndTheWindowStillOpens) {
   EXPECT_TRUE(boxes[0].owned);
   // The failure came after the series were filled; the window is not shown
   // yet, and opens as usual.
-  for (TLineSeries* s : SixSeries(*form)) EXPECT_EQ(s->Count(), 50);
+  const auto six = SixSeries(*form);
+  for (int c = 1; c <= ClassCount; ++c) {
+    const TLineSeries* s = six[c - 1];
+    ASSERT_EQ(s->Count(), kHours);
+    for (int i = 1; i <= kHours; ++i) {
+      ASSERT_EQ(s->Y(static_cast<std::size_t>(i - 1)), static_cast<double>(MouldIndex[i][c]))
+          << "class " << c << ", hour " << i;
+    }
+  }
   EXPECT_EQ(form->Caption(), "");
   EXPECT_FALSE(form->isVisible());
   testing::ShowAndWait(form.get());
