@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <new>
-#include <system_error>
 #include <thread>
 
 #include "app/progress_line.h"
@@ -123,8 +122,9 @@ void TForm1::FormCreate(QObject*) {
   std::thread filler;
   try {
     filler = std::thread([&series] { FillRows(series, ClassCount, false); });
-  } catch (const std::system_error&) {
-    FillRows(series, ClassCount, true);  // no thread to be had: in turn
+  } catch (...) {
+    // No thread to be had (no thread, or no memory for one): in turn.
+    FillRows(series, ClassCount, true);
   }
   try {
     WriteResultsShowingProgress();

@@ -27,6 +27,11 @@ int main(int argc, char** argv) {
   StartProgramProgressLine();
   g_qt_messages = qInstallMessageHandler(PrintAboveProgress);
   if (g_qt_messages == nullptr) qInstallMessageHandler(nullptr);
+  // The toolkit's own handler is back once main returns, before the line
+  // is destroyed with the other statics.
+  struct RestoreQtMessages {
+    ~RestoreQtMessages() { qInstallMessageHandler(g_qt_messages); }
+  } restore_qt_messages;
   const bool with_window = DisplayAvailable();
   // The program takes no arguments: the toolkit sees the program name only,
   // so none of its own options can change what the window does.
