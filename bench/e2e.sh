@@ -39,8 +39,10 @@ measure() {
   sync
   local start end
   start=$(date +%s.%N)
+  # Standard error to a file: on a terminal the progress line would draw.
   (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
-     /usr/bin/time -f "%M" -o "$work/time.txt" "$@" >/dev/null)
+     /usr/bin/time -f "%M" -o "$work/time.txt" "$@" >/dev/null 2>"$work/stderr.txt") ||
+    { cat "$work/stderr.txt" >&2; exit 1; }
   end=$(date +%s.%N)
   echo "$(awk -v a="$end" -v b="$start" 'BEGIN { printf "%.4f", a - b }') $(cat "$work/time.txt")" \
     >> "$record"
@@ -50,17 +52,22 @@ median() { sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+
 fastest() { sort -g | head -1; }
 
 printf "%10s %8s %9s %9s %9s %9s %9s %9s %6s %6s %9s\n" hours case varno_min varno_med \
-  floor_min floor_med lib_min lib_med a/b a/c varno_MB
+  floor_min floor_med lib_min lib_med a/b a/c varno_MiB
 for hours in $sizes; do
   dir="$work/$hours"
-  mkdir -p "$dir"
+  # The baseline writes an Outputm.txt of its own layout: in a folder of its
+  # own, so that each replaces its own previous result.
+  lib="$dir/library"
+  mkdir -p "$lib"
   "$build/examples/gen_climate" "$hours" 7 > "$dir/Inputm.txt"
+  ln "$dir/Inputm.txt" "$lib/Inputm.txt"
   for case in $cases; do
     # A replacing run finds full-size results from an untimed run.
     if [[ $case == replace ]]; then
-      (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$varno")
+      (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$varno" 2>/dev/null)
       out_size=$(stat -c %s "$dir/Outputm.txt")
       head -c "$out_size" /dev/zero > "$dir/floor.txt"
+      (cd "$lib" && "$baseline")
     fi
     : > "$work/a" ; : > "$work/b" ; : > "$work/c"
     for ((r = 0; r < runs; ++r)); do
@@ -68,7 +75,7 @@ for hours in $sizes; do
       out_size=$(stat -c %s "$dir/Outputm.txt")
       measure "$dir" "$case" floor.txt "$work/b" sh -c \
         "cat Inputm.txt > /dev/null && head -c $out_size /dev/zero > floor.txt"
-      measure "$dir" "$case" Outputm.txt "$work/c" "$baseline"
+      measure "$lib" "$case" Outputm.txt "$work/c" "$baseline"
     done
     if [[ -n "${BENCH_VERBOSE:-}" ]]; then
       echo "$hours $case varno:" $(cut -d' ' -f1 "$work/a")
@@ -84,5 +91,5 @@ for hours in $sizes; do
       printf "%10d %8s %9.4f %9.4f %9.4f %9.4f %9.4f %9.4f %6.2f %6.2f %9.1f\n", h, k, a, am, b,
         bm, c, cm, (b > 0 ? a / b : 0), (c > 0 ? a / c : 0), m / 1024 }'
   done
-  rm -f "$dir"/*.txt
+  rm -rf "$dir"
 done

@@ -46,31 +46,33 @@ prepare() {
 }
 
 printf "%10s %8s %10s %10s %10s %10s %7s %11s %11s %9s\n" hours case headless_min headless_med \
-  window_min window_med ratio headless_MB window_MB extra_MB
+  window_min window_med ratio headless_MiB window_MiB extra_MiB
 for hours in $sizes; do
   dir="$work/$hours"
   mkdir -p "$dir"
   "$build/examples/gen_climate" "$hours" 7 > "$dir/Inputm.txt"
   for case in $cases; do
-    [[ $case == replace ]] && (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$varno")
+    [[ $case == replace ]] && (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$varno" 2>/dev/null)
     : > "$work/h"; : > "$work/w"; : > "$work/hm"; : > "$work/wm"
     for ((r = 0; r < runs; ++r)); do
       prepare "$dir" "$case"
       start=$(now)
+      # Standard error to files: on a terminal the progress line would draw.
       (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
-         /usr/bin/time -f "%M" -o "$work/time.txt" "$varno")
+         /usr/bin/time -f "%M" -o "$work/time.txt" "$varno" 2>"$work/stderr.txt")
       awk -v a="$(now)" -v b="$start" 'BEGIN { print a - b }' >> "$work/h"
       cat "$work/time.txt" >> "$work/hm"
 
       prepare "$dir" "$case"
       start=$(now)
-      (cd "$dir" && exec env DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/xdg" "$varno") &
+      (cd "$dir" && exec env DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/xdg" "$varno" 2>"$work/stderr.txt") &
       pid=$!
       # A window that never shows (a failure box first, a hang) fails the run
       # after window_limit seconds instead of waiting for ever.
       deadline=$(awk -v s="$start" -v l="$window_limit" 'BEGIN { printf "%.3f", s + l }')
       until [[ -n "$(DISPLAY="$display" "$x_window" find "$pid" 2>/dev/null)" ]]; do
         if ! kill -0 "$pid" 2>/dev/null; then
+          cat "$work/stderr.txt" >&2
           echo "varno ended before its window showed ($hours hours)" >&2
           exit 1
         fi
