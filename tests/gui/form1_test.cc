@@ -30,6 +30,8 @@ namespace {
 
 using testing::BuiltForm;
 using testing::SetModel;
+using testing::Xs;
+using testing::Ys;
 
 // The title and the colour of each class's series, class 1 first.
 struct SeriesLook {
@@ -51,18 +53,6 @@ struct ClassSeries {
 };
 ClassSeries SixSeries(const TForm1& form) {
   return {{form.Series1, form.Series2, form.Series3, form.Series4, form.Series5, form.Series6}};
-}
-
-// A series' values as plain vectors.
-std::vector<double> Xs(const TLineSeries* s) {
-  std::vector<double> xs;
-  for (int i = 0; i < s->Count(); ++i) xs.push_back(s->X(static_cast<std::size_t>(i)));
-  return xs;
-}
-std::vector<double> Ys(const TLineSeries* s) {
-  std::vector<double> ys;
-  for (int i = 0; i < s->Count(); ++i) ys.push_back(s->Y(static_cast<std::size_t>(i)));
-  return ys;
 }
 
 // A value for every hour and class that is no round number, different for

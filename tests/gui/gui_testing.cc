@@ -71,4 +71,16 @@ long CountPixels(QWidget* widget, unsigned rgb) {
   return count;
 }
 
+std::vector<double> Xs(const TLineSeries* s) {
+  std::vector<double> xs;
+  for (int i = 0; i < s->Count(); ++i) xs.push_back(s->X(static_cast<std::size_t>(i)));
+  return xs;
+}
+
+std::vector<double> Ys(const TLineSeries* s) {
+  std::vector<double> ys;
+  for (int i = 0; i < s->Count(); ++i) ys.push_back(s->Y(static_cast<std::size_t>(i)));
+  return ys;
+}
+
 }  // namespace varno::testing

@@ -54,6 +54,10 @@ class ScopedLocale {
 // The number of pixels of exactly `rgb` (0xRRGGBB) in a rendering of `widget`.
 long CountPixels(QWidget* widget, unsigned rgb);
 
+// A series' X and Y values, point by point, as plain vectors.
+std::vector<double> Xs(const TLineSeries* s);
+std::vector<double> Ys(const TLineSeries* s);
+
 }  // namespace varno::testing
 
 #endif  // VARNO_TESTS_GUI_GUI_TESTING_H_

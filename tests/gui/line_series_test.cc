@@ -19,20 +19,13 @@
 
 #include "app/chart.h"
 #include "plot/envelope.h"
+#include "tests/gui/gui_testing.h"
 
 namespace varno {
 namespace {
 
-std::vector<double> Xs(const TLineSeries* s) {
-  std::vector<double> xs;
-  for (int i = 0; i < s->Count(); ++i) xs.push_back(s->X(static_cast<std::size_t>(i)));
-  return xs;
-}
-std::vector<double> Ys(const TLineSeries* s) {
-  std::vector<double> ys;
-  for (int i = 0; i < s->Count(); ++i) ys.push_back(s->Y(static_cast<std::size_t>(i)));
-  return ys;
-}
+using testing::Xs;
+using testing::Ys;
 
 TEST(LineSeriesTest, AddXYKeepsAscendingXAndReturnsTheIndex) {
   TChart chart;
