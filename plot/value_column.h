@@ -48,7 +48,7 @@ class ValueColumn {
       case Kind::kSteps:
         return Steps{first_}[i];
       case Kind::kFloats:
-        return floats_[i];
+        return static_cast<double>(floats_[i]);
       case Kind::kDoubles:
         break;
     }
