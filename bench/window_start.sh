@@ -24,14 +24,7 @@ cmake --build "$build" -j"$(nproc)" --target varno x_window gen_climate >/dev/nu
 varno=$(realpath "$build/app/varno")
 x_window=$(realpath "$build/tests/gui/x_window")
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/varno-window.XXXXXX")
-xvfb_pid=
-cleanup() {
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-start_xvfb "$work"
+xvfb_workspace window
 mkdir -m 700 "$work/xdg"  # the toolkit's runtime folder, so that it does not warn
 display=$xvfb_display
 

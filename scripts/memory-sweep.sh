@@ -17,14 +17,7 @@ cmake --build "$build" -j"$(nproc)" --target varno x_window >/dev/null
 varno=$(realpath "$build/app/varno")
 x_window=$(realpath "$build/tests/gui/x_window")
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/varno-sweep.XXXXXX")
-xvfb_pid=
-cleanup() {
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-start_xvfb "$work"
+xvfb_workspace sweep
 export DISPLAY=$xvfb_display
 
 for _ in $(seq 229); do cat examples/Inputm.txt; done >"$work/Inputm.txt"

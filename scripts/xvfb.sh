@@ -12,3 +12,13 @@ start_xvfb() {
   grep -q '^[0-9]' "$1/display" || { echo "Xvfb did not start" >&2; exit 1; }
   xvfb_display=":$(head -1 "$1/display")"
 }
+
+# xvfb_workspace NAME: makes a scratch folder under TMPDIR (set as work),
+# removes it and stops Xvfb when the script exits, and starts Xvfb there
+# (start_xvfb). Replaces any EXIT trap of the caller.
+xvfb_workspace() {
+  work=$(mktemp -d "${TMPDIR:-/tmp}/varno-$1.XXXXXX")
+  xvfb_pid=
+  trap '[[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+  start_xvfb "$work"
+}
