@@ -14,9 +14,6 @@ namespace varno {
 
 namespace {
 
-// The longest text the program draws: "varno: reading 10000000 hours".
-constexpr std::size_t kWidestProgressText = 29;
-
 constexpr int kPhaseShift = 56;
 constexpr std::uint64_t kCountFlag = std::uint64_t{1} << 55;
 constexpr std::uint64_t kValueMask = kCountFlag - 1;
@@ -54,10 +51,6 @@ void WriteToStandardError(std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
 }
-
-}  // namespace
-
-namespace {
 
 // The text of ProgressText into `out`, without allocating (the line may be
 // drawn or erased while memory is exhausted); returns its length.

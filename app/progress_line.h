@@ -25,6 +25,11 @@ enum class ProgressPhase : std::uint8_t { kNone, kReading, kComputing, kFillingC
 
 // Room for the longest text of the line.
 inline constexpr std::size_t kLongestProgressText = 64;
+// The longest text the program itself draws: "varno: reading 10000000
+// hours", a climate of the most records the tables hold, of unknown size. A
+// terminal no wider than this gets no line (a wrapped line cannot be taken
+// back with a carriage return).
+inline constexpr std::size_t kWidestProgressText = 29;
 
 // The text of the line for a phase and its count: "varno: <phase> <p>%" with
 // p = done * 100 / total (rounded down, at most 100) when total > 0, else

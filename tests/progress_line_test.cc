@@ -86,6 +86,17 @@ TEST(ProgressTextTest, PhasesPercentagesAndCounts) {
   }
 }
 
+// What the program can draw fits the width that decides whether a terminal
+// gets a line: every phase at 100%, and the reading of the most records the
+// tables hold from a file of unknown size, which is the widest.
+TEST(ProgressTextTest, TheProgramsTextsFitTheWidestText) {
+  for (const ProgressPhase phase : {ProgressPhase::kReading, ProgressPhase::kComputing,
+                                    ProgressPhase::kFillingChart, ProgressPhase::kWriting}) {
+    EXPECT_LE(ProgressText(phase, 100, 100).size(), kWidestProgressText);
+  }
+  EXPECT_EQ(ProgressText(ProgressPhase::kReading, MaxHours, 0).size(), kWidestProgressText);
+}
+
 // A line driven by hand: a clock the test sets, the bytes kept.
 class DrivenLine {
  public:
