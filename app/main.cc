@@ -4,10 +4,10 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "app/application.h"
-#include "app/form1.h"
-#include "app/progress_line.h"
-#include "app/startup.h"
+#include "window/application.h"
+#include "window/form1.h"
+#include "shell/progress_line.h"
+#include "shell/startup.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The program's failures. Nothing below the application shell catches them:
-// where one is raised decides what the user sees (see app/startup.h). The
+// where one is raised decides what the user sees (see shell/startup.h). The
 // failures of the two files are in io/file_errors.h.
 #ifndef VARNO_BASE_ERRORS_H_
 #define VARNO_BASE_ERRORS_H_

@@ -13,7 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/pipeline.h"
+#include "shell/pipeline.h"
 #include "base/fpu.h"
 #include "examples/synthetic_climate.h"
 #include "model/hour_tables.h"

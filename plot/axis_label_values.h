@@ -1,6 +1,6 @@
 // Where an axis puts its labels: at the multiples of a step of 1, 2 or 5 times
 // a power of ten that leaves the labels room. How a label reads is the
-// window's business (app/axis_labels.h).
+// window's business (window/axis_labels.h).
 #ifndef VARNO_PLOT_AXIS_LABEL_VALUES_H_
 #define VARNO_PLOT_AXIS_LABEL_VALUES_H_
 

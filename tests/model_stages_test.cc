@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/pipeline.h"
+#include "shell/pipeline.h"
 #include "base/fpu.h"
 #include "io/file_format.h"
 #include "model/hour_tables.h"

@@ -2,7 +2,7 @@
 // redraw only when the text changes), that erasing leaves the terminal's
 // line blank with the cursor at column 0, that a report is printed on a
 // blank line, and the built program on a pseudo-terminal and off one.
-#include "app/progress_line.h"
+#include "shell/progress_line.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,7 +23,7 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "io/file_format.h"
 #include "tests/testing/test_support.h"
 

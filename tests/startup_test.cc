@@ -1,7 +1,7 @@
 // The program as a user runs it without a display: the start-up order, the
 // failure reports on standard error, the exit codes, and what happens to
 // "Outputm.txt" on the way.
-#include "app/startup.h"
+#include "shell/startup.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -33,7 +33,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/form1.h"
+#include "window/form1.h"
 #include "model/hour_tables.h"
 #include "model/hour_tables_internal.h"
 #include "tests/gui/quiet_messages.h"

@@ -3,7 +3,7 @@
 // title and the rest of the handler skipped, a failure while an event is
 // handled reported the same way with the loop going on, and the message loop
 // ended by closing the main form or by SIGTERM, SIGINT or SIGHUP.
-#include "app/application.h"
+#include "window/application.h"
 
 #include <QEvent>
 #include <QTimer>
@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/form.h"
+#include "window/form.h"
 #include "io/file_errors.h"
 #include "tests/gui/gui_testing.h"
 

@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/axis_labels.h"
-#include "app/chart_axis.h"
+#include "window/axis_labels.h"
+#include "window/chart_axis.h"
 #include "plot/axis_label_values.h"
 
 namespace varno {

@@ -1,5 +1,5 @@
 // Axis labels read "#,##0.###" with the locale's separators.
-#include "app/axis_labels.h"
+#include "window/axis_labels.h"
 
 #include <gtest/gtest.h>
 

@@ -19,9 +19,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/axis_labels.h"
-#include "app/chart.h"
-#include "app/form1.h"
+#include "window/axis_labels.h"
+#include "window/chart.h"
+#include "window/form1.h"
 #include "tests/gui/gui_testing.h"
 #include "tests/testing/test_support.h"
 

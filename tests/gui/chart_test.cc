@@ -1,7 +1,7 @@
 // The chart on screen: automatic ranges with the free pixels above the
 // largest value, labels in the locale's "#,##0.###", the drawn envelope
 // following size and zoom, and the mouse zoom in both directions.
-#include "app/chart.h"
+#include "window/chart.h"
 
 #include <QCategoryAxis>
 #include <QChart>
@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/axis_labels.h"
-#include "app/form1.h"
+#include "window/axis_labels.h"
+#include "window/form1.h"
 #include "tests/gui/gui_testing.h"
 
 namespace varno {

@@ -1,7 +1,7 @@
 // The main window as designed, its creation handler filling the six series
 // from MouldIndex, and a failure of the result file reported in a box while
 // the window still opens.
-#include "app/form1.h"
+#include "window/form1.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/application.h"
+#include "window/application.h"
 #include "io/file_format.h"
 #include "model/hour_tables.h"
 #include "tests/gui/gui_testing.h"

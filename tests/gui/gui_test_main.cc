@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/application.h"
+#include "window/application.h"
 #include "tests/gui/gui_testing.h"
 #include "tests/gui/quiet_messages.h"
 

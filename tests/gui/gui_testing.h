@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/form1.h"
+#include "window/form1.h"
 
 namespace varno::testing {
 

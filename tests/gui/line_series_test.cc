@@ -1,7 +1,7 @@
 // A line series keeps its own points in ascending X, compact while they
 // allow it and exact to the bit in every case; labels and colours are
 // stored only when given; the chart lists the active series in order.
-#include "app/line_series.h"
+#include "window/line_series.h"
 
 #include <QChart>
 #include <QLineSeries>
@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/chart.h"
+#include "window/chart.h"
 #include "plot/envelope.h"
 #include "tests/gui/gui_testing.h"
 

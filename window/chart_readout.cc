@@ -1,4 +1,4 @@
-#include "app/chart_readout.h"
+#include "window/chart_readout.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "app/axis_labels.h"
+#include "window/axis_labels.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/progress_line.h"
+#include "shell/progress_line.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "app/form1.h"
+#include "window/form1.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -7,8 +7,8 @@
 #include <new>
 #include <thread>
 
-#include "app/progress_line.h"
-#include "app/startup.h"
+#include "shell/progress_line.h"
+#include "shell/startup.h"
 #include "model/hour_tables.h"
 
 namespace varno {

@@ -1,6 +1,6 @@
 // The start-up computation: the seven stages, each once, in this order.
-#ifndef VARNO_APP_PIPELINE_H_
-#define VARNO_APP_PIPELINE_H_
+#ifndef VARNO_SHELL_PIPELINE_H_
+#define VARNO_SHELL_PIPELINE_H_
 
 #include "io/climate_reader.h"
 
@@ -26,7 +26,7 @@ void ReserveTables(const StageContext& context);
 
 // Reserves the tables (ReserveTables), then runs the stages in order, with a
 // table prefaulter (model/table_prefault.h) told of the reader's progress,
-// and the program's progress line (app/progress_line.h) told of the reading
+// and the program's progress line (shell/progress_line.h) told of the reading
 // and of each stage;
 // the first failure leaves it at once, with *failed_stage (when given)
 // naming the stage it came from, or ReserveTables.
@@ -34,4 +34,4 @@ void RunPipeline(Stage* failed_stage = nullptr);
 
 }  // namespace varno
 
-#endif  // VARNO_APP_PIPELINE_H_
+#endif  // VARNO_SHELL_PIPELINE_H_

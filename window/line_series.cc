@@ -1,4 +1,4 @@
-#include "app/line_series.h"
+#include "window/line_series.h"
 
 #include <QLineSeries>
 #include <QList>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/chart.h"
+#include "window/chart.h"
 #include "plot/envelope.h"
 
 namespace varno {

@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "shell/startup.h"
 
 #include <dlfcn.h>
 
@@ -11,8 +11,8 @@
 #include <cwctype>
 #include <new>
 
-#include "app/pipeline.h"
-#include "app/progress_line.h"
+#include "shell/pipeline.h"
+#include "shell/progress_line.h"
 #include "base/errors.h"
 #include "base/fpu.h"
 #include "io/decimal_separator.h"

@@ -1,4 +1,4 @@
-#include "app/chart.h"
+#include "window/chart.h"
 
 #include <QApplication>
 #include <QCategoryAxis>
@@ -26,10 +26,10 @@
 #include <cmath>
 #include <limits>
 
-#include "app/application.h"
-#include "app/axis_labels.h"
-#include "app/chart_readout.h"
-#include "app/form.h"
+#include "window/application.h"
+#include "window/axis_labels.h"
+#include "window/chart_readout.h"
+#include "window/form.h"
 #include "plot/readout.h"
 
 namespace varno {

@@ -1,4 +1,4 @@
-#include "app/application.h"
+#include "window/application.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,8 +11,8 @@
 #include <new>
 #include <string>
 
-#include "app/form.h"
-#include "app/startup.h"
+#include "window/form.h"
+#include "shell/startup.h"
 
 namespace varno {
 

@@ -10,8 +10,8 @@
 // comes back from float unchanged) the Y values are stored as floats. The
 // first point that does not fit (another X, an insertion before the end, a
 // Y that is no float) turns that column into doubles for good, until Clear.
-#ifndef VARNO_APP_LINE_SERIES_H_
-#define VARNO_APP_LINE_SERIES_H_
+#ifndef VARNO_WINDOW_LINE_SERIES_H_
+#define VARNO_WINDOW_LINE_SERIES_H_
 
 #include <QString>
 #include <bit>
@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/tcolor.h"
+#include "window/tcolor.h"
 #include "plot/min_max_summary.h"
 #include "plot/value_column.h"
 
@@ -169,4 +169,4 @@ class TLineSeries {
 
 }  // namespace varno
 
-#endif  // VARNO_APP_LINE_SERIES_H_
+#endif  // VARNO_WINDOW_LINE_SERIES_H_

@@ -17,8 +17,8 @@
 //   +, -                    zoom the time axis in and out around its middle
 //   Ctrl+C / Ctrl+S         copy the chart as an image / save it as one
 //   Menu key                the context menu
-#ifndef VARNO_APP_CHART_H_
-#define VARNO_APP_CHART_H_
+#ifndef VARNO_WINDOW_CHART_H_
+#define VARNO_WINDOW_CHART_H_
 
 #include <QChartView>
 #include <QImage>
@@ -28,8 +28,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/chart_axis.h"
-#include "app/line_series.h"
+#include "window/chart_axis.h"
+#include "window/line_series.h"
 #include "plot/view_range.h"
 
 QT_BEGIN_NAMESPACE
@@ -212,4 +212,4 @@ class TChart : public QChartView {
 
 }  // namespace varno
 
-#endif  // VARNO_APP_CHART_H_
+#endif  // VARNO_WINDOW_CHART_H_

@@ -2,8 +2,8 @@
 // environment, the user's decimal separator, the seven-stage computation,
 // and how a failure is reported (a box with "Runtime error 217 at ...", the
 // cause on standard error, exit code 217).
-#ifndef VARNO_APP_STARTUP_H_
-#define VARNO_APP_STARTUP_H_
+#ifndef VARNO_SHELL_STARTUP_H_
+#define VARNO_SHELL_STARTUP_H_
 
 #include <exception>
 #include <optional>
@@ -39,7 +39,7 @@ void PrintStartupFailure(const StartupFailure& failure);
 std::string FailureMessage(const std::exception& e);
 
 // WriteResults (io/result_writer.h), with the program's progress line
-// (app/progress_line.h) told of each block written.
+// (shell/progress_line.h) told of each block written.
 void WriteResultsShowingProgress();
 
 // Without a display: writes "Outputm.txt" (WriteResultsShowingProgress) and
@@ -63,4 +63,4 @@ void PrintToStandardError(const std::string& utf8_line);
 
 }  // namespace varno
 
-#endif  // VARNO_APP_STARTUP_H_
+#endif  // VARNO_SHELL_STARTUP_H_

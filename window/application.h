@@ -1,8 +1,8 @@
 // The application object: initialisation, the main-form flag, form
 // creation with the form's creation handler inside it, the message loop, and
 // the reporting of failures in a box titled with the application title.
-#ifndef VARNO_APP_APPLICATION_H_
-#define VARNO_APP_APPLICATION_H_
+#ifndef VARNO_WINDOW_APPLICATION_H_
+#define VARNO_WINDOW_APPLICATION_H_
 
 #include <QApplication>
 #include <QPointer>
@@ -101,4 +101,4 @@ void ShowStartupFailureBox(int& argc, char** argv, const QString& text);
 
 }  // namespace varno
 
-#endif  // VARNO_APP_APPLICATION_H_
+#endif  // VARNO_WINDOW_APPLICATION_H_

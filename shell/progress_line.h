@@ -5,8 +5,8 @@
 // second, and erased (blanks over it, the cursor back at column 0) when the
 // work ends or before a report is printed. The working code only stores a
 // counter at coarse points; the drawing is done by a thread of its own.
-#ifndef VARNO_APP_PROGRESS_LINE_H_
-#define VARNO_APP_PROGRESS_LINE_H_
+#ifndef VARNO_SHELL_PROGRESS_LINE_H_
+#define VARNO_SHELL_PROGRESS_LINE_H_
 
 #include <atomic>
 #include <chrono>
@@ -117,4 +117,4 @@ void StartProgramProgressLine();
 
 }  // namespace varno
 
-#endif  // VARNO_APP_PROGRESS_LINE_H_
+#endif  // VARNO_SHELL_PROGRESS_LINE_H_

@@ -2,8 +2,8 @@
 // are printed in the "#,##0.###" form (groups of three digits, at least one
 // integer digit, up to three decimals with trailing zeros dropped) with the
 // locale's decimal and group separators.
-#ifndef VARNO_APP_AXIS_LABELS_H_
-#define VARNO_APP_AXIS_LABELS_H_
+#ifndef VARNO_WINDOW_AXIS_LABELS_H_
+#define VARNO_WINDOW_AXIS_LABELS_H_
 
 #include <QLocale>
 #include <QString>
@@ -21,4 +21,4 @@ QString FormatReadoutValue(double value, const QLocale& locale);
 
 }  // namespace varno
 
-#endif  // VARNO_APP_AXIS_LABELS_H_
+#endif  // VARNO_WINDOW_AXIS_LABELS_H_

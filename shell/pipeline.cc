@@ -1,6 +1,6 @@
-#include "app/pipeline.h"
+#include "shell/pipeline.h"
 
-#include "app/progress_line.h"
+#include "shell/progress_line.h"
 #include "io/climate_reader.h"
 #include "model/crit_humidity.h"
 #include "model/hour_tables.h"

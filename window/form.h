@@ -1,7 +1,7 @@
 // A form: a top-level window whose components are built before its creation
 // handler runs, and which is shown only after that handler returns.
-#ifndef VARNO_APP_FORM_H_
-#define VARNO_APP_FORM_H_
+#ifndef VARNO_WINDOW_FORM_H_
+#define VARNO_WINDOW_FORM_H_
 
 #include <QCloseEvent>
 #include <QString>
@@ -38,4 +38,4 @@ class TForm : public QWidget {
 
 }  // namespace varno
 
-#endif  // VARNO_APP_FORM_H_
+#endif  // VARNO_WINDOW_FORM_H_

@@ -1,8 +1,8 @@
 // Colours as the chart stores them: red in the lowest byte, green in the
 // next, blue in the third. clTeeColor is no colour at all: a point added with
 // it takes its series' colour.
-#ifndef VARNO_APP_TCOLOR_H_
-#define VARNO_APP_TCOLOR_H_
+#ifndef VARNO_WINDOW_TCOLOR_H_
+#define VARNO_WINDOW_TCOLOR_H_
 
 #include <QColor>
 #include <cstdint>
@@ -25,4 +25,4 @@ inline QColor ToQColor(TColor color) {
 
 }  // namespace varno
 
-#endif  // VARNO_APP_TCOLOR_H_
+#endif  // VARNO_WINDOW_TCOLOR_H_

@@ -3,8 +3,8 @@
 // near the pointer with the hour (or the hours of the column) and one row
 // per shown series, in the series' colour, in legend order. The label is
 // kept inside the plot and moves to the cursor's left near the right edge.
-#ifndef VARNO_APP_CHART_READOUT_H_
-#define VARNO_APP_CHART_READOUT_H_
+#ifndef VARNO_WINDOW_CHART_READOUT_H_
+#define VARNO_WINDOW_CHART_READOUT_H_
 
 #include <QColor>
 #include <QFont>
@@ -54,4 +54,4 @@ class ChartReadout : public QGraphicsItem {
 
 }  // namespace varno
 
-#endif  // VARNO_APP_CHART_READOUT_H_
+#endif  // VARNO_WINDOW_CHART_READOUT_H_

@@ -2,15 +2,15 @@
 // over the hours, filling the whole client area. Its creation handler empties
 // the caption, fills the six series from MouldIndex and writes the result
 // file.
-#ifndef VARNO_APP_FORM1_H_
-#define VARNO_APP_FORM1_H_
+#ifndef VARNO_WINDOW_FORM1_H_
+#define VARNO_WINDOW_FORM1_H_
 
 #include <QObject>
 #include <cstddef>
 
-#include "app/chart.h"
-#include "app/form.h"
-#include "app/line_series.h"
+#include "window/chart.h"
+#include "window/form.h"
+#include "window/line_series.h"
 
 namespace varno {
 
@@ -67,4 +67,4 @@ extern TForm1* Form1;
 
 }  // namespace varno
 
-#endif  // VARNO_APP_FORM1_H_
+#endif  // VARNO_WINDOW_FORM1_H_

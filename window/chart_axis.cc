@@ -1,11 +1,11 @@
-#include "app/chart_axis.h"
+#include "window/chart_axis.h"
 
 #include <QCategoryAxis>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPen>
 
-#include "app/axis_labels.h"
+#include "window/axis_labels.h"
 #include "plot/axis_label_values.h"
 
 namespace varno {

@@ -1,8 +1,8 @@
 // One axis of the chart: its title, its range (from the data while
 // automatic, or set by a zoom) and its labels, which it places and words
 // itself in the "#,##0.###" form of the current locale.
-#ifndef VARNO_APP_CHART_AXIS_H_
-#define VARNO_APP_CHART_AXIS_H_
+#ifndef VARNO_WINDOW_CHART_AXIS_H_
+#define VARNO_WINDOW_CHART_AXIS_H_
 
 #include <QFont>
 #include <QString>
@@ -56,4 +56,4 @@ class TChartAxis {
 
 }  // namespace varno
 
-#endif  // VARNO_APP_CHART_AXIS_H_
+#endif  // VARNO_WINDOW_CHART_AXIS_H_
