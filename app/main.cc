@@ -4,10 +4,10 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "window/application.h"
-#include "window/form1.h"
 #include "shell/progress_line.h"
 #include "shell/startup.h"
+#include "window/application.h"
+#include "window/form1.h"
 
 namespace {
 

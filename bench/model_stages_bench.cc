@@ -13,11 +13,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "shell/pipeline.h"
 #include "base/fpu.h"
 #include "examples/synthetic_climate.h"
 #include "model/hour_tables.h"
 #include "model/iso_tables.h"
+#include "shell/pipeline.h"
 
 namespace varno {
 namespace {

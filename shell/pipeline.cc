@@ -1,12 +1,12 @@
 #include "shell/pipeline.h"
 
-#include "shell/progress_line.h"
 #include "io/climate_reader.h"
 #include "model/crit_humidity.h"
 #include "model/hour_tables.h"
 #include "model/iso_tables.h"
 #include "model/table_prefault.h"
 #include "model/wet_hours.h"
+#include "shell/progress_line.h"
 
 namespace varno {
 

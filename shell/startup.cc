@@ -11,8 +11,6 @@
 #include <cwctype>
 #include <new>
 
-#include "shell/pipeline.h"
-#include "shell/progress_line.h"
 #include "base/errors.h"
 #include "base/fpu.h"
 #include "io/decimal_separator.h"
@@ -21,6 +19,8 @@
 #include "io/locale_text.h"
 #include "io/result_writer.h"
 #include "model/hour_tables.h"
+#include "shell/pipeline.h"
+#include "shell/progress_line.h"
 
 namespace varno {
 

@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/pipeline.h"
 #include "base/fpu.h"
 #include "io/file_format.h"
 #include "model/hour_tables.h"
 #include "model/hour_tables_internal.h"
 #include "model/iso_tables.h"
+#include "shell/pipeline.h"
 #include "tests/testing/model_support.h"
 #include "tests/testing/test_support.h"
 

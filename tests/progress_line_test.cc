@@ -23,8 +23,8 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 
-#include "shell/startup.h"
 #include "io/file_format.h"
+#include "shell/startup.h"
 #include "tests/testing/test_support.h"
 
 namespace varno {

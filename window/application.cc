@@ -11,8 +11,8 @@
 #include <new>
 #include <string>
 
-#include "window/form.h"
 #include "shell/startup.h"
+#include "window/form.h"
 
 namespace varno {
 

@@ -26,11 +26,11 @@
 #include <cmath>
 #include <limits>
 
+#include "plot/readout.h"
 #include "window/application.h"
 #include "window/axis_labels.h"
 #include "window/chart_readout.h"
 #include "window/form.h"
-#include "plot/readout.h"
 
 namespace varno {
 

@@ -28,9 +28,9 @@
 #include <memory>
 #include <vector>
 
+#include "plot/view_range.h"
 #include "window/chart_axis.h"
 #include "window/line_series.h"
-#include "plot/view_range.h"
 
 QT_BEGIN_NAMESPACE
 class QChart;

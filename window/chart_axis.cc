@@ -5,8 +5,8 @@
 #include <QLocale>
 #include <QPen>
 
-#include "window/axis_labels.h"
 #include "plot/axis_label_values.h"
+#include "window/axis_labels.h"
 
 namespace varno {
 

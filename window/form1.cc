@@ -7,9 +7,9 @@
 #include <new>
 #include <thread>
 
+#include "model/hour_tables.h"
 #include "shell/progress_line.h"
 #include "shell/startup.h"
-#include "model/hour_tables.h"
 
 namespace varno {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "window/chart.h"
 #include "plot/envelope.h"
+#include "window/chart.h"
 
 namespace varno {
 

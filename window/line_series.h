@@ -19,9 +19,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "window/tcolor.h"
 #include "plot/min_max_summary.h"
 #include "plot/value_column.h"
+#include "window/tcolor.h"
 
 QT_BEGIN_NAMESPACE
 class QLineSeries;

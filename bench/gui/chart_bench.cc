@@ -33,10 +33,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "window/form1.h"
 #include "model/hour_tables.h"
 #include "model/hour_tables_internal.h"
 #include "tests/gui/quiet_messages.h"
+#include "window/form1.h"
 
 namespace varno {
 namespace {

@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include "window/form.h"
 #include "io/file_errors.h"
 #include "tests/gui/gui_testing.h"
+#include "window/form.h"
 
 namespace varno {
 namespace {

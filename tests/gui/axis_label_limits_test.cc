@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include "plot/axis_label_values.h"
 #include "window/axis_labels.h"
 #include "window/chart_axis.h"
-#include "plot/axis_label_values.h"
 
 namespace varno {
 namespace {

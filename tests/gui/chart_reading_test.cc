@@ -19,11 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/gui/gui_testing.h"
+#include "tests/testing/test_support.h"
 #include "window/axis_labels.h"
 #include "window/chart.h"
 #include "window/form1.h"
-#include "tests/gui/gui_testing.h"
-#include "tests/testing/test_support.h"
 
 namespace varno {
 namespace {

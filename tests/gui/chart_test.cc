@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/gui/gui_testing.h"
 #include "window/axis_labels.h"
 #include "window/form1.h"
-#include "tests/gui/gui_testing.h"
 
 namespace varno {
 namespace {

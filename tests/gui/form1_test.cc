@@ -19,11 +19,11 @@
 
 #include <gtest/gtest.h>
 
-#include "window/application.h"
 #include "io/file_format.h"
 #include "model/hour_tables.h"
 #include "tests/gui/gui_testing.h"
 #include "tests/testing/test_support.h"
+#include "window/application.h"
 
 namespace varno {
 namespace {

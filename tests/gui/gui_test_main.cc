@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "window/application.h"
 #include "tests/gui/gui_testing.h"
 #include "tests/gui/quiet_messages.h"
+#include "window/application.h"
 
 int main(int argc, char** argv) {
   varno::testing::UseQuietOffscreenPlatform();

@@ -17,9 +17,9 @@
 
 #include <gtest/gtest.h>
 
-#include "window/chart.h"
 #include "plot/envelope.h"
 #include "tests/gui/gui_testing.h"
+#include "window/chart.h"
 
 namespace varno {
 namespace {
