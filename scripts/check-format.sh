@@ -9,6 +9,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh format
-find base model io plot app tests bench fuzz examples \( -name '*.cc' -o -name '*.h' \) -print0 |
+find base model io plot shell window app tests bench fuzz examples \( -name '*.cc' -o -name '*.h' \) -print0 |
   xargs -0 clang-format --dry-run --Werror
 echo "format: every file as .clang-format says"
