@@ -7,6 +7,8 @@
 #                                          benchmarks and the fuzz targets
 #   bash scripts/install-deps.sh package   build the man page and the .deb
 #   bash scripts/install-deps.sh format    check the layout of the sources
+#   bash scripts/install-deps.sh cross     cross-build for 64-bit ARM and run
+#                                          it under qemu-user (x86-64 only)
 set -euo pipefail
 
 # Qt Charts' CMake package needs Qt6OpenGL's, which qt6-charts-dev does not
@@ -26,12 +28,19 @@ package=("${run[@]}"
 
 format=(clang-format)
 
+# Debian's cross compiler, qemu-user, and the target's own libraries from
+# the arm64 archive (multiarch), Qt's for the windowed program.
+cross=(g++-aarch64-linux-gnu qemu-user-static
+  libgtest-dev:arm64
+  qt6-base-dev:arm64 qt6-charts-dev:arm64 libqt6opengl6-dev:arm64 qt6-svg-dev:arm64)
+
 case "${1:-}" in
   run) packages=("${run[@]}") ;;
   test) packages=("${test[@]}") ;;
   package) packages=("${package[@]}") ;;
   format) packages=("${format[@]}") ;;
-  *) echo "usage: $0 run|test|package|format" >&2; exit 2 ;;
+  cross) packages=("${cross[@]}") ;;
+  *) echo "usage: $0 run|test|package|format|cross" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -47,5 +56,8 @@ sudo=()
 if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+if [[ "$1" == cross ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  "${sudo[@]}" dpkg --add-architecture arm64
+fi
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
