@@ -18,7 +18,8 @@
 //   Ctrl+C / Ctrl+S         copy the chart as an image / save it as one
 //   Menu key                the context menu
 // A left drag zooms or undoes only when it covers more than 16 pixels both
-// across and up or down; a right drag pans once it moved more than 3.
+// across and up or down; a right drag pans once it moved more than 3
+// (DragGesture::kZoomMinimumPixels, kPanStartPixels).
 //
 // What the gestures and keys do to the view is worked out without Qt in
 // plot/ (drag_gesture.h, view_history.h, automatic_range.h, view_range.h),
