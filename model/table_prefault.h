@@ -34,9 +34,9 @@ class TablePrefaulter {
  private:
   void Run();
 
+  const ModelState& state_;
   // The tables the stages fill densely, in the order the stages fill them.
   // DeclineFactor is written only at decline hours and stays sparse.
-  const ModelState& state_;
   HourTable* const tables_[5];
 
   std::mutex mutex_;
