@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "model/hour_tables.h"
+
 namespace varno {
 
 // Told, after each block reached the file, how many blocks have been
@@ -23,7 +25,9 @@ using WriteProgress = std::function<void(int blocks_written, int block_count)>;
 // while it writes. The buffers and the thread are in place before the file
 // is opened, and no thread outlives the call, whether it returns or raises.
 // `progress`, when given, hears of each block written.
-void WriteResults(const WriteProgress& progress = {});
+// REQUIRES: MouldIndex reserved; rows 1..HourCount stay as they are until the
+// call returns.
+void WriteResults(const HourTable& MouldIndex, int HourCount, const WriteProgress& progress = {});
 
 }  // namespace varno
 

@@ -18,8 +18,10 @@ struct ResultWriterPlan {
   void (*before_block)(int block) = nullptr;
 };
 
-// WriteResults(progress) is WriteResults(ResultWriterPlan{}, progress).
-void WriteResults(const ResultWriterPlan& plan, const WriteProgress& progress = {});
+// WriteResults(MouldIndex, HourCount, progress) is this with
+// ResultWriterPlan{}.
+void WriteResults(const HourTable& MouldIndex, int HourCount, const ResultWriterPlan& plan,
+                  const WriteProgress& progress = {});
 
 }  // namespace varno
 
