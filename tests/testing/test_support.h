@@ -18,7 +18,8 @@ class TempDir {
  public:
   enum class Reach { kOwner, kEveryUser };
 
-  explicit TempDir(Reach reach = Reach::kOwner);
+  TempDir() : TempDir(Reach::kOwner) {}
+  explicit TempDir(Reach reach);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
