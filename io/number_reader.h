@@ -44,7 +44,7 @@ struct NumberResult {
 
 // Reads [first, last) (bytes in the locale's character set); sets `value`
 // only on success.
-inline NumberResult ExtendedFromChars(const char* first, const char* last, long double& value,
+inline NumberResult ExtendedFromChars(const char* first, const char* last, Extended& value,
                                       const DecimalSeparator& separator) {
   if (number_reader_internal::ReadPlainDecimal(first, last, separator, value)) {
     return {last, NumberError::kNone};
@@ -55,7 +55,7 @@ inline NumberResult ExtendedFromChars(const char* first, const char* last, long 
 // Rounds an extended value to single precision for storing in the record of
 // hour `hour`; a magnitude beyond the largest finite float raises
 // EOverflow(hour). Underflow is silent.
-inline float StoreSingle(long double value, int hour) {
+inline float StoreSingle(Extended value, int hour) {
   const auto stored = static_cast<float>(value);
   if (std::isinf(stored)) number_reader_internal::ThrowStoreOverflow(hour);
   return stored;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/extended.h"
 #include "io/decimal_separator.h"
 #include "io/powers_of_ten.h"
 
@@ -16,7 +17,7 @@ struct NumberResult;
 namespace number_reader_internal {
 
 // The whole grammar: blanks, exponents, long mantissas.
-NumberResult ReadGeneral(const char* first, const char* last, long double& value,
+NumberResult ReadGeneral(const char* first, const char* last, Extended& value,
                          const DecimalSeparator& separator);
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -38,7 +39,7 @@ inline bool StartsWithSeparator(const char* p, const char* end, const DecimalSep
 // rule comes down to; the operations, and so the value, are the same. Returns
 // false, with `value` untouched, for any other text (including a valid one).
 inline bool ReadPlainDecimal(const char* p, const char* const end,
-                             const DecimalSeparator& separator, long double& value) {
+                             const DecimalSeparator& separator, Extended& value) {
   // Leading blanks belong to the general grammar.
   if (p == end || *p == ' ') return false;
   bool negative = false;
@@ -61,7 +62,7 @@ inline bool ReadPlainDecimal(const char* p, const char* const end,
     digits += fraction_digits;
   }
   if (p != end || !read_any || digits > 19) return false;
-  long double result = static_cast<long double>(integer);
+  Extended result = static_cast<Extended>(integer);
   if (fraction_digits != 0) result /= kTenPow1[fraction_digits];
   value = negative ? -result : result;
   return true;
