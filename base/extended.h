@@ -67,8 +67,6 @@ struct ExtendedImage {
 
 using Extended = SoftExtended;
 
-inline constexpr bool kSoftExtended = true;
-
 // significand * 2^exponent, for a significand with its top bit set.
 constexpr Extended ExtendedFromParts(std::uint64_t significand, int exponent) {
   return SoftExtended::FromBits(significand, static_cast<std::uint16_t>(exponent + 63 + 16383));
@@ -76,7 +74,6 @@ constexpr Extended ExtendedFromParts(std::uint64_t significand, int exponent) {
 
 inline ExtendedImage ImageOf(Extended x) { return {x.significand, x.sign_exponent}; }
 inline bool IsInf(Extended x) { return SoftIsInf(x); }
-inline bool IsNaN(Extended x) { return SoftIsNaN(x); }
 // x rounded to an integer as fistp stores it in 64 bits, rounding to
 // nearest: 0x8000000000000000 for a NaN, an infinity or out of range.
 inline std::int64_t RoundToInt64(Extended x) { return SoftToInt64(x); }
@@ -85,8 +82,6 @@ inline std::int64_t RoundToInt64(Extended x) { return SoftToInt64(x); }
 
 static_assert(LDBL_MANT_DIG == kExtendedDigits);
 using Extended = long double;
-
-inline constexpr bool kSoftExtended = false;
 
 // significand * 2^exponent, for a significand with its top bit set: exact,
 // in the compiler's own extended arithmetic.
@@ -111,7 +106,6 @@ inline ExtendedImage ImageOf(Extended x) {
   return image;
 }
 inline bool IsInf(Extended x) { return std::isinf(x); }
-inline bool IsNaN(Extended x) { return std::isnan(x); }
 inline std::int64_t RoundToInt64(Extended x) {
   std::int64_t n;
   __asm__("fistpll %0" : "=m"(n) : "t"(x) : "st");
