@@ -193,13 +193,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   varno::Extended general{};
   const varno::NumberResult general_result =
       varno::number_reader_internal::ReadGeneral(first, last, general, separator);
-  varno::Extended read{};
-  const varno::NumberResult result = varno::ExtendedFromChars(first, last, read, separator);
+  varno::Extended extended{};
+  const varno::NumberResult result = varno::ExtendedFromChars(first, last, extended, separator);
   Check(result.error == general_result.error && result.ptr == general_result.ptr);
   const bool ok = result.error == varno::NumberError::kNone;
-  if (ok) Check(std::memcmp(&read, &general, 10) == 0);
+  if (ok) Check(std::memcmp(&extended, &general, 10) == 0);
   // Checked below with long double arithmetic, which holds it exactly.
-  const long double value = varno::testing::ToLongDouble(read);
+  const long double value = varno::testing::ToLongDouble(extended);
 
   const Parsed parsed = Grammar(text, separator.View());
   if (!parsed.valid) {

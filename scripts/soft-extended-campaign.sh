@@ -5,7 +5,8 @@
 # operation; exits 1 on any mismatch.
 #
 #   bash scripts/soft-extended-campaign.sh [build-dir] [cases per process] [processes] [first seed]
-#     defaults: build/dev, 500000000, nproc, 1000
+#     defaults: build/dev, 500000000, nproc, 1000; SOFT_EXTENDED_OPERATIONS
+#     ("add divide ...") limits the run to those operations.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/dev}
@@ -19,7 +20,8 @@ trap 'rm -rf "$work"' EXIT
 
 pids=()
 for ((i = 0; i < processes; ++i)); do
-  "$campaign" "$cases" $((seed + i)) >"$work/$i.txt" &
+  # shellcheck disable=SC2086 # one word per operation
+  "$campaign" "$cases" $((seed + i)) ${SOFT_EXTENDED_OPERATIONS:-} >"$work/$i.txt" &
   pids+=($!)
 done
 status=0
