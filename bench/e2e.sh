@@ -99,6 +99,7 @@ for hours in $sizes; do
       echo "$hours $case varno:" $(cut -d' ' -f1 "$work/a")
       echo "$hours $case floor:" $(cut -d' ' -f1 "$work/b")
       echo "$hours $case library:" $(cut -d' ' -f1 "$work/c")
+      if [[ -n $soft_build ]]; then echo "$hours $case software:" $(cut -d' ' -f1 "$work/d"); fi
     fi
     a=$(cut -d' ' -f1 "$work/a" | fastest); am=$(cut -d' ' -f1 "$work/a" | median)
     b=$(cut -d' ' -f1 "$work/b" | fastest); bm=$(cut -d' ' -f1 "$work/b" | median)
