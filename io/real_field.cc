@@ -1,7 +1,6 @@
 #include "io/real_field.h"
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
