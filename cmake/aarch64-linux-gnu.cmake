@@ -1,7 +1,8 @@
 # Cross-building for 64-bit ARM with Debian's cross compiler, the target's
 # libraries from Debian's arm64 packages (multiarch: /usr/lib/aarch64-linux-gnu),
-# and the programs run under qemu-user, which is told where the target's
-# loader and C library live.
+# and the programs run under qemu-user. The target's loader and C library are
+# the arm64 packages' too (libc6:arm64), where the loader finds them by
+# itself: with qemu's -L prefix instead, a program that forks hangs.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
@@ -14,4 +15,4 @@ set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 
 find_program(VARNO_QEMU_AARCH64 qemu-aarch64-static REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${VARNO_QEMU_AARCH64} -L /usr/aarch64-linux-gnu)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${VARNO_QEMU_AARCH64})

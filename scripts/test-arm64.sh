@@ -33,7 +33,7 @@ mkdir "$work/arm64" "$work/native"
 cp examples/Inputm.txt "$work/arm64/"
 cp examples/Inputm.txt "$work/native/"
 (cd "$work/native" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$OLDPWD/$native")
-(cd "$work/arm64" && qemu-aarch64-static -L /usr/aarch64-linux-gnu "$OLDPWD/build/aarch64/app/varno")
+(cd "$work/arm64" && qemu-aarch64-static "$OLDPWD/build/aarch64/app/varno")
 cmp "$work/native/Outputm.txt" "$work/arm64/Outputm.txt"
 echo "arm64: Outputm.txt identical to x86-64's ($(wc -c < "$work/arm64/Outputm.txt") bytes)"
 

@@ -99,7 +99,7 @@ TEST_F(NumberReaderTest, AcceptsValidTextsWithTheirValues) {
     const Read read = ReadText(c.text);
     ASSERT_EQ(read.error, NumberError::kNone);
     EXPECT_EQ(read.end, c.end < 0 ? static_cast<std::ptrdiff_t>(c.text.size()) : c.end);
-    EXPECT_EQ(read.value, c.value);
+    EXPECT_EQ(read.value, testing::AsExtended(c.value));
     EXPECT_EQ(std::signbit(read.value), std::signbit(c.value));
   }
 }
@@ -161,11 +161,11 @@ TEST_F(NumberReaderTest, ExponentDigitsStopAtFiveHundred) {
   // 500 reached: a following digit is not read and spoils the text.
   EXPECT_EQ(ReadText("1e-500").error, NumberError::kNone);
   EXPECT_EQ(ReadText("1e-5001").error, NumberError::kTrailingText);
-  EXPECT_EQ(ValueOf("1e00000000499"), 1e499L);
+  EXPECT_EQ(ValueOf("1e00000000499"), testing::AsExtended(1e499L));
 }
 
 TEST_F(NumberReaderTest, AccumulationBeyondTheExtendedRangeIsOutOfRange) {
-  EXPECT_EQ(ValueOf("1" + std::string(4931, '0')), 1e4931L);
+  EXPECT_EQ(ValueOf("1" + std::string(4931, '0')), testing::AsExtended(1e4931L));
   EXPECT_EQ(ReadText("1" + std::string(4933, '0')).error, NumberError::kOutOfRange);
   // Even when fraction digits would scale it back into range, or when the
   // power is so negative that a finite mantissa would give 0.

@@ -165,12 +165,10 @@ RunResult RunVarno(const std::string& dir, const std::map<std::string, std::stri
 }
 
 void ExecProgram(const std::string& program, char* const* envp) {
-  // VARNO_EMULATOR: the emulator's words, separated by ';' (empty natively).
+  // VARNO_EMULATOR: the emulator's words, separated by blanks (empty natively).
   std::vector<std::string> words;
   std::istringstream emulator(VARNO_EMULATOR);
-  for (std::string word; std::getline(emulator, word, ';');) {
-    if (!word.empty()) words.push_back(word);
-  }
+  for (std::string word; emulator >> word;) words.push_back(word);
   words.push_back(program);
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
