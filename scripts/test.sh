@@ -2,9 +2,11 @@
 # Builds varno and runs every test: the layout check, the dev preset, the
 # core without the window (core preset: Qt never looked for), the core on
 # the software extended format (soft preset) with its result on the example
-# held byte for byte to the x87 build's, the same tests under
+# held byte for byte to the x87 build's, the core cross-built for 64-bit ARM
+# and tested under qemu-user (scripts/test-arm64.sh), the same tests under
 # AddressSanitizer + UndefinedBehaviorSanitizer (asan preset), then the fuzz
-# targets for a bounded time (fuzz preset). The project's warnings
+# targets for a bounded time (fuzz preset), and again on the software
+# extended format (fuzz-soft preset). The project's warnings
 # are errors throughout.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,6 +41,9 @@ done
 cmp "$work/dev/Outputm.txt" "$work/soft/Outputm.txt"
 rm -rf "$work"
 
+echo "== 64-bit ARM: cross-built, tested under qemu-user (${SECONDS}s in)"
+bash scripts/test-arm64.sh
+
 echo "== build and test under AddressSanitizer + UndefinedBehaviorSanitizer (${SECONDS}s in)"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$jobs"
@@ -46,3 +51,6 @@ ctest --preset asan -j"$jobs"
 
 echo "== fuzz (${SECONDS}s in)"
 bash scripts/fuzz.sh
+
+echo "== fuzz on the software extended format (${SECONDS}s in)"
+FUZZ_PRESET=fuzz-soft FUZZ_SECONDS=${FUZZ_SECONDS:-20} bash scripts/fuzz.sh
