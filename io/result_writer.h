@@ -3,6 +3,7 @@
 #ifndef VARNO_IO_RESULT_WRITER_H_
 #define VARNO_IO_RESULT_WRITER_H_
 
+#include <cstddef>
 #include <functional>
 
 namespace varno {
@@ -24,6 +25,15 @@ using WriteProgress = std::function<void(int blocks_written, int block_count)>;
 // is opened, and no thread outlives the call, whether it returns or raises.
 // `progress`, when given, hears of each block written.
 void WriteResults(const WriteProgress& progress = {});
+
+// Receives the bytes of one block of whole lines; they stay valid until it
+// returns.
+using ResultBlockSink = std::function<void(const char* data, std::size_t size)>;
+
+// The same bytes as WriteResults writes to "Outputm.txt", handed to `put`
+// block by block in order instead of written to a file (for the page in the
+// browser). All on the calling thread; whatever `put` raises ends it.
+void WriteResultBlocks(const ResultBlockSink& put, const WriteProgress& progress = {});
 
 }  // namespace varno
 

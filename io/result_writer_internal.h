@@ -20,6 +20,10 @@ struct ResultWriterPlan {
 
 // WriteResults(progress) is WriteResults(ResultWriterPlan{}, progress).
 void WriteResults(const ResultWriterPlan& plan, const WriteProgress& progress = {});
+// WriteResultBlocks(put, progress) likewise; the plan's second thread is
+// never used there.
+void WriteResultBlocks(const ResultWriterPlan& plan, const ResultBlockSink& put,
+                       const WriteProgress& progress = {});
 
 }  // namespace varno
 
