@@ -1,9 +1,12 @@
 #include "model/hour_tables.h"
 
+#if !defined(__EMSCRIPTEN__)
 #include <sys/mman.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -26,6 +29,36 @@ HourTable MouldIndex;
 
 bool DeclineApplied[ClassCount + 1] = {};
 
+#if defined(__EMSCRIPTEN__)
+
+void SizeHourTables(int rows) {
+  HourTable* const tables[] = {&HumidityRatio, &CritHumidity,  &DryHours,
+                               &WetHours,      &DeclineFactor, &MouldIndex};
+  for (HourTable* table : tables) {
+    std::free(table->cells_);
+    table->cells_ = nullptr;
+  }
+  // One block per table: six pieces find room more easily than one six
+  // times their size (and no single block may pass 2 GiB there).
+  const std::size_t cells = static_cast<std::size_t>(std::clamp(rows, 1, MaxHours)) * ClassCount;
+  for (HourTable* table : tables) {
+    table->cells_ = static_cast<float*>(std::calloc(cells, sizeof(float)));
+    if (table->cells_ == nullptr) {
+      for (HourTable* t : tables) {
+        std::free(t->cells_);
+        t->cells_ = nullptr;
+      }
+      throw std::bad_alloc();
+    }
+  }
+}
+
+void ReserveHourTables() {
+  if (HumidityRatio.cells_ == nullptr) SizeHourTables(MaxHours);
+}
+
+#else
+
 void ReserveHourTables() {
   HourTable* const tables[] = {&HumidityRatio, &CritHumidity,  &DryHours,
                                &WetHours,      &DeclineFactor, &MouldIndex};
@@ -44,6 +77,8 @@ void ReserveHourTables() {
     cells += HourTable::kCells;
   }
 }
+
+#endif
 
 void ResetModelStorage(int used_rows) {
   const int rows = std::clamp(used_rows, 0, MaxHours);

@@ -48,6 +48,7 @@ class HourTable {
 
  private:
   friend void ReserveHourTables();
+  friend void SizeHourTables(int rows);
   float* Cells() {
     if (cells_ == nullptr) [[unlikely]]
       ReserveHourTables();
