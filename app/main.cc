@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "model/model_state.h"
 #include "shell/progress_line.h"
 #include "shell/startup.h"
 #include "window/application.h"
@@ -39,21 +40,23 @@ int main(int argc, char** argv) {
   char* qt_argv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallback_name, nullptr};
   int qt_argc = 1;
 
-  // The whole computation runs before any window exists.
-  if (const auto failure = RunStartupComputation()) {
+  // The whole computation runs before any window exists, into the
+  // program's one model state, which outlives the application and its form.
+  ModelState state;
+  if (const auto failure = RunStartupComputation(state)) {
     PrintStartupFailure(*failure);
     if (with_window) {
       ShowStartupFailureBox(qt_argc, qt_argv, QString::fromStdString(failure->box_text));
     }
     return kStartupFailureExitCode;
   }
-  if (!with_window) return FinishHeadless();
+  if (!with_window) return FinishHeadless(state);
 
   TApplication application(qt_argc, qt_argv);
   Application = &application;
   Application->Initialize();
   Application->MainFormOnTaskBar = true;
-  Application->CreateForm(Form1);
+  Application->CreateForm(Form1, state);
   // The chart is filled and the file written (or the failure reported):
   // the line goes before the window shows.
   ProgramProgressLine().Finish();

@@ -1,6 +1,7 @@
 // varno built without its window: computes the mould index from the hourly
 // climate in "Inputm.txt" and writes it to "Outputm.txt", as the windowed
 // program does when there is no display.
+#include "model/model_state.h"
 #include "shell/progress_line.h"
 #include "shell/startup.h"
 
@@ -8,9 +9,11 @@ int main() {
   using namespace varno;
   PrepareStartup();
   StartProgramProgressLine();
-  if (const auto failure = RunStartupComputation()) {
+  // The program's one model state: filled by the stages, read by the writer.
+  ModelState state;
+  if (const auto failure = RunStartupComputation(state)) {
     PrintStartupFailure(*failure);
     return kStartupFailureExitCode;
   }
-  return FinishHeadless();
+  return FinishHeadless(state);
 }

@@ -15,7 +15,7 @@
 #include "io/climate_reader.h"
 #include "io/number_reader.h"
 #include "model/hour_tables.h"
-#include "model/hour_tables_internal.h"
+#include "model/model_state.h"
 
 namespace varno {
 namespace {
@@ -77,15 +77,16 @@ void BM_ClimateParser(benchmark::State& state) {
   }
   constexpr std::size_t kBlock = 1 << 20;
   for (auto _ : state) {
-    ResetModelStorage(0);
-    Temperature.reserve(static_cast<std::size_t>(state.range(0)) + 1);
-    RelHumidity.reserve(static_cast<std::size_t>(state.range(0)) + 1);
-    ClimateParser parser(DecimalSeparator::FullStop());
+    ModelState model;  // the reader needs no tables
+    model.Temperature.reserve(static_cast<std::size_t>(state.range(0)) + 1);
+    model.RelHumidity.reserve(static_cast<std::size_t>(state.range(0)) + 1);
+    ClimateParser parser(model.Temperature, model.RelHumidity, model.HourCount,
+                         DecimalSeparator::FullStop());
     for (std::size_t at = 0; at < text.size(); at += kBlock) {
       parser.Feed(text.data() + at, std::min(kBlock, text.size() - at));
     }
     parser.Finish();
-    benchmark::DoNotOptimize(HourCount);
+    benchmark::DoNotOptimize(model.HourCount);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
   state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -1,15 +1,18 @@
-// The five mould-model stages (critical humidity, humidity ratio, dry count,
+// The mould-model stages (critical humidity, humidity ratio, dry count,
 // wet count with its decline and reset, mould index), each alone and chained, at
 // 1M and 10M hours of a synthetic climate: a seasonal and a daily cycle of
 // temperature and humidity, humid spells of one to six days, dry weeks in
 // between (so that declines and resets happen), values rounded to 0.1 °C
 // and 0.001 as in a climate file. Deterministic.
 //
-// Each stage's inputs are computed once before it is timed, and the stage
-// runs once untimed first, so the first touch of its table's pages is not
-// counted.
+// The stages are the computing ones of the pipeline's table (kStages in
+// shell/pipeline.h), each benchmark named after its stage. Each stage's
+// inputs are computed once before it is timed, and the stage runs once
+// untimed first, so the first touch of its table's pages is not counted.
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +20,9 @@
 #include "examples/synthetic_climate.h"
 #include "model/hour_tables.h"
 #include "model/iso_tables.h"
+#include "model/model_state.h"
 #include "shell/pipeline.h"
+#include "shell/progress_line.h"
 
 namespace varno {
 namespace {
@@ -26,57 +31,70 @@ float Rounded(double value, double unit) {
   return static_cast<float>(std::nearbyint(value / unit) * unit);
 }
 
-// Fills Temperature and RelHumidity with MaxHours hours, once per process,
-// at the resolution of real records (0.1 degrees, 0.001 humidity).
-void MakeClimate() {
+// The state the stages run on, made once per process: its tables reserved,
+// its constant tables stored, and Temperature and RelHumidity filled with
+// MaxHours hours at the resolution of real records (0.1 degrees, 0.001
+// humidity).
+ModelState& Model() {
+  static ModelState model;
   static bool made = false;
-  if (made) return;
+  if (made) return model;
   made = true;
+  model.ReserveHourTables();
+  InitTables(model.IsoTemp, model.IsoHumidity, model.ClassHours);
   SyntheticClimate climate(7);
-  Temperature.assign(MaxHours + 1, 0.0f);
-  RelHumidity.assign(MaxHours + 1, 0.0f);
+  model.Temperature.assign(MaxHours + 1, 0.0f);
+  model.RelHumidity.assign(MaxHours + 1, 0.0f);
   for (int i = 1; i <= MaxHours; ++i) {
     const auto [temperature, humidity] = climate.Next();
-    Temperature[static_cast<std::size_t>(i)] = Rounded(temperature, 0.1);
-    RelHumidity[static_cast<std::size_t>(i)] = Rounded(humidity, 0.001);
+    model.Temperature[static_cast<std::size_t>(i)] = Rounded(temperature, 0.1);
+    model.RelHumidity[static_cast<std::size_t>(i)] = Rounded(humidity, 0.001);
   }
+  return model;
 }
 
-// The five model stages: the pipeline after InitTables and ReadClimate.
-const Stage* const kStages = kPipelineStages + 2;
-constexpr int kModelStageCount = kStageCount - 2;
+// The model stages: the computing stages of the pipeline, in its order.
+std::vector<const StageEntry*> ModelStages() {
+  std::vector<const StageEntry*> stages;
+  for (const StageEntry& stage : kStages) {
+    if (stage.phase == ProgressPhase::kComputing) stages.push_back(&stage);
+  }
+  return stages;
+}
 
-// Stages first..last (0-based, inclusive) timed over `hours` hours.
-void RunStages(benchmark::State& state, int first, int last) {
+// Model stages first..last (0-based, inclusive) timed over range(0) hours.
+void RunStages(benchmark::State& state, std::size_t first, std::size_t last) {
   SetModelFloatingPoint();
-  InitTables();
-  MakeClimate();
-  HourCount = static_cast<int>(state.range(0));
+  ModelState& model = Model();
+  model.HourCount = static_cast<int>(state.range(0));
+  const std::vector<const StageEntry*> stages = ModelStages();
   const StageContext context;
-  for (int s = 0; s <= last; ++s) kStages[s](context);  // inputs, and a first touch
+  for (std::size_t s = 0; s <= last; ++s) stages[s]->op(model, context);  // inputs, a first touch
   for (auto _ : state) {
-    for (int s = first; s <= last; ++s) kStages[s](context);
+    for (std::size_t s = first; s <= last; ++s) stages[s]->op(model, context);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));  // hours per second
 }
 
-void BM_ComputeCritHumidity(benchmark::State& state) { RunStages(state, 0, 0); }
-void BM_ComputeHumidityRatio(benchmark::State& state) { RunStages(state, 1, 1); }
-void BM_CountDryHours(benchmark::State& state) { RunStages(state, 2, 2); }
-void BM_AccumulateWetHours(benchmark::State& state) { RunStages(state, 3, 3); }
-void BM_ComputeMouldIndex(benchmark::State& state) { RunStages(state, 4, 4); }
-void BM_AllFiveStages(benchmark::State& state) { RunStages(state, 0, kModelStageCount - 1); }
-
-#define VARNO_STAGE_BENCHMARK(name) \
-  BENCHMARK(name)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)
-
-VARNO_STAGE_BENCHMARK(BM_ComputeCritHumidity);
-VARNO_STAGE_BENCHMARK(BM_ComputeHumidityRatio);
-VARNO_STAGE_BENCHMARK(BM_CountDryHours);
-VARNO_STAGE_BENCHMARK(BM_AccumulateWetHours);
-VARNO_STAGE_BENCHMARK(BM_ComputeMouldIndex);
-VARNO_STAGE_BENCHMARK(BM_AllFiveStages);
+// BM_<stage> for each model stage alone, then BM_AllModelStages chained, at
+// 1M and 10M hours.
+[[maybe_unused]] const bool kRegistered = [] {
+  const std::vector<const StageEntry*> stages = ModelStages();
+  std::vector<benchmark::internal::Benchmark*> benchmarks;
+  for (std::size_t s = 0; s < stages.size(); ++s) {
+    benchmarks.push_back(
+        benchmark::RegisterBenchmark(("BM_" + std::string(stages[s]->name)).c_str(),
+                                     [s](benchmark::State& state) { RunStages(state, s, s); }));
+  }
+  benchmarks.push_back(benchmark::RegisterBenchmark(
+      "BM_AllModelStages",
+      [last = stages.size() - 1](benchmark::State& state) { RunStages(state, 0, last); }));
+  for (benchmark::internal::Benchmark* b : benchmarks) {
+    b->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
 
 }  // namespace
 }  // namespace varno

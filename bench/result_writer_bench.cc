@@ -19,8 +19,8 @@
 #include "io/result_writer.h"
 #include "io/result_writer_internal.h"
 #include "model/hour_tables.h"
-#include "model/hour_tables_internal.h"
 #include "model/iso_tables.h"
+#include "model/model_state.h"
 
 namespace varno {
 namespace {
@@ -137,13 +137,14 @@ void WriteResultsWith(benchmark::State& state, const ResultWriterPlan& plan,
   const std::vector<float> values =
       state.range(1) == 0 ? MouldSeries(hours)
                           : RandomFloats(static_cast<std::size_t>(hours) * ClassCount);
-  ResetModelStorage(hours);
+  ModelState model;
+  model.ReserveHourTables();
   for (int hour = 1; hour <= hours; ++hour) {
     for (int c = 1; c <= ClassCount; ++c) {
-      MouldIndex[hour][c] = values[static_cast<std::size_t>((hour - 1) * ClassCount + c - 1)];
+      model.MouldIndex[hour][c] = values[static_cast<std::size_t>((hour - 1) * ClassCount + c - 1)];
     }
   }
-  HourCount = hours;
+  model.HourCount = hours;
 
   namespace fs = std::filesystem;
   std::string folder = (fs::temp_directory_path() / "varno-bench-XXXXXX").string();
@@ -159,14 +160,13 @@ void WriteResultsWith(benchmark::State& state, const ResultWriterPlan& plan,
       fs::remove(kResultFileName);
       state.ResumeTiming();
     }
-    WriteResults(plan);
+    WriteResults(model.MouldIndex, model.HourCount, plan);
   }
   state.SetBytesProcessed(state.iterations() *
                           static_cast<std::int64_t>(fs::file_size(kResultFileName)));
   state.SetItemsProcessed(state.iterations() * hours * ClassCount);
   fs::current_path(previous);
   fs::remove_all(folder);
-  ResetModelStorage(hours);
 }
 
 ResultWriterPlan OneThread() {

@@ -17,7 +17,7 @@
 #include "fuzz/fuzz_check.h"
 #include "io/climate_reader.h"
 #include "model/hour_tables.h"
-#include "model/hour_tables_internal.h"
+#include "model/model_state.h"
 #include "tests/testing/reference_climate.h"
 
 namespace {
@@ -46,11 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const varno::testing::ReferenceOutcome expected = varno::testing::ReferenceRead(bytes, separator);
 
-  varno::ResetModelStorage(0);
+  // A new state for each input (the reader needs no tables).
+  varno::ModelState model;
   std::string message;
   int hour = 0;
   try {
-    varno::ClimateParser parser(separator);
+    varno::ClimateParser parser(model.Temperature, model.RelHumidity, model.HourCount, separator);
     bool more = true;
     std::size_t at = 0;
     while (more && at < bytes.size()) {
@@ -71,12 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Check(message == expected.message);
   Check(hour == expected.hour);
-  Check(varno::HourCount == expected.hour_count);
-  Check(varno::Temperature.size() == expected.temperature.size());
-  Check(varno::RelHumidity.size() == expected.humidity.size());
-  Check(std::equal(varno::Temperature.begin(), varno::Temperature.end(),
-                   expected.temperature.begin(), SameBits));
-  Check(std::equal(varno::RelHumidity.begin(), varno::RelHumidity.end(), expected.humidity.begin(),
+  Check(model.HourCount == expected.hour_count);
+  Check(model.Temperature.size() == expected.temperature.size());
+  Check(model.RelHumidity.size() == expected.humidity.size());
+  Check(std::equal(model.Temperature.begin(), model.Temperature.end(), expected.temperature.begin(),
+                   SameBits));
+  Check(std::equal(model.RelHumidity.begin(), model.RelHumidity.end(), expected.humidity.begin(),
                    SameBits));
   return 0;
 }

@@ -15,6 +15,7 @@ constexpr std::size_t kBlockSize = 1 << 20;
 }  // namespace
 
 void ReadClimateBuffer(const char* data, std::size_t size, const DecimalSeparator& separator,
+                       HumoOutput& Temperature, HumoOutput& RelHumidity, std::int32_t& HourCount,
                        const ReadProgress& progress) {
   // As ReadClimate: two bytes at least per record, so the series never move.
   const std::size_t room = std::min<std::size_t>(size / 2 + 2, MaxHours + 1u);
@@ -29,7 +30,7 @@ void ReadClimateBuffer(const char* data, std::size_t size, const DecimalSeparato
     };
     progress(position);
   }
-  ClimateParser parser(separator, records);
+  ClimateParser parser(Temperature, RelHumidity, HourCount, separator, records);
   bool more = true;
   for (std::size_t at = 0; more && at < size; at += kBlockSize) {
     const std::size_t n = std::min(kBlockSize, size - at);

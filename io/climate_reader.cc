@@ -119,15 +119,15 @@ void ClimateParser::StartRecord() {
   ++record_;
   // Element 0 comes with the first record; then one element per record.
   const auto size = static_cast<std::size_t>(record_) + 1;
-  if (Temperature.size() + 1 == size) {
-    Temperature.push_back(0.0f);
+  if (temperature_.size() + 1 == size) {
+    temperature_.push_back(0.0f);
   } else {
-    Temperature.resize(size);
+    temperature_.resize(size);
   }
-  if (RelHumidity.size() + 1 == size) {
-    RelHumidity.push_back(0.0f);
+  if (rel_humidity_.size() + 1 == size) {
+    rel_humidity_.push_back(0.0f);
   } else {
-    RelHumidity.resize(size);
+    rel_humidity_.resize(size);
   }
   field2_.clear();
   field3_.clear();
@@ -135,11 +135,11 @@ void ClimateParser::StartRecord() {
 
 void ClimateParser::StoreRecord(std::string_view field2, std::string_view field3) {
   const auto at = static_cast<std::size_t>(record_);
-  Temperature[at] = ConvertField(field2, separator_, record_, memo_);
+  temperature_[at] = ConvertField(field2, separator_, record_, memo_);
   float humidity = ConvertField(field3, separator_, record_, memo_);
   if (humidity > 1.0f) humidity = 1.0f;
-  RelHumidity[at] = humidity;
-  HourCount = record_;
+  rel_humidity_[at] = humidity;
+  hour_count_ = record_;
   if (record_ % kReportEvery == 0 && progress_) progress_(record_);
 }
 
@@ -243,7 +243,8 @@ void ClimateParser::Finish() {
   if (state_ != State::kLineStart && state_ != State::kEnded) EndRecord();
 }
 
-void ReadClimate(const ReadProgress& progress) {
+void ReadClimate(HumoOutput& Temperature, HumoOutput& RelHumidity, std::int32_t& HourCount,
+                 const ReadProgress& progress) {
   InputFile file;
   file.Open(kClimateFileName);
   // Every record takes at least two bytes (a character and its line end),
@@ -262,7 +263,7 @@ void ReadClimate(const ReadProgress& progress) {
     };
     progress(position);
   }
-  ClimateParser parser(UserDecimalSeparator(), records);
+  ClimateParser parser(Temperature, RelHumidity, HourCount, UserDecimalSeparator(), records);
   const auto block = std::make_unique<char[]>(kBlockSize);
   for (;;) {
     const std::size_t n = file.Read(block.get(), kBlockSize);

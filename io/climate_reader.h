@@ -1,5 +1,5 @@
-// Reading the hourly climate record "Inputm.txt" into Temperature,
-// RelHumidity and HourCount. One record per line; field 2 is the air
+// Reading the hourly climate record "Inputm.txt" into the model's Temperature,
+// RelHumidity and HourCount (model/model_state.h). One record per line; field 2 is the air
 // temperature, field 3 the relative humidity as a fraction, fields are cut
 // at tabs, and 0x1A at the start of a line ends the data.
 #ifndef VARNO_IO_CLIMATE_READER_H_
@@ -14,6 +14,7 @@
 
 #include "io/decimal_separator.h"
 #include "io/field_memo.h"
+#include "model/hour_tables.h"
 
 namespace varno {
 
@@ -34,18 +35,29 @@ struct ReadPosition {
 using ReadProgress = std::function<void(const ReadPosition& position)>;
 
 // The pipeline stage: reads "Inputm.txt" (kClimateFileName) from the working
-// directory with the user's decimal separator (UserDecimalSeparator()).
-// Raises EInOutError, EConvertError, EOverflow or ECapacityError
-// (io/file_errors.h); a failure that belongs to one record carries its number as
-// Hour(). `progress`, when given, hears how far the record has got.
-void ReadClimate(const ReadProgress& progress = {});
+// directory with the user's decimal separator (UserDecimalSeparator()) into
+// Temperature[1..n] and RelHumidity[1..n] (element 0 set to 0; both left
+// empty for a file without records) and sets HourCount to n, record by
+// record. Raises EInOutError, EConvertError, EOverflow or ECapacityError
+// (io/file_errors.h); a failure that belongs to one record carries its
+// number as Hour(), with the records before it stored. `progress`, when
+// given, hears how far the record has got.
+// REQUIRES: the series empty and HourCount 0 (as a new state has them).
+void ReadClimate(HumoOutput& Temperature, HumoOutput& RelHumidity, std::int32_t& HourCount,
+                 const ReadProgress& progress = {});
 
 // Cuts a stream of bytes, fed in blocks of any size, into records and stores
-// them in the model's series as they complete.
+// them in the given series and hour count as they complete.
 class ClimateParser {
  public:
-  explicit ClimateParser(const DecimalSeparator& separator, RecordProgress progress = {})
-      : separator_(separator), progress_(std::move(progress)) {}
+  // The three must outlive the parser.
+  ClimateParser(HumoOutput& Temperature, HumoOutput& RelHumidity, std::int32_t& HourCount,
+                const DecimalSeparator& separator, RecordProgress progress = {})
+      : temperature_(Temperature),
+        rel_humidity_(RelHumidity),
+        hour_count_(HourCount),
+        separator_(separator),
+        progress_(std::move(progress)) {}
 
   // Consumes a block; returns false once the end-of-data mark was met, after
   // which nothing more is looked at.
@@ -61,6 +73,9 @@ class ClimateParser {
   void StoreRecord(std::string_view field2, std::string_view field3);
   const char* ReadWholeLine(const char* p, const char* end);
 
+  HumoOutput& temperature_;
+  HumoOutput& rel_humidity_;
+  std::int32_t& hour_count_;
   DecimalSeparator separator_;
   RecordProgress progress_;
   State state_ = State::kLineStart;

@@ -6,19 +6,19 @@ namespace varno {
 
 std::string EInOutError::InOutMessage(int error_code) {
   switch (error_code) {
-    case 2:
+    case in_out_code::kFileNotFound:
       return "The specified file was not found";
-    case 3:
+    case in_out_code::kPathNotFound:
       return "The system cannot find the path specified";
-    case 4:
+    case in_out_code::kTooManyOpenFiles:
       return "Too many open files";
-    case 5:
+    case in_out_code::kAccessDenied:
       return "File access denied";
-    case 100:
+    case in_out_code::kReadBeyondEndOfFile:
       return "Read beyond end of file";
-    case 101:
+    case in_out_code::kDiskFull:
       return "Disk full";
-    case 106:
+    case in_out_code::kInvalidNumericInput:
       return "Invalid numeric input";
     default:
       return "I/O error " + std::to_string(error_code);

@@ -10,6 +10,22 @@
 
 namespace varno {
 
+// The error codes that the program names. The operating system's, which the
+// file layer maps errno values to (ErrorCodeFromErrno, io/text_file.h), and
+// the runtime's own from 100 up. Any other code is an errno passed on as it
+// is. The comments give each code's message (InOutMessage).
+namespace in_out_code {
+inline constexpr int kFileNotFound = 2;           // "The specified file was not found"
+inline constexpr int kPathNotFound = 3;           // "The system cannot find the path specified"
+inline constexpr int kTooManyOpenFiles = 4;       // "Too many open files"
+inline constexpr int kAccessDenied = 5;           // "File access denied"
+inline constexpr int kSharingViolation = 32;      // "I/O error 32"
+inline constexpr int kNoSpaceOnDisk = 112;        // "I/O error 112"
+inline constexpr int kReadBeyondEndOfFile = 100;  // "Read beyond end of file"
+inline constexpr int kDiskFull = 101;             // "Disk full"
+inline constexpr int kInvalidNumericInput = 106;  // "Invalid numeric input"
+}  // namespace in_out_code
+
 // An input/output failure with the operating system's code (or one of the
 // runtime's own codes from 100 up); the message follows from the code.
 class EInOutError : public Error {
@@ -21,7 +37,8 @@ class EInOutError : public Error {
       : Error(std::move(message)), error_code_(error_code) {}
   int ErrorCode() const { return error_code_; }
 
-  // "The specified file was not found" for 2, ... "I/O error %d" otherwise.
+  // The message of a code named in in_out_code, "I/O error <code>" for any
+  // other.
   static std::string InOutMessage(int error_code);
 
  private:

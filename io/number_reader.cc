@@ -8,7 +8,6 @@
 
 #include "base/errors.h"
 #include "base/extended.h"
-#include "io/number_reader_internal.h"
 #include "io/powers_of_ten.h"
 
 namespace varno {

@@ -23,10 +23,12 @@
 #define VARNO_IO_NUMBER_READER_H_
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 #include "base/extended.h"
 #include "io/decimal_separator.h"
-#include "io/number_reader_internal.h"
+#include "io/powers_of_ten.h"
 
 namespace varno {
 
@@ -41,6 +43,67 @@ struct NumberResult {
   const char* ptr;  // on success, the end of the text (last or its NUL)
   NumberError error;
 };
+
+// The two roads of ExtendedFromChars, here because it is inline; not for
+// callers (the tests hold the roads to each other).
+namespace number_reader_internal {
+
+// The whole grammar: blanks, exponents, long mantissas.
+NumberResult ReadGeneral(const char* first, const char* last, long double& value,
+                         const DecimalSeparator& separator);
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether the text from p holds the separator. A separator with a NUL in it
+// never matches here: the general grammar would end the text at that NUL.
+inline bool StartsWithSeparator(const char* p, const char* end, const DecimalSeparator& separator) {
+  if (end - p < separator.size) return false;
+  for (int i = 0; i < separator.size; ++i) {
+    if (p[i] != separator.bytes[i] || p[i] == '\0') return false;
+  }
+  return true;
+}
+
+// The shape nearly every field has: an optional sign, then digits with at
+// most one separator and at most 19 digits in all, and nothing else. Up to 19
+// digits the accumulated integer stays below 2^64, so it is exact, and the
+// scaling is the single division by 10^(fraction digits) that the general
+// rule comes down to; the operations, and so the value, are the same. Returns
+// false, with `value` untouched, for any other text (including a valid one).
+inline bool ReadPlainDecimal(const char* p, const char* const end,
+                             const DecimalSeparator& separator, long double& value) {
+  // Leading blanks belong to the general grammar.
+  if (p == end || *p == ' ') return false;
+  bool negative = false;
+  if (*p == '+' || *p == '-') {
+    negative = *p == '-';
+    ++p;
+  }
+  std::uint64_t integer = 0;  // may wrap on long texts, which are refused below
+  const char* const integer_start = p;
+  while (p < end && IsDigit(*p)) integer = integer * 10 + static_cast<unsigned>(*p++ - '0');
+  std::ptrdiff_t digits = p - integer_start;
+  std::ptrdiff_t fraction_digits = 0;
+  bool read_any = digits != 0;
+  if (StartsWithSeparator(p, end, separator)) {
+    p += separator.size;
+    read_any = true;
+    const char* const fraction_start = p;
+    while (p < end && IsDigit(*p)) integer = integer * 10 + static_cast<unsigned>(*p++ - '0');
+    fraction_digits = p - fraction_start;
+    digits += fraction_digits;
+  }
+  if (p != end || !read_any || digits > 19) return false;
+  long double result = static_cast<long double>(integer);
+  if (fraction_digits != 0) result /= kTenPow1[fraction_digits];
+  value = negative ? -result : result;
+  return true;
+}
+
+// Raises EOverflow(hour), out of line: StoreSingle stays small.
+[[noreturn]] void ThrowStoreOverflow(int hour);
+
+}  // namespace number_reader_internal
 
 // Reads [first, last) (bytes in the locale's character set); sets `value`
 // only on success.

@@ -75,7 +75,7 @@ struct LastField {
 class BlockWriter {
  public:
   // Allocates the buffers; nothing else yet.
-  BlockWriter(std::int32_t hours, const ResultWriterPlan& plan);
+  BlockWriter(const HourTable& MouldIndex, std::int32_t hours, const ResultWriterPlan& plan);
   BlockWriter(const BlockWriter&) = delete;
   BlockWriter& operator=(const BlockWriter&) = delete;
   ~BlockWriter() { StopWorker(); }
@@ -104,6 +104,7 @@ class BlockWriter {
   std::size_t FormatBlock(int block) const;
   void Work();
 
+  const HourTable& mould_index_;
   const std::int32_t hours_;
   const int rows_per_block_;
   const int block_count_;
@@ -126,8 +127,10 @@ class BlockWriter {
   std::thread worker_;
 };
 
-BlockWriter::BlockWriter(std::int32_t hours, const ResultWriterPlan& plan)
-    : hours_(std::max<std::int32_t>(hours, 0)),
+BlockWriter::BlockWriter(const HourTable& MouldIndex, std::int32_t hours,
+                         const ResultWriterPlan& plan)
+    : mould_index_(MouldIndex),
+      hours_(std::max<std::int32_t>(hours, 0)),
       rows_per_block_(std::min(plan.rows_per_block > 0 ? plan.rows_per_block : kDefaultRowsPerBlock,
                                std::max<std::int32_t>(hours_, 1))),
       block_count_(
@@ -171,7 +174,7 @@ std::size_t BlockWriter::FormatBlock(int block) const {
   for (LastField& field : last_field) field = zero_field_;
   for (auto hour = static_cast<std::int32_t>(first); hour <= last; ++hour) {
     out = PutHour(out, static_cast<std::uint32_t>(hour));
-    const float* row = MouldIndex.RowData(hour);
+    const float* row = mould_index_.RowData(hour);
     for (int c = 0; c < ClassCount; ++c) {
       const auto bits = std::bit_cast<std::uint32_t>(row[c]);
       if (bits != last_field[c].bits) {
@@ -252,11 +255,14 @@ void BlockWriter::WriteAll(const ResultBlockSink& put, const WriteProgress& prog
 
 }  // namespace
 
-void WriteResults(const WriteProgress& progress) { WriteResults(ResultWriterPlan{}, progress); }
+void WriteResults(const HourTable& MouldIndex, int HourCount, const WriteProgress& progress) {
+  WriteResults(MouldIndex, HourCount, ResultWriterPlan{}, progress);
+}
 
-void WriteResults(const ResultWriterPlan& plan, const WriteProgress& progress) {
+void WriteResults(const HourTable& MouldIndex, int HourCount, const ResultWriterPlan& plan,
+                  const WriteProgress& progress) {
   // Memory and the thread first: failing to get them leaves the file alone.
-  BlockWriter blocks(HourCount, plan);
+  BlockWriter blocks(MouldIndex, HourCount, plan);
   blocks.StartWorker(plan.second_thread);
 
   OutputFile file;
@@ -276,17 +282,18 @@ void WriteResults(const ResultWriterPlan& plan, const WriteProgress& progress) {
   file.Close();
 }
 
-void WriteResultBlocks(const ResultBlockSink& put, const WriteProgress& progress) {
-  WriteResultBlocks(ResultWriterPlan{}, put, progress);
+void WriteResultBlocks(const HourTable& MouldIndex, int HourCount, const ResultBlockSink& put,
+                       const WriteProgress& progress) {
+  WriteResultBlocks(MouldIndex, HourCount, ResultWriterPlan{}, put, progress);
 }
 
-void WriteResultBlocks(const ResultWriterPlan& plan, const ResultBlockSink& put,
-                       const WriteProgress& progress) {
+void WriteResultBlocks(const HourTable& MouldIndex, int HourCount, const ResultWriterPlan& plan,
+                       const ResultBlockSink& put, const WriteProgress& progress) {
   // The calling thread alone: `put` is the caller's and may touch what only
   // that thread may (in the browser there is no other thread anyway).
   ResultWriterPlan alone = plan;
   alone.second_thread = false;  // one buffer is all a single thread needs
-  BlockWriter blocks(HourCount, alone);
+  BlockWriter blocks(MouldIndex, HourCount, alone);
   blocks.WriteAll(put, progress);
 }
 

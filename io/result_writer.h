@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <functional>
 
+#include "model/hour_tables.h"
+
 namespace varno {
 
 // Told, after each block reached the file, how many blocks have been
@@ -24,7 +26,9 @@ using WriteProgress = std::function<void(int blocks_written, int block_count)>;
 // while it writes. The buffers and the thread are in place before the file
 // is opened, and no thread outlives the call, whether it returns or raises.
 // `progress`, when given, hears of each block written.
-void WriteResults(const WriteProgress& progress = {});
+// REQUIRES: MouldIndex reserved; rows 1..HourCount stay as they are until the
+// call returns.
+void WriteResults(const HourTable& MouldIndex, int HourCount, const WriteProgress& progress = {});
 
 // Receives the bytes of one block of whole lines; they stay valid until it
 // returns.
@@ -33,7 +37,9 @@ using ResultBlockSink = std::function<void(const char* data, std::size_t size)>;
 // The same bytes as WriteResults writes to "Outputm.txt", handed to `put`
 // block by block in order instead of written to a file (for the page in the
 // browser). All on the calling thread; whatever `put` raises ends it.
-void WriteResultBlocks(const ResultBlockSink& put, const WriteProgress& progress = {});
+// REQUIRES: as WriteResults.
+void WriteResultBlocks(const HourTable& MouldIndex, int HourCount, const ResultBlockSink& put,
+                       const WriteProgress& progress = {});
 
 }  // namespace varno
 

@@ -18,12 +18,13 @@ struct ResultWriterPlan {
   void (*before_block)(int block) = nullptr;
 };
 
-// WriteResults(progress) is WriteResults(ResultWriterPlan{}, progress).
-void WriteResults(const ResultWriterPlan& plan, const WriteProgress& progress = {});
-// WriteResultBlocks(put, progress) likewise; the plan's second thread is
-// never used there.
-void WriteResultBlocks(const ResultWriterPlan& plan, const ResultBlockSink& put,
-                       const WriteProgress& progress = {});
+// WriteResults(MouldIndex, HourCount, progress) is this with
+// ResultWriterPlan{}.
+void WriteResults(const HourTable& MouldIndex, int HourCount, const ResultWriterPlan& plan,
+                  const WriteProgress& progress = {});
+// WriteResultBlocks likewise; the plan's second thread is never used there.
+void WriteResultBlocks(const HourTable& MouldIndex, int HourCount, const ResultWriterPlan& plan,
+                       const ResultBlockSink& put, const WriteProgress& progress = {});
 
 }  // namespace varno
 

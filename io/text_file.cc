@@ -15,24 +15,24 @@ namespace varno {
 int ErrorCodeFromErrno(int err) {
   switch (err) {
     case ENOENT:
-      return 2;
+      return in_out_code::kFileNotFound;
     case ENOTDIR:
-      return 3;
+      return in_out_code::kPathNotFound;
     case EMFILE:
     case ENFILE:
-      return 4;
+      return in_out_code::kTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
-      return 5;
+      return in_out_code::kAccessDenied;
     case EWOULDBLOCK:
-      return 32;
+      return in_out_code::kSharingViolation;
     case ENOSPC:
 #if defined(EDQUOT) && EDQUOT != ENOSPC
     case EDQUOT:
 #endif
-      return 112;
+      return in_out_code::kNoSpaceOnDisk;
     default:
       return err;
   }

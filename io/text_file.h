@@ -11,9 +11,10 @@
 
 namespace varno {
 
-// Maps an errno value to the runtime's error code: ENOENT 2, ENOTDIR 3,
-// EMFILE/ENFILE 4, EACCES/EPERM/EROFS/EISDIR 5, EWOULDBLOCK 32 (sharing
-// violation), ENOSPC/EDQUOT 112; any other errno is passed on as it is.
+// Maps an errno value to the runtime's error code (io/file_errors.h): ENOENT
+// kFileNotFound, ENOTDIR kPathNotFound, EMFILE/ENFILE kTooManyOpenFiles,
+// EACCES/EPERM/EROFS/EISDIR kAccessDenied, EWOULDBLOCK kSharingViolation,
+// ENOSPC/EDQUOT kNoSpaceOnDisk; any other errno is passed on as it is.
 int ErrorCodeFromErrno(int err);
 
 // The failure for an errno: the mapped code with its text; an errno passed

@@ -28,7 +28,7 @@ struct Isopleth {
   float level[IsoPoints + 1];  // hum[k] / 100 in extended, rounded to float
 };
 
-Isopleth LoadIsopleth(int c) {
+Isopleth LoadIsopleth(const IsoTable& IsoTemp, const IsoTable& IsoHumidity, int c) {
   Isopleth iso{};
   for (int k = 1; k <= IsoPoints; ++k) {
     iso.temp[k] = IsoTemp[c][k];
@@ -72,7 +72,7 @@ inline IsoplethPoint Interpolate(const Isopleth& iso, float t) {
 // distinct temperatures (0.1 °C steps), so most hours copy their row from
 // here instead of interpolating again; the entries hold exactly what the
 // interpolation gave, so no value changes. Static: the stage allocates
-// nothing, and it empties the memo at its start.
+// nothing, and it empties the memo at its start (so one call at a time).
 class CritMemo {
  public:
   void Clear() { std::fill(std::begin(key_), std::end(key_), kEmpty); }
@@ -105,17 +105,19 @@ CritMemo memo;
 
 }  // namespace
 
-IsoplethPoint InterpolateIsopleth(int c, float temperature) {
+IsoplethPoint InterpolateIsopleth(const IsoTable& IsoTemp, const IsoTable& IsoHumidity, int c,
+                                  float temperature) {
   assert(c >= 1 && c <= ClassCount);
-  return Interpolate<true>(LoadIsopleth(c), temperature);
+  return Interpolate<true>(LoadIsopleth(IsoTemp, IsoHumidity, c), temperature);
 }
 
-void ComputeCritHumidity() {
-  const int hours = RowsToProcess();
+void ComputeCritHumidity(const HumoOutput& Temperature, const IsoTable& IsoTemp,
+                         const IsoTable& IsoHumidity, int HourCount, HourTable& CritHumidity) {
+  const int hours = RowsToProcess(HourCount);
   if (hours <= 0) return;
   assert(Temperature.size() > static_cast<std::size_t>(hours));
   Isopleth iso[ClassCount];
-  for (int c = 1; c <= ClassCount; ++c) iso[c - 1] = LoadIsopleth(c);
+  for (int c = 1; c <= ClassCount; ++c) iso[c - 1] = LoadIsopleth(IsoTemp, IsoHumidity, c);
 
   memo.Clear();
   const float* temperature = Temperature.data();
@@ -135,19 +137,21 @@ void ComputeCritHumidity() {
   }
 }
 
-void ComputeHumidityRatio() {
-  const int hours = RowsToProcess();
+void ComputeHumidityRatio(const HumoOutput& RelHumidity, const HourTable& CritHumidity,
+                          int HourCount, HourTable& HumidityRatio) {
+  const int hours = RowsToProcess(HourCount);
   if (hours <= 0) return;
   assert(RelHumidity.size() > static_cast<std::size_t>(hours));
   const float* humidity = RelHumidity.data();
   // The model divides in extended and rounds to float; the float division
   // gives the same bits (base/extended.h).
-  StoreQuotients(HumidityRatio, hours, [humidity](int i, int rows, float* n_room, float*) {
-    for (int row = 0; row < rows; ++row) {
-      std::fill_n(n_room + row * ClassCount, ClassCount, humidity[i + row]);
-    }
-    return Operands{n_room, CritHumidity.RowData(i)};
-  });
+  StoreQuotients(HumidityRatio, hours,
+                 [humidity, &CritHumidity](int i, int rows, float* n_room, float*) {
+                   for (int row = 0; row < rows; ++row) {
+                     std::fill_n(n_room + row * ClassCount, ClassCount, humidity[i + row]);
+                   }
+                   return Operands{n_room, CritHumidity.RowData(i)};
+                 });
 }
 
 }  // namespace varno

@@ -6,25 +6,32 @@
 #ifndef VARNO_MODEL_CRIT_HUMIDITY_H_
 #define VARNO_MODEL_CRIT_HUMIDITY_H_
 
+#include "model/hour_tables.h"
+#include "model/iso_tables.h"
+
 namespace varno {
 
-// Reads HourCount, Temperature[1..HourCount], IsoTemp and IsoHumidity; writes
+// Reads Temperature[1..HourCount], IsoTemp and IsoHumidity; writes
 // CritHumidity rows 1..HourCount (all six classes) and nothing else; writes
 // nothing when HourCount is 0. A temperature below -100 °C gets the value of
 // the first breakpoint (1.01); one above the last breakpoint of its class's
 // row (102 °C for classes 1-4, 101 °C for classes 5-6) gets the row's plateau
 // value IsoHumidity[c][8] / 100. Raises EInvalidOp(hour) for a temperature
-// that is not a number.
-// REQUIRES: InitTables() has run; Temperature.size() > HourCount.
-void ComputeCritHumidity();
+// that is not a number. Keeps a memo of its own while it runs: one call at a
+// time in a process.
+// REQUIRES: InitTables has filled IsoTemp and IsoHumidity;
+// Temperature.size() > HourCount; CritHumidity reserved.
+void ComputeCritHumidity(const HumoOutput& Temperature, const IsoTable& IsoTemp,
+                         const IsoTable& IsoHumidity, int HourCount, HourTable& CritHumidity);
 
-// Reads HourCount, RelHumidity[1..HourCount] and CritHumidity; writes
-// HumidityRatio rows 1..HourCount and nothing else; nothing when HourCount
-// is 0. A quotient that is not finite is never stored: it raises
-// EOverflow(hour) (EZeroDivide / EInvalidOp for x / 0 and 0 / 0 or NaN), and
-// rows before that hour (and classes before it in that row) keep their values.
-// REQUIRES: RelHumidity.size() > HourCount.
-void ComputeHumidityRatio();
+// Reads RelHumidity[1..HourCount] and CritHumidity; writes HumidityRatio
+// rows 1..HourCount and nothing else; nothing when HourCount is 0. A
+// quotient that is not finite is never stored: it raises EOverflow(hour)
+// (EZeroDivide / EInvalidOp for x / 0 and 0 / 0 or NaN), and rows before
+// that hour (and classes before it in that row) keep their values.
+// REQUIRES: RelHumidity.size() > HourCount; both tables reserved.
+void ComputeHumidityRatio(const HumoOutput& RelHumidity, const HourTable& CritHumidity,
+                          int HourCount, HourTable& HumidityRatio);
 
 }  // namespace varno
 

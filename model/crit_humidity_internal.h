@@ -4,19 +4,22 @@
 #ifndef VARNO_MODEL_CRIT_HUMIDITY_INTERNAL_H_
 #define VARNO_MODEL_CRIT_HUMIDITY_INTERNAL_H_
 
+#include "model/iso_tables.h"
+
 namespace varno {
 
 // One cell of ComputeCritHumidity: the isopleth of class c
 // (1..6) at `temperature`. `k` is where the breakpoint search stopped (1..8),
 // `r` the segment fraction rounded to double (0 when no segment is
 // interpolated: k == 1, or the temperature lies above the row), `crit` the
-// value ComputeCritHumidity stores. Reads IsoTemp and IsoHumidity.
+// value ComputeCritHumidity stores with these tables.
 struct IsoplethPoint {
   int k;
   double r;
   float crit;
 };
-IsoplethPoint InterpolateIsopleth(int c, float temperature);
+IsoplethPoint InterpolateIsopleth(const IsoTable& IsoTemp, const IsoTable& IsoHumidity, int c,
+                                  float temperature);
 
 }  // namespace varno
 

@@ -2,10 +2,6 @@
 
 namespace varno {
 
-float IsoTemp[ClassCount + 1][IsoPoints + 1];
-float IsoHumidity[ClassCount + 1][IsoPoints + 1];
-std::int32_t ClassHours[ClassCount + 1];
-
 namespace {
 
 constexpr float kIsoTemp[ClassCount][IsoPoints] = {
@@ -21,7 +17,7 @@ constexpr float kIsoHumidity[ClassCount][IsoPoints] = {
 
 }  // namespace
 
-void InitTables() {
+void InitTables(IsoTable& IsoTemp, IsoTable& IsoHumidity, ClassTable& ClassHours) {
   for (int c = 1; c <= ClassCount; ++c) {
     for (int k = 1; k <= IsoPoints; ++k) {
       IsoTemp[c][k] = kIsoTemp[c - 1][k - 1];

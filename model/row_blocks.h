@@ -13,7 +13,7 @@
 namespace varno {
 
 // The rows a stage processes: 1 to HourCount, never beyond the tables.
-inline int RowsToProcess() { return std::min(HourCount, MaxHours); }
+inline int RowsToProcess(int HourCount) { return std::min(HourCount, MaxHours); }
 
 // Stages that divide whole blocks of rows at once (a form the compiler
 // vectorises) take this many rows per block.

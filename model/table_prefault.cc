@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
+#include <stdexcept>
 #include <system_error>
 
 #include "model/hour_tables.h"
@@ -21,11 +23,6 @@ namespace {
 // stop is heard quickly and the stages find the first rows ready early.
 constexpr int kStepRows = 65536;
 
-// The tables the stages fill densely, in the order the stages fill them.
-// DeclineFactor is written only at decline hours and stays sparse.
-HourTable* const kDenseTables[] = {&CritHumidity, &HumidityRatio, &DryHours, &WetHours,
-                                   &MouldIndex};
-
 // Populates the whole pages that rows first..last of `table` lie in.
 bool Populate(HourTable& table, int first, int last) {
   static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
@@ -36,12 +33,17 @@ bool Populate(HourTable& table, int first, int last) {
 
 }  // namespace
 
-TablePrefaulter::TablePrefaulter() {
+TablePrefaulter::TablePrefaulter(ModelState& state)
+    : state_(state),
+      tables_{&state.CritHumidity, &state.HumidityRatio, &state.DryHours, &state.WetHours,
+              &state.MouldIndex} {
   try {
     thread_ = std::thread([this] { Run(); });
   } catch (const std::system_error&) {
     // No thread to be had (a process limit): the stages fault in their own
     // pages, as they would without this.
+  } catch (const std::bad_alloc&) {
+    // No memory for the thread's bookkeeping: likewise.
   }
 }
 
@@ -56,6 +58,7 @@ TablePrefaulter::~TablePrefaulter() {
 }
 
 void TablePrefaulter::Reach(int rows) {
+  if (!state_.HourTablesReserved()) throw std::logic_error("the hour tables are not reserved");
   {
     std::lock_guard<std::mutex> lock(mutex_);
     reached_ = std::min(std::max(reached_, rows), MaxHours);
@@ -73,7 +76,7 @@ void TablePrefaulter::Run() {
       if (stop_) return;
       target = std::min(reached_, done + kStepRows);
     }
-    for (HourTable* table : kDenseTables) {
+    for (HourTable* table : tables_) {
       // A kernel that cannot populate: leave the faults to the stages.
       if (!Populate(*table, done + 1, target)) return;
     }

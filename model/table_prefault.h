@@ -1,5 +1,5 @@
-// Faulting in the pages of the hour tables on a second thread, ahead of the
-// stages that write them, so that the kernel's zeroing of fresh memory runs
+// Faulting in the pages of a state's hour tables on a second thread, ahead of
+// the stages that write them, so that the kernel's zeroing of fresh memory runs
 // beside the reading of the climate file instead of in front of every stage.
 // Only rows the record has reached are touched, and no value changes: pages
 // are populated by the kernel (MADV_POPULATE_WRITE), never written here.
@@ -10,22 +10,34 @@
 #include <mutex>
 #include <thread>
 
+#include "model/model_state.h"
+
 namespace varno {
 
 class TablePrefaulter {
  public:
-  // Starts the thread; without a thread or kernel support it does nothing.
-  TablePrefaulter();
+  // Starts the thread for the tables of `state`, which must outlive it;
+  // without a thread or kernel support it does nothing. The thread touches no
+  // table until it is told of rows (Reach), so it may start before the tables
+  // are reserved.
+  explicit TablePrefaulter(ModelState& state);
   // Stops the thread, whatever it still has to do, and waits for it.
   ~TablePrefaulter();
   TablePrefaulter(const TablePrefaulter&) = delete;
   TablePrefaulter& operator=(const TablePrefaulter&) = delete;
 
   // Rows 1..rows will be written by the stages.
+  // REQUIRES: the state's tables reserved (raises std::logic_error
+  // otherwise): the thread reads them from here on.
   void Reach(int rows);
 
  private:
   void Run();
+
+  const ModelState& state_;
+  // The tables the stages fill densely, in the order the stages fill them.
+  // DeclineFactor is written only at decline hours and stays sparse.
+  HourTable* const tables_[5];
 
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -77,7 +77,7 @@ void ZeroRow1(HourTable& table) {
 // to double after it (not a double addition: for double results the double
 // rounding is not innocuous, see base/extended.h), rows in ascending order;
 // then the sum divided by 168 in extended and rounded to float.
-float WindowMean(int i, int c) {
+float WindowMean(const HourTable& HumidityRatio, int i, int c) {
   const int first = i - DeclineHours + 1;
   assert(first >= 1);
   double sum = 0;
@@ -109,6 +109,12 @@ float WindowMean(int i, int c) {
   return true;
 }
 
+// What the decline reads and writes besides the counts.
+struct DeclineTables {
+  const HourTable& HumidityRatio;
+  HourTable& DeclineFactor;
+};
+
 // The count and flag of one class after the reset and the decline, and
 // whether they went without a fault.
 struct Declined {
@@ -120,18 +126,19 @@ struct Declined {
 // The reset and the decline of hour i, class c (0-based), for a count w > 0 and a dry
 // count above 168 at which one of them does something. On a fault, which is
 // recorded, w is the count as it stood before the failed operation.
-Declined ResetAndDecline(int i, int c, float dry, float w, bool applied, ClassFaults& faults) {
+Declined ResetAndDecline(const DeclineTables& tables, int i, int c, float dry, float w,
+                         bool applied, ClassFaults& faults) {
   if (dry > ResetHours) {  // the reset
     w = 0;
     applied = false;
   }
   if (applied) return {w, applied, true};
-  const float f = WindowMean(i, c + 1);  // the decline
+  const float f = WindowMean(tables.HumidityRatio, i, c + 1);  // the decline
   if (!std::isfinite(f)) {
     faults.Result(c, i, f);
     return {w, applied, false};
   }
-  DeclineFactor[i][c + 1] = f;
+  tables.DeclineFactor[i][c + 1] = f;
   // The product of two floats is exact in extended, so this is rounded
   // once, as the float product is (base/extended.h).
   const float declined = w * f;
@@ -148,8 +155,9 @@ Declined ResetAndDecline(int i, int c, float dry, float w, bool applied, ClassFa
 // DeclineApplied[c]. False on a fault, with WetHours[i][c] as the operations
 // before it left it (nothing stored for a NaN ratio, whose comparison is
 // the fault).
-[[gnu::always_inline]] inline bool WetStep(int i, int c, float x, float dry, float& wet,
-                                           bool& applied, float* out, ClassFaults& faults) {
+[[gnu::always_inline]] inline bool WetStep(const DeclineTables& tables, int i, int c, float x,
+                                           float dry, float& wet, bool& applied, float* out,
+                                           ClassFaults& faults) {
   float w = wet;
   // The wet hour. w + 1 in extended rounded to float is the float sum
   // (base/extended.h); it cannot overflow.
@@ -165,7 +173,7 @@ Declined ResetAndDecline(int i, int c, float dry, float w, bool applied, ClassFa
   // neither does anything.
   bool ok = true;
   if (dry > DeclineHours && w > 0 && (!applied || dry > ResetHours)) {
-    const Declined d = ResetAndDecline(i, c, dry, w, applied, faults);
+    const Declined d = ResetAndDecline(tables, i, c, dry, w, applied, faults);
     w = d.w;
     applied = d.applied;
     ok = d.ok;
@@ -177,9 +185,9 @@ Declined ResetAndDecline(int i, int c, float dry, float w, bool applied, ClassFa
 
 }  // namespace
 
-void CountDryHours() {
+void CountDryHours(const HourTable& HumidityRatio, int HourCount, HourTable& DryHours) {
   ZeroRow1(DryHours);
-  const int hours = RowsToProcess();
+  const int hours = RowsToProcess(HourCount);
   ClassFaults faults;
   float dry[ClassCount] = {};  // DryHours[i - 1][c]
   int i = 2;
@@ -201,10 +209,13 @@ void CountDryHours() {
   faults.RaiseIfAny();
 }
 
-void AccumulateWetHours() {
+void AccumulateWetHours(const HourTable& HumidityRatio, const HourTable& DryHours, int HourCount,
+                        HourTable& WetHours, HourTable& DeclineFactor,
+                        DeclineFlags& DeclineApplied) {
   std::fill(std::begin(DeclineApplied), std::end(DeclineApplied), false);
   ZeroRow1(WetHours);
-  const int hours = RowsToProcess();
+  const int hours = RowsToProcess(HourCount);
+  const DeclineTables tables{HumidityRatio, DeclineFactor};
   ClassFaults faults;
   float wet[ClassCount] = {};     // WetHours[i - 1][c]
   bool applied[ClassCount] = {};  // DeclineApplied[c]
@@ -215,7 +226,7 @@ void AccumulateWetHours() {
     float* out = WetHours.RowData(i);
     VARNO_UNROLL_CLASSES
     for (int c = 0; c < ClassCount && ok; ++c) {
-      ok = WetStep(i, c, ratio[c], dry[c], wet[c], applied[c], out, faults);
+      ok = WetStep(tables, i, c, ratio[c], dry[c], wet[c], applied[c], out, faults);
     }
   }
   float later_wet[ClassCount];
@@ -227,7 +238,9 @@ void AccumulateWetHours() {
     const float* dry = DryHours.RowData(i);
     float* out = WetHours.RowData(i);
     for (int c = 0; c < faults.Running(); ++c) {
-      if (!WetStep(i, c, ratio[c], dry[c], later_wet[c], later_applied[c], out, faults)) break;
+      if (!WetStep(tables, i, c, ratio[c], dry[c], later_wet[c], later_applied[c], out, faults)) {
+        break;
+      }
     }
   }
   // The flags as the class-by-class order leaves them: classes above a
@@ -238,8 +251,9 @@ void AccumulateWetHours() {
   faults.RaiseIfAny();
 }
 
-void ComputeMouldIndex() {
-  const int hours = RowsToProcess();
+void ComputeMouldIndex(const HourTable& WetHours, const ClassTable& ClassHours, int HourCount,
+                       HourTable& MouldIndex) {
+  const int hours = RowsToProcess(HourCount);
   if (hours <= 0) return;
   // The divisors as floats: exact, every class duration being below 2^24.
   // The model divides in extended and rounds to float; the float division
@@ -250,7 +264,7 @@ void ComputeMouldIndex() {
     assert(d >= -(1 << 24) && d <= (1 << 24));
     divisor[j] = static_cast<float>(d);
   }
-  StoreQuotients(MouldIndex, hours, [&divisor](int i, int, float*, float*) {
+  StoreQuotients(MouldIndex, hours, [&divisor, &WetHours](int i, int, float*, float*) {
     return Operands{WetHours.RowData(i), divisor};
   });
 }

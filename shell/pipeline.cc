@@ -1,9 +1,11 @@
 #include "shell/pipeline.h"
 
+#include <cstdint>
+
 #include "io/climate_reader.h"
 #include "model/crit_humidity.h"
-#include "model/hour_tables.h"
 #include "model/iso_tables.h"
+#include "model/model_state.h"
 #include "model/table_prefault.h"
 #include "model/wet_hours.h"
 #include "shell/progress_line.h"
@@ -12,49 +14,86 @@ namespace varno {
 
 namespace {
 
-// A model stage, which needs nothing but the storage.
-template <void (*kStage)()>
-void ModelStage(const StageContext&) {
-  kStage();
+// Each stage with the parts of the state it reads and fills. The failure
+// report names the operation by its code address, so each stage has a
+// function of its own.
+
+void ReserveHourTablesStage(ModelState& s, const StageContext&) { s.ReserveHourTables(); }
+
+void InitTablesStage(ModelState& s, const StageContext&) {
+  InitTables(s.IsoTemp, s.IsoHumidity, s.ClassHours);
 }
 
-void ReadClimateStage(const StageContext& context) { ReadClimate(context.progress); }
+void ReadClimateStage(ModelState& s, const StageContext& context) {
+  ReadClimate(s.Temperature, s.RelHumidity, s.HourCount, context.progress);
+}
+
+void ComputeCritHumidityStage(ModelState& s, const StageContext&) {
+  ComputeCritHumidity(s.Temperature, s.IsoTemp, s.IsoHumidity, s.HourCount, s.CritHumidity);
+}
+
+void ComputeHumidityRatioStage(ModelState& s, const StageContext&) {
+  ComputeHumidityRatio(s.RelHumidity, s.CritHumidity, s.HourCount, s.HumidityRatio);
+}
+
+void CountDryHoursStage(ModelState& s, const StageContext&) {
+  CountDryHours(s.HumidityRatio, s.HourCount, s.DryHours);
+}
+
+void AccumulateWetHoursStage(ModelState& s, const StageContext&) {
+  AccumulateWetHours(s.HumidityRatio, s.DryHours, s.HourCount, s.WetHours, s.DeclineFactor,
+                     s.DeclineApplied);
+}
+
+void ComputeMouldIndexStage(ModelState& s, const StageContext&) {
+  ComputeMouldIndex(s.WetHours, s.ClassHours, s.HourCount, s.MouldIndex);
+}
 
 }  // namespace
 
-void ReserveTables(const StageContext&) { ReserveHourTables(); }
-
-const Stage kPipelineStages[kStageCount] = {
-    ModelStage<InitTables>,           ReadClimateStage,          ModelStage<ComputeCritHumidity>,
-    ModelStage<ComputeHumidityRatio>, ModelStage<CountDryHours>, ModelStage<AccumulateWetHours>,
-    ModelStage<ComputeMouldIndex>};
+const StageEntry kStages[kStageCount] = {
+    {"ReserveHourTables", ReserveHourTablesStage, ProgressPhase::kNone},
+    {"InitTables", InitTablesStage, ProgressPhase::kReading},
+    {"ReadClimate", ReadClimateStage, ProgressPhase::kReading},
+    {"ComputeCritHumidity", ComputeCritHumidityStage, ProgressPhase::kComputing},
+    {"ComputeHumidityRatio", ComputeHumidityRatioStage, ProgressPhase::kComputing},
+    {"CountDryHours", CountDryHoursStage, ProgressPhase::kComputing},
+    {"AccumulateWetHours", AccumulateWetHoursStage, ProgressPhase::kComputing},
+    {"ComputeMouldIndex", ComputeMouldIndexStage, ProgressPhase::kComputing},
+};
 
 namespace {
 
-// The stages before the model's: making the tables and reading the climate.
-constexpr int kReadingStages = 2;
+int ComputingStages() {
+  int count = 0;
+  for (const StageEntry& stage : kStages) count += stage.phase == ProgressPhase::kComputing;
+  return count;
+}
 
-// Tells the program's progress line which stage is about to run: reading
-// for the first ones, then computing, by model stages done.
-void ReportStage(int stage) {
+// Tells the program's progress line which stage is about to run: its phase,
+// and for the computing stages how many of them are done. The reading
+// stage's own reports fill in how far the reading has got.
+void ReportStage(const StageEntry& stage, int computing_done, int computing_stages) {
   ProgressLine& line = ProgramProgressLine();
-  if (stage < kReadingStages) {
-    line.Report(ProgressPhase::kReading, 0, 0);
-  } else {
-    line.Report(ProgressPhase::kComputing, stage - kReadingStages, kStageCount - kReadingStages);
+  switch (stage.phase) {
+    case ProgressPhase::kNone:
+      return;
+    case ProgressPhase::kComputing:
+      line.Report(stage.phase, computing_done, computing_stages);
+      return;
+    default:
+      line.Report(stage.phase, 0, 0);
+      return;
   }
 }
 
 }  // namespace
 
-void RunPipeline(Stage* failed_stage) {
-  // The tables first: a system that refuses their address space is reported
-  // like any failed stage, with nothing read or written yet.
-  if (failed_stage != nullptr) *failed_stage = ReserveTables;
-  ReserveTables(StageContext{});
+void RunPipeline(ModelState& state, const StageEntry** failed_stage) {
   // While the climate is read, a second thread faults in the table rows it
-  // reaches; it is stopped whichever way the stages end.
-  TablePrefaulter prefaulter;
+  // reaches; it touches nothing before the reader reports rows, which comes
+  // after the reservation, and it is stopped whichever way the stages end.
+  TablePrefaulter prefaulter(state);
   // The reader's position also drives the progress line: the bytes read out
   // of the file's size, or the hours read when its size is not known.
   const StageContext context{[&prefaulter](const ReadPosition& position) {
@@ -67,12 +106,15 @@ void RunPipeline(Stage* failed_stage) {
       ProgramProgressLine().Report(ProgressPhase::kReading, position.records, 0);
     }
   }};
-  for (int k = 0; k < kStageCount; ++k) {
-    if (failed_stage != nullptr) *failed_stage = kPipelineStages[k];
-    ReportStage(k);
-    kPipelineStages[k](context);
+  const int computing_stages = ComputingStages();
+  int computing_done = 0;
+  for (const StageEntry& stage : kStages) {
+    if (failed_stage != nullptr) *failed_stage = &stage;
+    ReportStage(stage, computing_done, computing_stages);
+    stage.op(state, context);
+    computing_done += stage.phase == ProgressPhase::kComputing;
   }
-  ReportStage(kStageCount);
+  ProgramProgressLine().Report(ProgressPhase::kComputing, computing_done, computing_stages);
   if (failed_stage != nullptr) *failed_stage = nullptr;
 }
 

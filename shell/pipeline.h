@@ -1,36 +1,46 @@
-// The start-up computation: the seven stages, each once, in this order.
+// The start-up computation: the stages in one table, each run once, in its
+// order, on the program's model state.
 #ifndef VARNO_SHELL_PIPELINE_H_
 #define VARNO_SHELL_PIPELINE_H_
 
 #include "io/climate_reader.h"
+#include "model/model_state.h"
+#include "shell/progress_line.h"
 
 namespace varno {
 
-// What a stage is given besides the model's storage: where the reading
-// stage reports how far the record has got.
+// What a stage is given besides the model state: where the reading stage
+// reports how far the record has got.
 struct StageContext {
   ReadProgress progress;
 };
-using Stage = void (*)(const StageContext& context);
+// A stage as the pipeline runs it: the model stage of the same name, handed
+// the members of the state it reads and fills.
+using Operation = void (*)(ModelState& state, const StageContext& context);
 
-inline constexpr int kStageCount = 7;
+struct StageEntry {
+  const char* name;  // the stage's own name, "ReadClimate"
+  Operation op;
+  // What the progress line says while it runs; kNone for the reservation,
+  // which comes before anything is read (and whose failure belongs to no
+  // file).
+  ProgressPhase phase;
+};
 
-// InitTables, ReadClimate, ComputeCritHumidity, ComputeHumidityRatio,
-// CountDryHours, AccumulateWetHours, ComputeMouldIndex.
-extern const Stage kPipelineStages[kStageCount];
+inline constexpr int kStageCount = 8;
 
-// Reserves the hour tables (ReserveHourTables in model/hour_tables.h): what
-// RunPipeline does before the stages. Raises std::bad_alloc when the system
-// refuses them.
-void ReserveTables(const StageContext& context);
+// ReserveHourTables (phase kNone); InitTables and ReadClimate (kReading);
+// ComputeCritHumidity, ComputeHumidityRatio, CountDryHours,
+// AccumulateWetHours and ComputeMouldIndex (kComputing).
+extern const StageEntry kStages[kStageCount];
 
-// Reserves the tables (ReserveTables), then runs the stages in order, with a
-// table prefaulter (model/table_prefault.h) told of the reader's progress,
-// and the program's progress line (shell/progress_line.h) told of the reading
-// and of each stage;
-// the first failure leaves it at once, with *failed_stage (when given)
-// naming the stage it came from, or ReserveTables.
-void RunPipeline(Stage* failed_stage = nullptr);
+// Runs the stages of kStages in order on `state`, with a table prefaulter
+// (model/table_prefault.h) told of the reader's progress, and the program's
+// progress line (shell/progress_line.h) told of the reading and of each
+// computing stage; the first failure leaves it at once, with *failed_stage
+// (when given) pointing at the entry it came from (nullptr after success).
+// REQUIRES: `state` new (nothing reserved, nothing read).
+void RunPipeline(ModelState& state, const StageEntry** failed_stage = nullptr);
 
 }  // namespace varno
 

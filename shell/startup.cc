@@ -18,7 +18,7 @@
 #include "io/file_format.h"
 #include "io/locale_text.h"
 #include "io/result_writer.h"
-#include "model/hour_tables.h"
+#include "model/model_state.h"
 #include "shell/pipeline.h"
 #include "shell/progress_line.h"
 
@@ -31,12 +31,14 @@ bool EnvironmentSet(const char* name) {
   return value != nullptr && value[0] != '\0';
 }
 
-// The place of the failure in the program: the offset of the failing stage
-// within the executable image, as eight upper-case hexadecimal digits.
-std::string RuntimeErrorText(Stage stage) {
-  std::uintptr_t address = reinterpret_cast<std::uintptr_t>(stage);
+// The place of the failure in the program: the offset of the failing stage's
+// operation within the executable image, as eight upper-case hexadecimal
+// digits.
+std::string RuntimeErrorText(const StageEntry* stage) {
+  const Operation op = stage != nullptr ? stage->op : nullptr;
+  std::uintptr_t address = reinterpret_cast<std::uintptr_t>(op);
   Dl_info info;
-  if (stage != nullptr && dladdr(reinterpret_cast<void*>(stage), &info) != 0 &&
+  if (op != nullptr && dladdr(reinterpret_cast<void*>(op), &info) != 0 &&
       info.dli_fbase != nullptr) {
     address -= reinterpret_cast<std::uintptr_t>(info.dli_fbase);
   }
@@ -65,11 +67,11 @@ std::string FailureMessage(const std::exception& e) {
   return e.what();
 }
 
-std::optional<StartupFailure> RunStartupComputation() {
-  Stage stage = nullptr;
+std::optional<StartupFailure> RunStartupComputation(ModelState& state) {
+  const StageEntry* stage = nullptr;
   std::string cause;
   try {
-    RunPipeline(&stage);
+    RunPipeline(state, &stage);
     return std::nullopt;
   } catch (const ECapacityError& e) {
     // Its message names the file itself.
@@ -80,14 +82,15 @@ std::optional<StartupFailure> RunStartupComputation() {
     cause = std::string(kClimateFileName) +
             (e.Hour() > 0 ? ":" + std::to_string(e.Hour()) + ": " : ": ") + e.Message();
   } catch (const std::exception& e) {
-    // A refused reservation of the hour tables belongs to no file.
-    cause =
-        (stage == ReserveTables ? "" : std::string(kClimateFileName) + ": ") + FailureMessage(e);
+    // A stage without a phase (the reservation of the hour tables) comes
+    // before anything is read: its failure belongs to no file.
+    const bool before_reading = stage != nullptr && stage->phase == ProgressPhase::kNone;
+    cause = (before_reading ? "" : std::string(kClimateFileName) + ": ") + FailureMessage(e);
   }
   // The model's end section runs before the report: the two series go, and
   // with them what memory they held, which the box may need.
-  HumoOutput().swap(Temperature);
-  HumoOutput().swap(RelHumidity);
+  HumoOutput().swap(state.Temperature);
+  HumoOutput().swap(state.RelHumidity);
   return StartupFailure{RuntimeErrorText(stage), cause};
 }
 
@@ -120,16 +123,17 @@ void PrintStartupFailure(const StartupFailure& failure) {
   PrintToStandardError(failure.cause);
 }
 
-void WriteResultsShowingProgress() {
+void WriteResultsShowingProgress(const ModelState& state) {
   ProgressLine& line = ProgramProgressLine();
   line.Report(ProgressPhase::kWriting, 0, 1);
-  WriteResults(
-      [&line](int written, int count) { line.Report(ProgressPhase::kWriting, written, count); });
+  WriteResults(state.MouldIndex, state.HourCount, [&line](int written, int count) {
+    line.Report(ProgressPhase::kWriting, written, count);
+  });
 }
 
-int FinishHeadless() {
+int FinishHeadless(const ModelState& state) {
   try {
-    WriteResultsShowingProgress();
+    WriteResultsShowingProgress(state);
     ProgramProgressLine().Finish();
     return 0;
   } catch (const std::exception& e) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/model_state.h"
+
 namespace varno {
 
 inline constexpr int kStartupFailureExitCode = 217;
@@ -28,8 +30,11 @@ struct StartupFailure {
   std::string cause;     // "Inputm.txt:3: 'abc' is not a valid ..." (UTF-8)
 };
 
-// Runs the pipeline; returns the report when a stage failed.
-std::optional<StartupFailure> RunStartupComputation();
+// Runs the pipeline (shell/pipeline.h) on `state`, the program's one model
+// state, which the caller owns and keeps for the window and the result file;
+// returns the report when a stage failed, after emptying the state's two
+// series. REQUIRES: `state` new.
+std::optional<StartupFailure> RunStartupComputation(ModelState& state);
 
 // Writes both lines of a start-up failure to standard error.
 void PrintStartupFailure(const StartupFailure& failure);
@@ -38,14 +43,14 @@ void PrintStartupFailure(const StartupFailure& failure);
 // exhausted allocation).
 std::string FailureMessage(const std::exception& e);
 
-// WriteResults (io/result_writer.h), with the program's progress line
-// (shell/progress_line.h) told of each block written.
-void WriteResultsShowingProgress();
+// WriteResults (io/result_writer.h) of the state's MouldIndex, with the
+// program's progress line (shell/progress_line.h) told of each block written.
+void WriteResultsShowingProgress(const ModelState& state);
 
 // Without a display: writes "Outputm.txt" (WriteResultsShowingProgress) and
 // finishes the progress line; returns the exit code (0, or 1 after printing
 // "Outputm.txt: <message>." to standard error).
-int FinishHeadless();
+int FinishHeadless(const ModelState& state);
 
 // The application title from the executable's path: the file name cut at
 // its first ".", every character after the first in lower case.

@@ -5,6 +5,8 @@
 
 #include <bit>
 #include <clocale>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,8 +15,7 @@
 #include "base/errors.h"
 #include "base/fpu.h"
 #include "io/file_format.h"
-#include "model/hour_tables.h"
-#include "model/hour_tables_internal.h"
+#include "model/model_state.h"
 #include "tests/testing/model_support.h"
 #include "tests/testing/test_support.h"
 
@@ -27,8 +28,8 @@ using testing::ScopedWorkingDirectory;
 using testing::TempDir;
 using testing::WriteFile;
 
-// What a reading left behind: the failure (or "no failure"), the hour count
-// and every stored value's bits.
+// What a reading left behind in a new state: the failure (or "no
+// failure"), the hour count and every stored value's bits.
 struct Reading {
   std::string failure;
   int hours;
@@ -36,15 +37,22 @@ struct Reading {
   bool operator==(const Reading&) const = default;
 };
 
-Reading Take(const std::function<void()>& read) {
-  ResetModelStorage(0);
-  Reading reading{FailureOf(read), HourCount, {}};
-  for (std::size_t i = 0; i < Temperature.size(); ++i) {
-    reading.bits.push_back(std::bit_cast<std::uint32_t>(Temperature[i]));
-    reading.bits.push_back(std::bit_cast<std::uint32_t>(RelHumidity[i]));
+Reading Take(const std::function<void(ModelState&)>& read) {
+  ModelState state;
+  Reading reading{FailureOf([&] { read(state); }), state.HourCount, {}};
+  for (std::size_t i = 0; i < state.Temperature.size(); ++i) {
+    reading.bits.push_back(std::bit_cast<std::uint32_t>(state.Temperature[i]));
+    reading.bits.push_back(std::bit_cast<std::uint32_t>(state.RelHumidity[i]));
   }
-  ResetModelStorage(0);
   return reading;
+}
+
+// The buffer read into a state with the given separator.
+void ReadInto(ModelState& s, const std::string& bytes,
+              const DecimalSeparator& separator = DecimalSeparator::FullStop(),
+              const ReadProgress& progress = {}) {
+  ReadClimateBuffer(bytes.data(), bytes.size(), separator, s.Temperature, s.RelHumidity,
+                    s.HourCount, progress);
 }
 
 class ClimateBufferTest : public ::testing::Test {
@@ -83,12 +91,11 @@ TEST_F(ClimateBufferTest, ReadsAsTheFileWithTheSameBytes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFile(dir_.File(kClimateFileName), c.bytes);
-    Reading from_file = Take([&] {
+    Reading from_file = Take([&](ModelState& s) {
       ScopedWorkingDirectory cwd(dir_.path());
-      ReadClimate();
+      ReadClimate(s.Temperature, s.RelHumidity, s.HourCount);
     });
-    Reading from_memory = Take(
-        [&] { ReadClimateBuffer(c.bytes.data(), c.bytes.size(), DecimalSeparator::FullStop()); });
+    Reading from_memory = Take([&](ModelState& s) { ReadInto(s, c.bytes); });
     EXPECT_EQ(from_memory.failure != "no failure", c.fails) << from_memory.failure;
     EXPECT_TRUE(from_memory == from_file) << from_memory.failure << " / " << from_file.failure;
   }
@@ -98,42 +105,38 @@ TEST_F(ClimateBufferTest, ReadsAsTheFileWithTheSameBytes) {
 // field as it was written.
 TEST_F(ClimateBufferTest, ABadNumberNamesItsRecordAndText) {
   const std::string bytes = "a\t1\t0.5\t\r\nb\t2\t0.5\t\r\nc\t-1.6x\t0.5\t\r\n";
-  ResetModelStorage(0);
+  ModelState state;
   try {
-    ReadClimateBuffer(bytes.data(), bytes.size(), DecimalSeparator::FullStop());
+    ReadInto(state, bytes);
     ADD_FAILURE() << "no failure";
   } catch (const Error& e) {
     EXPECT_EQ(e.Hour(), 3);
     EXPECT_EQ(e.Message(), "'-1.6x' is not a valid floating point value");
   }
-  ResetModelStorage(0);
+  EXPECT_EQ(state.HourCount, 2);
 }
 
 TEST_F(ClimateBufferTest, TheSeparatorIsTheCallers) {
   const std::string bytes = "a\t20,5\t0,75\t\n";
-  ResetModelStorage(0);
   DecimalSeparator comma;
   comma.bytes[0] = ',';
-  ReadClimateBuffer(bytes.data(), bytes.size(), comma);
-  ASSERT_EQ(HourCount, 1);
-  EXPECT_EQ(Temperature[1], 20.5f);
-  EXPECT_EQ(RelHumidity[1], 0.75f);
-  ResetModelStorage(0);
-  EXPECT_EQ(FailureOf([&] {
-              ReadClimateBuffer(bytes.data(), bytes.size(), DecimalSeparator::FullStop());
-            }),
+  ModelState state;
+  ReadInto(state, bytes, comma);
+  ASSERT_EQ(state.HourCount, 1);
+  EXPECT_EQ(state.Temperature[1], 20.5f);
+  EXPECT_EQ(state.RelHumidity[1], 0.75f);
+  ModelState other;
+  EXPECT_EQ(FailureOf([&] { ReadInto(other, bytes); }),
             "EConvertError: '20,5' is not a valid floating point value, hour 1");
-  ResetModelStorage(0);
 }
 
 // The start, every 65536 records, the end; the bytes in whole blocks.
 TEST_F(ClimateBufferTest, TellsItsPositionAsTheFileReaderDoes) {
   const std::string bytes = LongRecord();
   std::vector<ReadPosition> heard;
-  ResetModelStorage(0);
-  ReadClimateBuffer(bytes.data(), bytes.size(), DecimalSeparator::FullStop(),
-                    [&heard](const ReadPosition& at) { heard.push_back(at); });
-  ResetModelStorage(0);
+  ModelState state;
+  ReadInto(state, bytes, DecimalSeparator::FullStop(),
+           [&heard](const ReadPosition& at) { heard.push_back(at); });
   ASSERT_EQ(heard.size(), 3u);
   EXPECT_EQ(heard[0].records, 0);
   EXPECT_EQ(heard[0].bytes_read, 0u);

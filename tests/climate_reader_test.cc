@@ -23,7 +23,7 @@
 #include "io/locale_text.h"
 #include "io/number_reader.h"
 #include "model/hour_tables.h"
-#include "model/hour_tables_internal.h"
+#include "model/model_state.h"
 #include "tests/testing/model_support.h"
 #include "tests/testing/reference_climate.h"
 #include "tests/testing/test_support.h"
@@ -130,13 +130,12 @@ class ClimateReaderTest : public ::testing::Test {
   void SetUp() override {
     SetModelFloatingPoint();
     std::setlocale(LC_ALL, "C");
-    ResetModelStorage(0);
   }
-  void TearDown() override { ResetModelStorage(0); }
 
-  // Feeds the bytes in blocks of `block` bytes (0: all at once).
-  static void Parse(const std::string& bytes, std::size_t block) {
-    ClimateParser parser(DecimalSeparator::FullStop());
+  // Feeds the bytes into `state` in blocks of `block` bytes (0: all at once).
+  static void Parse(ModelState& state, const std::string& bytes, std::size_t block) {
+    ClimateParser parser(state.Temperature, state.RelHumidity, state.HourCount,
+                         DecimalSeparator::FullStop());
     const std::size_t step = block == 0 ? bytes.size() : block;
     for (std::size_t at = 0; at < bytes.size(); at += step) {
       if (!parser.Feed(bytes.data() + at, std::min(step, bytes.size() - at))) return;
@@ -144,36 +143,49 @@ class ClimateReaderTest : public ::testing::Test {
     parser.Finish();
   }
 
+  // Reads the case's bytes into a new state.
   static void Check(const Case& c, std::size_t block) {
     SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(block));
-    ResetModelStorage(0);
+    ModelState state;
     if (const auto* records = std::get_if<std::vector<Record>>(&c.expected)) {
-      ASSERT_NO_THROW(Parse(c.bytes, block));
-      ASSERT_EQ(HourCount, static_cast<int>(records->size()));
-      ASSERT_EQ(Temperature.size(), records->empty() ? 0 : records->size() + 1);
-      ASSERT_EQ(RelHumidity.size(), Temperature.size());
+      ASSERT_NO_THROW(Parse(state, c.bytes, block));
+      ASSERT_EQ(state.HourCount, static_cast<int>(records->size()));
+      ASSERT_EQ(state.Temperature.size(), records->empty() ? 0 : records->size() + 1);
+      ASSERT_EQ(state.RelHumidity.size(), state.Temperature.size());
       for (std::size_t i = 1; i <= records->size(); ++i) {
-        EXPECT_EQ(Temperature[i], (*records)[i - 1].temperature) << "record " << i;
-        EXPECT_EQ(RelHumidity[i], (*records)[i - 1].humidity) << "record " << i;
+        EXPECT_EQ(state.Temperature[i], (*records)[i - 1].temperature) << "record " << i;
+        EXPECT_EQ(state.RelHumidity[i], (*records)[i - 1].humidity) << "record " << i;
       }
       if (!records->empty()) {
-        EXPECT_EQ(Temperature[0], 0.0f);
-        EXPECT_EQ(RelHumidity[0], 0.0f);
+        EXPECT_EQ(state.Temperature[0], 0.0f);
+        EXPECT_EQ(state.RelHumidity[0], 0.0f);
       }
       return;
     }
     const auto& failure = std::get<Failure>(c.expected);
     try {
-      Parse(c.bytes, block);
+      Parse(state, c.bytes, block);
       ADD_FAILURE() << "no failure";
     } catch (const Error& e) {
       EXPECT_EQ(e.Message(), failure.message);
       EXPECT_EQ(e.Hour(), failure.hour);
     }
-    EXPECT_EQ(HourCount, failure.completed);
+    EXPECT_EQ(state.HourCount, failure.completed);
     // The failing record has already been given its (zero) elements.
-    EXPECT_EQ(Temperature.size(), static_cast<std::size_t>(failure.hour) + 1);
+    EXPECT_EQ(state.Temperature.size(), static_cast<std::size_t>(failure.hour) + 1);
   }
+
+  // The reading stage into the test's state.
+  void ReadClimate(const ReadProgress& progress = {}) {
+    varno::ReadClimate(Temperature, RelHumidity, HourCount, progress);
+  }
+
+  // A new state for each test (the reader needs no tables); its series and
+  // hour count under their own names.
+  ModelState state_;
+  std::int32_t& HourCount = state_.HourCount;
+  HumoOutput& Temperature = state_.Temperature;
+  HumoOutput& RelHumidity = state_.RelHumidity;
 };
 
 TEST_F(ClimateReaderTest, LinesFieldsAndEndOfData) {
@@ -187,7 +199,7 @@ TEST_F(ClimateReaderTest, BlockBoundariesChangeNothing) {
 }
 
 TEST_F(ClimateReaderTest, HumidityFailureKeepsTheStoredTemperature) {
-  EXPECT_EQ(FailureOf([] { Parse("a\t12.5\tx\t\n", 0); }),
+  EXPECT_EQ(FailureOf([&] { Parse(state_, "a\t12.5\tx\t\n", 0); }),
             "EConvertError: 'x' is not a valid floating point value, hour 1");
   ASSERT_EQ(Temperature.size(), 2u);
   EXPECT_EQ(Temperature[1], 12.5f);
@@ -197,11 +209,11 @@ TEST_F(ClimateReaderTest, HumidityFailureKeepsTheStoredTemperature) {
 
 TEST_F(ClimateReaderTest, MalformedBytesInAMessageBecomeReplacementCharacters) {
   std::setlocale(LC_ALL, "C.UTF-8");
-  EXPECT_EQ(FailureOf([] {
-              Parse(
-                  "a\t\xff"
-                  "1\xe2\x82\t1\t\n",
-                  0);
+  EXPECT_EQ(FailureOf([&] {
+              Parse(state_,
+                    "a\t\xff"
+                    "1\xe2\x82\t1\t\n",
+                    0);
             }),
             "EConvertError: '\xEF\xBF\xBD"
             "1\xEF\xBF\xBD\xEF\xBF\xBD' is not a valid floating point value, hour 1");
@@ -216,7 +228,7 @@ TEST_F(ClimateReaderTest, MoreRecordsThanTheTablesHoldAreRefused) {
     for (int k = 0; k < 100000; ++k) b += line;
     return b;
   }();
-  ClimateParser parser(DecimalSeparator::FullStop());
+  ClimateParser parser(Temperature, RelHumidity, HourCount, DecimalSeparator::FullStop());
   for (int k = 0; k < MaxHours / 100000; ++k) parser.Feed(block.data(), block.size());
   EXPECT_EQ(HourCount, MaxHours);
   EXPECT_NO_THROW(parser.Finish());
@@ -267,11 +279,11 @@ TEST_F(ClimateReaderTest, AgreesWithAPlainReadingOfTheRules) {
     // Whole, byte by byte, and in blocks of random sizes.
     for (int schedule = 0; schedule < 3; ++schedule) {
       SCOPED_TRACE("text " + std::to_string(k) + ", schedule " + std::to_string(schedule));
-      ResetModelStorage(0);
+      ModelState state;
       std::string message;
       int hour = 0;
       try {
-        ClimateParser parser(separator);
+        ClimateParser parser(state.Temperature, state.RelHumidity, state.HourCount, separator);
         bool more = true;
         for (std::size_t at = 0; more && at < bytes.size();) {
           const std::size_t step = schedule == 0   ? bytes.size()
@@ -288,17 +300,17 @@ TEST_F(ClimateReaderTest, AgreesWithAPlainReadingOfTheRules) {
       }
       ASSERT_EQ(message, expected.message);
       ASSERT_EQ(hour, expected.hour);
-      ASSERT_EQ(HourCount, expected.hour_count);
-      ASSERT_EQ(Temperature.size(), expected.temperature.size());
-      ASSERT_EQ(RelHumidity.size(), expected.humidity.size());
+      ASSERT_EQ(state.HourCount, expected.hour_count);
+      ASSERT_EQ(state.Temperature.size(), expected.temperature.size());
+      ASSERT_EQ(state.RelHumidity.size(), expected.humidity.size());
       // Bit for bit, so that -0 and 0 differ.
       const auto same_bits = [](float a, float b) {
         return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
       };
-      EXPECT_TRUE(std::equal(Temperature.begin(), Temperature.end(), expected.temperature.begin(),
-                             same_bits));
-      EXPECT_TRUE(
-          std::equal(RelHumidity.begin(), RelHumidity.end(), expected.humidity.begin(), same_bits));
+      EXPECT_TRUE(std::equal(state.Temperature.begin(), state.Temperature.end(),
+                             expected.temperature.begin(), same_bits));
+      EXPECT_TRUE(std::equal(state.RelHumidity.begin(), state.RelHumidity.end(),
+                             expected.humidity.begin(), same_bits));
     }
   }
 }

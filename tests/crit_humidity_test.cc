@@ -18,8 +18,8 @@
 #include "base/fpu.h"
 #include "model/crit_humidity_internal.h"
 #include "model/hour_tables.h"
-#include "model/hour_tables_internal.h"
 #include "model/iso_tables.h"
+#include "model/model_state.h"
 #include "tests/testing/model_support.h"
 
 namespace varno {
@@ -40,9 +40,20 @@ class CritHumidityTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetModelFloatingPoint();
-    InitTables();
+    state_.ReserveHourTables();
+    InitTables(IsoTemp, IsoHumidity, state_.ClassHours);
   }
-  void TearDown() override { ResetModelStorage(rows_used_); }
+
+  // The two stages and the interpolation on the test's state.
+  void ComputeCritHumidity() {
+    varno::ComputeCritHumidity(Temperature, IsoTemp, IsoHumidity, HourCount, CritHumidity);
+  }
+  void ComputeHumidityRatio() {
+    varno::ComputeHumidityRatio(RelHumidity, CritHumidity, HourCount, HumidityRatio);
+  }
+  IsoplethPoint InterpolateIsopleth(int c, float temperature) const {
+    return varno::InterpolateIsopleth(IsoTemp, IsoHumidity, c, temperature);
+  }
 
   // One hour per (temperature, humidity) pair, hours 1..n; runs both stages.
   void Run(const std::vector<float>& temperature, const std::vector<float>& humidity) {
@@ -57,9 +68,17 @@ class CritHumidityTest : public ::testing::Test {
     Temperature.insert(Temperature.end(), temperature.begin(), temperature.end());
     RelHumidity.insert(RelHumidity.end(), humidity.begin(), humidity.end());
     HourCount = static_cast<int>(temperature.size());
-    rows_used_ = std::max(rows_used_, HourCount + 1);
   }
-  int rows_used_ = 1;
+
+  // A new state for each test; its members under their own names.
+  ModelState state_;
+  std::int32_t& HourCount = state_.HourCount;
+  HumoOutput& Temperature = state_.Temperature;
+  HumoOutput& RelHumidity = state_.RelHumidity;
+  HourTable& CritHumidity = state_.CritHumidity;
+  HourTable& HumidityRatio = state_.HumidityRatio;
+  IsoTable& IsoTemp = state_.IsoTemp;
+  IsoTable& IsoHumidity = state_.IsoHumidity;
 };
 
 // --- 20, 5 and -2 °C in every class ----------------------------------------
@@ -301,7 +320,8 @@ TEST_F(CritHumidityTest, RatioTooLargeForFloatRaisesOverflowWithTheHour) {
   humidity[5] = -3e38f;
   SetInput(std::vector<float>(10, 20.0f), humidity);
   ComputeCritHumidity();
-  EXPECT_EQ(FailureOf(ComputeHumidityRatio), "EOverflow: Floating point overflow, hour 6");
+  EXPECT_EQ(FailureOf([&] { ComputeHumidityRatio(); }),
+            "EOverflow: Floating point overflow, hour 6");
   for (int c = 1; c <= ClassCount; ++c) {
     for (int i = 1; i <= 5; ++i) {
       EXPECT_EQ(Bits(HumidityRatio[i][c]), Bits(QuotientInExtended(0.5f, CritHumidity[i][c])))
@@ -329,17 +349,18 @@ TEST_F(CritHumidityTest, DivisionByZeroCriticalHumidity) {
   // but the division is guarded all the same.
   SetInput({20, 20}, {0.5f, 0.0f});
   CritHumidity[1][1] = 0.0f;
-  EXPECT_EQ(FailureOf(ComputeHumidityRatio),
+  EXPECT_EQ(FailureOf([&] { ComputeHumidityRatio(); }),
             "EZeroDivide: Floating point division by zero, hour 1");
   SetInput({20, 20}, {0.0f, 0.0f});
   CritHumidity[1][1] = 0.0f;
-  EXPECT_EQ(FailureOf(ComputeHumidityRatio),
+  EXPECT_EQ(FailureOf([&] { ComputeHumidityRatio(); }),
             "EInvalidOp: Invalid floating point operation, hour 1");
 }
 
 TEST_F(CritHumidityTest, NotANumberTemperatureIsAnInvalidOperation) {
   SetInput({20, std::numeric_limits<float>::quiet_NaN()}, {1, 1});
-  EXPECT_EQ(FailureOf(ComputeCritHumidity), "EInvalidOp: Invalid floating point operation, hour 2");
+  EXPECT_EQ(FailureOf([&] { ComputeCritHumidity(); }),
+            "EInvalidOp: Invalid floating point operation, hour 2");
   EXPECT_EQ(Bits(CritHumidity[1][1]), Bits(0.995625019f));
   EXPECT_TRUE(RowIsZero(CritHumidity, 2));
 }
@@ -349,7 +370,7 @@ TEST_F(CritHumidityTest, NotANumberTemperatureIsAnInvalidOperation) {
 // The interpolation evaluated in double precision instead of extended: this
 // gives the same bits for every temperature of the valid range given
 // with up to two decimals, which makes it an independent check there.
-float CritInDouble(int c, float t) {
+float CritInDouble(const IsoTable& IsoTemp, const IsoTable& IsoHumidity, int c, float t) {
   int k = 1;
   while (k < IsoPoints && t > IsoTemp[c][k]) ++k;
   const double upper_t = static_cast<double>(IsoTemp[c][k]);
@@ -369,7 +390,8 @@ TEST_F(CritHumidityTest, EveryHundredthOfADegreeFromMinus100To101) {
     const float t = Temperature[static_cast<std::size_t>(i)];
     for (int c = 1; c <= ClassCount; ++c) {
       const float crit = CritHumidity[i][c];
-      ASSERT_EQ(Bits(crit), Bits(CritInDouble(c, t))) << t << " °C, class " << c;
+      ASSERT_EQ(Bits(crit), Bits(CritInDouble(IsoTemp, IsoHumidity, c, t)))
+          << t << " °C, class " << c;
       ASSERT_EQ(Bits(crit), Bits(InterpolateIsopleth(c, t).crit)) << t << " °C, class " << c;
       ASSERT_GE(crit, 0.800000012f) << t;
       ASSERT_LE(crit, 1.00999999f) << t;

@@ -30,10 +30,15 @@ class InputFaultsTest : public ::testing::Test {
   std::string Input() const { return dir_.File(kClimateFileName); }
   std::string Output() const { return dir_.File(kResultFileName); }
 
-  // A start-up failure with the given cause, which leaves Outputm.txt as it was.
+  // A start-up failure with the given cause, which leaves Outputm.txt (in
+  // `dir`, by default the test's folder) as it was.
   void ExpectStartupFailure(const std::string& cause, const testing::RunResult& run) {
+    ExpectStartupFailure(cause, run, dir_);
+  }
+  static void ExpectStartupFailure(const std::string& cause, const testing::RunResult& run,
+                                   const TempDir& dir) {
     EXPECT_EQ(testing::StartupFailureCause(run), cause);
-    EXPECT_EQ(ReadFile(Output()), kEarlier);
+    EXPECT_EQ(ReadFile(dir.File(kResultFileName)), kEarlier);
   }
 
   TempDir dir_;
@@ -59,16 +64,22 @@ TEST_F(InputFaultsTest, UnusableFiles) {
 }
 
 TEST_F(InputFaultsTest, UnreadableFile) {
-  WriteFile(Input(), "a\t1\t0.5\t\n");
-  testing::Shell("chmod 000 '" + Input() + "'");
+  const char climate[] = "a\t1\t0.5\t\n";
   if (::geteuid() != 0) {
+    WriteFile(Input(), climate);
+    testing::Shell("chmod 000 '" + Input() + "'");
     ExpectStartupFailure("Inputm.txt: File access denied", RunVarno(dir_.path()));
     return;
   }
   // Root reads anything: run as an unprivileged user in a folder it may
-  // enter and write.
-  testing::Shell("chmod 0777 '" + dir_.path() + "' && chmod 0666 '" + Output() + "'");
-  ExpectStartupFailure("Inputm.txt: File access denied", RunVarno(dir_.path(), {}, 65534));
+  // reach, enter and write.
+  const TempDir shared(TempDir::Reach::kEveryUser);
+  WriteFile(shared.File(kClimateFileName), climate);
+  WriteFile(shared.File(kResultFileName), kEarlier);
+  testing::Shell("chmod 000 '" + shared.File(kClimateFileName) + "' && chmod 0777 '" +
+                 shared.path() + "' && chmod 0666 '" + shared.File(kResultFileName) + "'");
+  ExpectStartupFailure("Inputm.txt: File access denied", RunVarno(shared.path(), {}, 65534),
+                       shared);
 }
 
 TEST_F(InputFaultsTest, DamagedContents) {

@@ -4,6 +4,7 @@
 // wet_hours_test.cc.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -11,8 +12,8 @@
 #include "base/fpu.h"
 #include "io/file_format.h"
 #include "model/hour_tables.h"
-#include "model/hour_tables_internal.h"
 #include "model/iso_tables.h"
+#include "model/model_state.h"
 #include "shell/pipeline.h"
 #include "tests/testing/model_support.h"
 #include "tests/testing/test_support.h"
@@ -35,12 +36,21 @@ class ModelStagesTest : public ::testing::Test {
     lines_ = static_cast<int>(std::count(input.begin(), input.end(), '\n'));
     WriteFile(dir_.File(kClimateFileName), input);
     const ScopedWorkingDirectory in_dir(dir_.path());
-    RunPipeline();
+    RunPipeline(state_);
   }
-  void TearDown() override { ResetModelStorage(lines_ + 1); }
 
   TempDir dir_;
   int lines_ = 0;
+  // The state the pipeline filled; its members under their own names.
+  ModelState state_;
+  const std::int32_t& HourCount = state_.HourCount;
+  const HumoOutput& RelHumidity = state_.RelHumidity;
+  const HourTable& HumidityRatio = state_.HumidityRatio;
+  const HourTable& CritHumidity = state_.CritHumidity;
+  const HourTable& DryHours = state_.DryHours;
+  const HourTable& WetHours = state_.WetHours;
+  const HourTable& DeclineFactor = state_.DeclineFactor;
+  const HourTable& MouldIndex = state_.MouldIndex;
 };
 
 TEST_F(ModelStagesTest, ExampleClimateGivesAPlausibleMouldIndex) {
@@ -93,7 +103,7 @@ TEST_F(ModelStagesTest, ExampleClimateGivesAPlausibleMouldIndex) {
   EXPECT_TRUE(some_curve_rises_and_falls);
 
   // Nothing above HourCount.
-  for (HourTable* table :
+  for (const HourTable* table :
        {&HumidityRatio, &CritHumidity, &DryHours, &WetHours, &DeclineFactor, &MouldIndex}) {
     for (int c = 1; c <= ClassCount; ++c) EXPECT_EQ((*table)[HourCount + 1][c], 0.0f);
   }

@@ -16,7 +16,6 @@
 
 #include "base/errors.h"
 #include "base/fpu.h"
-#include "io/number_reader_internal.h"
 #include "tests/testing/model_support.h"
 
 namespace varno {

@@ -63,13 +63,14 @@ TEST(OutputFaultsTest, EachFaultIsReportedAndNothingElseChanges) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDir dir;
-    WriteFile(dir.File(kClimateFileName), kClimate);
-    c.prepare(dir);
     std::optional<unsigned> user;
     if (c.unprivileged && ::geteuid() == 0) {
       user = 65534;  // root would write anyway
     }
+    // A folder that user can reach, wherever the build tree lies.
+    TempDir dir(user ? TempDir::Reach::kEveryUser : TempDir::Reach::kOwner);
+    WriteFile(dir.File(kClimateFileName), kClimate);
+    c.prepare(dir);
     const auto run = RunVarno(dir.path(), {}, user);
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.err, c.report);

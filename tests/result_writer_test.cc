@@ -40,8 +40,8 @@
 #include "io/real_field.h"
 #include "io/result_writer_internal.h"
 #include "model/hour_tables.h"
-#include "model/hour_tables_internal.h"
 #include "model/iso_tables.h"
+#include "model/model_state.h"
 #include "tests/testing/test_support.h"
 
 namespace varno {
@@ -83,7 +83,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // The line of one hour with each field formatted on its own.
-std::string ExpectedLine(int hour) {
+std::string ExpectedLine(const HourTable& MouldIndex, int hour) {
   std::string line = RightAligned(hour);
   for (int c = 1; c <= ClassCount; ++c) {
     char field[kRealFieldWidth];
@@ -97,11 +97,12 @@ std::string ExpectedLine(int hour) {
 // "" when it holds exactly those lines. With `may_stop_early`, text that
 // ends anywhere before the last of them, even within a line, is no
 // departure.
-std::string FirstDifference(const std::string& text, int lines, bool may_stop_early = false) {
+std::string FirstDifference(const HourTable& MouldIndex, const std::string& text, int lines,
+                            bool may_stop_early = false) {
   std::size_t at = 0;
   for (int hour = 1; hour <= lines; ++hour) {
     if (may_stop_early && at == text.size()) return "";
-    std::string line = ExpectedLine(hour);
+    std::string line = ExpectedLine(MouldIndex, hour);
     if (may_stop_early && text.size() - at < line.size()) line.resize(text.size() - at);
     if (text.compare(at, line.size(), line) != 0) {
       return "hour " + std::to_string(hour) + " at byte " + std::to_string(at) + ": \"" +
@@ -115,7 +116,7 @@ std::string FirstDifference(const std::string& text, int lines, bool may_stop_ea
 
 // Runs of repeated values, sign changes, zeros of both signs, infinities
 // and NaNs.
-void FillMixed(int hours) {
+void FillMixed(HourTable& MouldIndex, int hours) {
   for (int hour = 1; hour <= hours; ++hour) {
     for (int c = 1; c <= ClassCount; ++c) {
       const int step = hour / (3 * c);  // runs of repeated values
@@ -133,7 +134,7 @@ void FillMixed(int hours) {
 // Mould indices as the model makes them: wet-hour counts that grow in wet
 // weather, decline after a week dry and are reset after three, divided by
 // each class's duration.
-void FillMould(int hours) {
+void FillMould(HourTable& MouldIndex, int hours) {
   std::mt19937 random(7);
   std::uniform_real_distribution<float> uniform(0.0f, 1.0f);
   float wet[ClassCount] = {};
@@ -152,7 +153,7 @@ void FillMould(int hours) {
 }
 
 // Any bits at all: subnormals, infinities and NaNs of every payload too.
-void FillRandomBits(int hours) {
+void FillRandomBits(HourTable& MouldIndex, int hours) {
   std::mt19937 random(11);
   for (int hour = 1; hour <= hours; ++hour) {
     for (int c = 1; c <= ClassCount; ++c) {
@@ -187,18 +188,19 @@ class ResultWriterTest : public ::testing::Test {
   static constexpr int kMostRows = 30000;
 
   void SetUp() override {
-    ResetModelStorage(kMostRows);
+    state_.ReserveHourTables();
     cwd_ = std::make_unique<ScopedWorkingDirectory>(dir_.path());
   }
-  void TearDown() override {
-    cwd_.reset();
-    ResetModelStorage(kMostRows);
-  }
+  void TearDown() override { cwd_.reset(); }
 
   std::string Output() const { return ReadFile(dir_.File(kResultFileName)); }
 
   TempDir dir_;
   std::unique_ptr<ScopedWorkingDirectory> cwd_;
+  // A new state for each test; what the writer reads under its own names.
+  ModelState state_;
+  std::int32_t& HourCount = state_.HourCount;
+  HourTable& MouldIndex = state_.MouldIndex;
 };
 
 TEST_F(ResultWriterTest, WritesTheSampleLinesByteForByte) {
@@ -207,7 +209,7 @@ TEST_F(ResultWriterTest, WritesTheSampleLinesByteForByte) {
     MouldIndex[2][c] = 1.0f / static_cast<float>(kClassHours[c - 1]);
   }
 
-  WriteResults();
+  WriteResults(MouldIndex, HourCount);
 
   EXPECT_EQ(Output(), std::string("  1") + kZeroLineTail +
                           "  2"
@@ -221,7 +223,7 @@ TEST_F(ResultWriterTest, HourNumbersTakeThreeColumnsOrMoreAndShiftTheFields) {
   for (int hour : {9, 999, 1000, 10000}) MouldIndex[hour][1] = 0.5f;
   MouldIndex[1000][6] = -2.0f;
 
-  WriteResults();
+  WriteResults(MouldIndex, HourCount);
 
   const std::string text = Output();
   const std::vector<std::string> lines = Lines(text);
@@ -263,7 +265,7 @@ TEST_F(ResultWriterTest, HourNumbersTakeThreeColumnsOrMoreAndShiftTheFields) {
 // every block in order, each once it is in the file.
 TEST_F(ResultWriterTest, EveryDivisionOfTheWorkWritesTheSameBytes) {
   HourCount = kMostRows;  // about 4.8 MB
-  FillMixed(HourCount);
+  FillMixed(MouldIndex, HourCount);
   struct PlanCase {
     const char* name;
     int rows_per_block;
@@ -291,7 +293,7 @@ TEST_F(ResultWriterTest, EveryDivisionOfTheWorkWritesTheSameBytes) {
     int counts_seen = 0;
     const std::string path = dir_.File(kResultFileName);
 
-    WriteResults(plan, [&](int written, int count) {
+    WriteResults(MouldIndex, HourCount, plan, [&](int written, int count) {
       heard.push_back(written);
       sizes.push_back(std::filesystem::file_size(path));
       if (counts_seen == 0) counts_seen = count;
@@ -299,7 +301,7 @@ TEST_F(ResultWriterTest, EveryDivisionOfTheWorkWritesTheSameBytes) {
     });
 
     const std::string output = Output();
-    EXPECT_EQ(FirstDifference(output, HourCount), "");
+    EXPECT_EQ(FirstDifference(MouldIndex, output, HourCount), "");
     if (blocks > 0) {
       EXPECT_EQ(counts_seen, blocks);
     }
@@ -331,7 +333,7 @@ TEST(LargeResultFileTest, AMillionLinesAndMoreAreTheLinesFormattedOneByOne) {
   constexpr int kHours = 1234567;  // about 200 MB
   struct FillCase {
     const char* name;
-    void (*fill)(int hours);
+    void (*fill)(HourTable& MouldIndex, int hours);
   };
   const FillCase cases[] = {
       {"mould indices as the model makes them", FillMould},
@@ -341,14 +343,14 @@ TEST(LargeResultFileTest, AMillionLinesAndMoreAreTheLinesFormattedOneByOne) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     const ScopedWorkingDirectory cwd(dir.path());
-    ResetModelStorage(kHours);
-    HourCount = kHours;
-    c.fill(kHours);
+    ModelState state;
+    state.ReserveHourTables();
+    state.HourCount = kHours;
+    c.fill(state.MouldIndex, kHours);
 
-    WriteResults();
+    WriteResults(state.MouldIndex, state.HourCount);
 
-    EXPECT_EQ(FirstDifference(ReadFile(dir.File(kResultFileName)), kHours), "");
-    ResetModelStorage(kHours);
+    EXPECT_EQ(FirstDifference(state.MouldIndex, ReadFile(dir.File(kResultFileName)), kHours), "");
   }
 }
 
@@ -356,7 +358,7 @@ TEST_F(ResultWriterTest, NoHoursGiveAnEmptyFileReplacingAnEarlierOne) {
   WriteFile(dir_.File(kResultFileName), std::string(100000, 'x'));
   HourCount = 0;
 
-  WriteResults();
+  WriteResults(MouldIndex, HourCount);
 
   EXPECT_EQ(Output(), "");
 }
@@ -371,7 +373,7 @@ TEST_F(ResultWriterTest, WritesFullStopsUnderACommaLocale) {
   ::setenv("LOCPATH", comma->at("LOCPATH").c_str(), 1);
   const bool switched = std::setlocale(LC_ALL, comma->at("LC_ALL").c_str()) != nullptr;
   const std::string separator = switched ? std::localeconv()->decimal_point : "";
-  if (switched) WriteResults();
+  if (switched) WriteResults(MouldIndex, HourCount);
   std::setlocale(LC_ALL, "C");
   ::unsetenv("LOCPATH");
 
@@ -419,9 +421,10 @@ TEST(ResultWriterFailureTest, RaisesTheMappedCodeAndLeavesARefusedFileAlone) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     const ScopedWorkingDirectory cwd(dir.path());
-    ResetModelStorage(3);
-    HourCount = 3;
-    MouldIndex[2][1] = 0.25f;
+    ModelState state;
+    state.ReserveHourTables();
+    state.HourCount = 3;
+    state.MouldIndex[2][1] = 0.25f;
     const std::string output = dir.File(kResultFileName);
     const int holder = c.prepare(output);
     ASSERT_NE(holder, -2) << std::strerror(errno);
@@ -429,13 +432,12 @@ TEST(ResultWriterFailureTest, RaisesTheMappedCodeAndLeavesARefusedFileAlone) {
     int code = 0;
     std::string message;
     try {
-      WriteResults();
+      WriteResults(state.MouldIndex, state.HourCount);
     } catch (const EInOutError& e) {
       code = e.ErrorCode();
       message = e.what();
     }
     if (holder >= 0) ::close(holder);
-    ResetModelStorage(3);
 
     EXPECT_EQ(code, c.code);
     EXPECT_EQ(message, c.message);
@@ -474,10 +476,10 @@ class FileSizeLimit {
 // is still ours: another writer is refused with a sharing violation.
 // After a failed write the file stays open and locked: a second writer is
 // refused with the sharing violation and the file keeps `kept`.
-void ExpectStillBarred(const TempDir& dir, const std::string& kept) {
+void ExpectStillBarred(const ModelState& state, const TempDir& dir, const std::string& kept) {
   int code = 0;
   try {
-    WriteResults();
+    WriteResults(state.MouldIndex, state.HourCount);
   } catch (const EInOutError& e) {
     code = e.ErrorCode();
   }
@@ -524,7 +526,7 @@ TEST_F(ResultWriterTest, AFailedWriteKeepsWhatWasWrittenAndTheFileBarred) {
       const FileSizeLimit limit(c.limit);
       ASSERT_TRUE(limit.ok());
       try {
-        WriteResults(plan);
+        WriteResults(MouldIndex, HourCount, plan);
       } catch (const EInOutError& e) {
         code = e.ErrorCode();
       }
@@ -533,9 +535,9 @@ TEST_F(ResultWriterTest, AFailedWriteKeepsWhatWasWrittenAndTheFileBarred) {
     EXPECT_EQ(ThreadCountReturningTo(threads), threads);
     const std::string kept = ReadFile(dir.File(kResultFileName));
     EXPECT_EQ(kept.size(), c.limit);
-    EXPECT_EQ(FirstDifference(kept, HourCount, /*may_stop_early=*/true), "");
+    EXPECT_EQ(FirstDifference(MouldIndex, kept, HourCount, /*may_stop_early=*/true), "");
 
-    ExpectStillBarred(dir, kept);
+    ExpectStillBarred(state_, dir, kept);
   }
 }
 
@@ -571,7 +573,7 @@ void InjectFormatFault(int block) {
 // file is barred to other writers as after a failed write.
 TEST_F(ResultWriterTest, AFailureToFormatIsRaisedWithTheBlocksBeforeItWritten) {
   HourCount = 20000;
-  FillMixed(HourCount);
+  FillMixed(MouldIndex, HourCount);
   constexpr int kRowsPerBlock = 1000;
   struct FaultCase {
     const char* name;
@@ -602,7 +604,7 @@ TEST_F(ResultWriterTest, AFailureToFormatIsRaisedWithTheBlocksBeforeItWritten) {
 
     bool raised = false;
     try {
-      WriteResults(plan);
+      WriteResults(MouldIndex, HourCount, plan);
     } catch (const std::bad_alloc&) {
       raised = true;
     }
@@ -610,8 +612,8 @@ TEST_F(ResultWriterTest, AFailureToFormatIsRaisedWithTheBlocksBeforeItWritten) {
     EXPECT_TRUE(raised);
     EXPECT_EQ(ThreadCountReturningTo(threads), threads);
     const std::string kept = ReadFile(dir.File(kResultFileName));
-    EXPECT_EQ(FirstDifference(kept, c.lines_kept), "");
-    ExpectStillBarred(dir, kept);
+    EXPECT_EQ(FirstDifference(MouldIndex, kept, c.lines_kept), "");
+    ExpectStillBarred(state_, dir, kept);
   }
 }
 
@@ -667,8 +669,8 @@ namespace {
 // as they are formatted, however the lines are divided.
 TEST_F(ResultWriterTest, BlocksHandedToTheCallerAreTheFilesBytes) {
   HourCount = 10007;
-  FillMixed(HourCount);
-  WriteResults();
+  FillMixed(MouldIndex, HourCount);
+  WriteResults(MouldIndex, HourCount);
   const std::string file = Output();
   for (const int rows : {0, 1, 7, HourCount}) {
     SCOPED_TRACE(rows);
@@ -677,7 +679,8 @@ TEST_F(ResultWriterTest, BlocksHandedToTheCallerAreTheFilesBytes) {
     std::vector<std::string> blocks;
     int told = 0;
     WriteResultBlocks(
-        plan, [&blocks](const char* data, std::size_t size) { blocks.emplace_back(data, size); },
+        MouldIndex, HourCount, plan,
+        [&blocks](const char* data, std::size_t size) { blocks.emplace_back(data, size); },
         [&](int written, int count) {
           EXPECT_EQ(written, static_cast<int>(blocks.size()));
           told = count;
@@ -697,11 +700,11 @@ TEST_F(ResultWriterTest, BlocksHandedToTheCallerAreTheFilesBytes) {
 
 TEST_F(ResultWriterTest, AFailureOfTheReceiverEndsTheBlocks) {
   HourCount = 100;
-  FillMixed(HourCount);
+  FillMixed(MouldIndex, HourCount);
   ResultWriterPlan plan;
   plan.rows_per_block = 10;
   int received = 0;
-  EXPECT_THROW(WriteResultBlocks(plan,
+  EXPECT_THROW(WriteResultBlocks(MouldIndex, HourCount, plan,
                                  [&received](const char*, std::size_t) {
                                    if (++received == 3) throw std::bad_alloc();
                                  }),

@@ -15,22 +15,22 @@ TEST(ErrnoErrorTest, MapsToTheRuntimesCodesAndTexts) {
     const char* message;
   };
   const Case cases[] = {
-      {ENOENT, 2, "The specified file was not found"},
-      {ENOTDIR, 3, "The system cannot find the path specified"},
-      {EMFILE, 4, "Too many open files"},
-      {ENFILE, 4, "Too many open files"},
-      {EACCES, 5, "File access denied"},
-      {EPERM, 5, "File access denied"},
-      {EROFS, 5, "File access denied"},
-      {EISDIR, 5, "File access denied"},
-      {EWOULDBLOCK, 32, "I/O error 32"},
-      {ENOSPC, 112, "I/O error 112"},
-      {EDQUOT, 112, "I/O error 112"},
+      {ENOENT, in_out_code::kFileNotFound, "The specified file was not found"},
+      {ENOTDIR, in_out_code::kPathNotFound, "The system cannot find the path specified"},
+      {EMFILE, in_out_code::kTooManyOpenFiles, "Too many open files"},
+      {ENFILE, in_out_code::kTooManyOpenFiles, "Too many open files"},
+      {EACCES, in_out_code::kAccessDenied, "File access denied"},
+      {EPERM, in_out_code::kAccessDenied, "File access denied"},
+      {EROFS, in_out_code::kAccessDenied, "File access denied"},
+      {EISDIR, in_out_code::kAccessDenied, "File access denied"},
+      {EWOULDBLOCK, in_out_code::kSharingViolation, "I/O error 32"},
+      {ENOSPC, in_out_code::kNoSpaceOnDisk, "I/O error 112"},
+      {EDQUOT, in_out_code::kNoSpaceOnDisk, "I/O error 112"},
       // Passed on as they are, with the plain text even where the number is
       // one of the runtime's own codes.
-      {EIO, 5, "I/O error 5"},
-      {ENETDOWN, 100, "I/O error 100"},
-      {ENETUNREACH, 101, "I/O error 101"},
+      {EIO, EIO, "I/O error 5"},
+      {ENETDOWN, ENETDOWN, "I/O error 100"},
+      {ENETUNREACH, ENETUNREACH, "I/O error 101"},
       {EFBIG, EFBIG, "I/O error 27"},
   };
   for (const auto& c : cases) {

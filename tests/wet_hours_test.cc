@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <limits>
 #include <map>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,8 +23,8 @@
 #include "base/errors.h"
 #include "base/fpu.h"
 #include "model/hour_tables.h"
-#include "model/hour_tables_internal.h"
 #include "model/iso_tables.h"
+#include "model/model_state.h"
 #include "tests/testing/model_support.h"
 
 namespace varno {
@@ -35,7 +37,9 @@ using testing::RowIsZero;
 // m = w / ClassHours[c] rounded once to float, computed independently of the
 // stage (a double quotient of 24-bit values rounds to float as the exact
 // quotient does: 53 >= 2 * 24 + 1).
-float Index(float w, int c) { return static_cast<float>(static_cast<double>(w) / ClassHours[c]); }
+float Index(float w, int c) {
+  return static_cast<float>(static_cast<double>(w) / kClassHours[c - 1]);
+}
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
@@ -43,14 +47,23 @@ class WetHoursTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetModelFloatingPoint();
-    InitTables();
+    state_.ReserveHourTables();
+    InitTables(state_.IsoTemp, state_.IsoHumidity, ClassHours);
   }
-  void TearDown() override { ResetModelStorage(rows_used_); }
+
+  // The three stages on the test's state.
+  void CountDryHours() { varno::CountDryHours(HumidityRatio, HourCount, DryHours); }
+  void AccumulateWetHours() {
+    varno::AccumulateWetHours(HumidityRatio, DryHours, HourCount, WetHours, DeclineFactor,
+                              DeclineApplied);
+  }
+  void ComputeMouldIndex() {
+    varno::ComputeMouldIndex(WetHours, ClassHours, HourCount, MouldIndex);
+  }
 
   // HourCount = hours, and HumidityRatio[i][c] = ratio(i) in every class.
   void SetRatios(int hours, const std::function<float(int)>& ratio) {
     HourCount = hours;
-    rows_used_ = std::max(rows_used_, hours + 2);
     for (int i = 1; i <= hours; ++i) {
       for (int c = 1; c <= ClassCount; ++c) HumidityRatio[i][c] = ratio(i);
     }
@@ -58,15 +71,14 @@ class WetHoursTest : public ::testing::Test {
   void SetColumn(int c, const std::function<float(int)>& ratio) {
     for (int i = 1; i <= HourCount; ++i) HumidityRatio[i][c] = ratio(i);
   }
-  static void RunStages() {
+  void RunStages() {
     CountDryHours();
     AccumulateWetHours();
     ComputeMouldIndex();
   }
   // The expected wet count at every hour, checked in every class with the
   // mould index; DeclineFactor expected 0 except at `declines`.
-  static void ExpectTimeline(const std::function<float(int)>& wet,
-                             const std::map<int, float>& declines) {
+  void ExpectTimeline(const std::function<float(int)>& wet, const std::map<int, float>& declines) {
     for (int i = 1; i <= HourCount; ++i) {
       for (int c = 1; c <= ClassCount; ++c) {
         const auto decline = declines.find(i);
@@ -78,7 +90,17 @@ class WetHoursTest : public ::testing::Test {
       }
     }
   }
-  int rows_used_ = 2;
+
+  // A new state for each test; its members under their own names.
+  ModelState state_;
+  std::int32_t& HourCount = state_.HourCount;
+  HourTable& HumidityRatio = state_.HumidityRatio;
+  HourTable& DryHours = state_.DryHours;
+  HourTable& WetHours = state_.WetHours;
+  HourTable& DeclineFactor = state_.DeclineFactor;
+  HourTable& MouldIndex = state_.MouldIndex;
+  DeclineFlags& DeclineApplied = state_.DeclineApplied;
+  ClassTable& ClassHours = state_.ClassHours;
 };
 
 // Ten wet hours (1.2 at hours 2 to 11), then dry (0.5 from hour 12 on, and
@@ -188,20 +210,38 @@ const Timeline kTimelines[] = {
      {}},
 };
 
-TEST_F(WetHoursTest, Timelines) {
-  for (const Timeline& t : kTimelines) {
-    SCOPED_TRACE(t.name);
-    SetRatios(t.hours, t.ratio);
-    RunStages();
-    ExpectTimeline(t.wet, t.declines);
-    for (const auto& [i, dry] : t.dry_class1) EXPECT_EQ(DryHours[i][1], dry) << "hour " << i;
-    // Nothing above HourCount.
-    for (HourTable* table : {&DryHours, &WetHours, &DeclineFactor, &MouldIndex}) {
-      EXPECT_TRUE(RowIsZero(*table, t.hours + 1));
-    }
-    ResetModelStorage(rows_used_);
+void PrintTo(const Timeline& t, std::ostream* out) { *out << t.name; }
+
+// Each timeline on a state of its own.
+class TimelineTest : public WetHoursTest, public ::testing::WithParamInterface<Timeline> {};
+
+TEST_P(TimelineTest, WetCountsDeclinesAndDryCounts) {
+  const Timeline& t = GetParam();
+  SetRatios(t.hours, t.ratio);
+  RunStages();
+  ExpectTimeline(t.wet, t.declines);
+  for (const auto& [i, dry] : t.dry_class1) EXPECT_EQ(DryHours[i][1], dry) << "hour " << i;
+  // Nothing above HourCount.
+  for (HourTable* table : {&DryHours, &WetHours, &DeclineFactor, &MouldIndex}) {
+    EXPECT_TRUE(RowIsZero(*table, t.hours + 1));
   }
 }
+
+// The timeline's name, letters and digits kept, every other run of
+// characters an underscore.
+std::string TimelineName(const ::testing::TestParamInfo<Timeline>& info) {
+  std::string name;
+  for (const char* p = info.param.name; *p != '\0'; ++p) {
+    if (std::isalnum(static_cast<unsigned char>(*p)) != 0) {
+      name += *p;
+    } else if (!name.empty() && name.back() != '_') {
+      name += '_';
+    }
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(WetHoursTest, TimelineTest, ::testing::ValuesIn(kTimelines), TimelineName);
 
 TEST_F(WetHoursTest, TenWetHoursThenDryInDetail) {
   SetRatios(700, TenWetHoursThenDry);
@@ -224,7 +264,9 @@ TEST_F(WetHoursTest, TheFlagAfterTheGateClosed) {
   SetRatios(700, [](int i) { return i == 2 ? 1.2f : 0.0f; });
   RunStages();
   for (int c = 1; c <= ClassCount; ++c) EXPECT_TRUE(DeclineApplied[c]) << c;
-  ResetModelStorage(rows_used_);
+}
+
+TEST_F(WetHoursTest, TheFlagWithoutAWetHour) {
   // No wet hour: no decline, the flag stays False.
   SetRatios(700, [](int) { return 0.5f; });
   RunStages();
@@ -313,7 +355,8 @@ struct Reference {
   Table dry, wet, factor, index;
   bool applied[ClassCount + 1] = {};
 
-  explicit Reference(int hours) : dry(hours), wet(hours), factor(hours), index(hours) {
+  Reference(const HourTable& HumidityRatio, const ClassTable& ClassHours, int hours)
+      : dry(hours), wet(hours), factor(hours), index(hours) {
     for (int c = 1; c <= ClassCount; ++c) {
       dry[1][c] = 0;
       for (int i = 2; i <= hours; ++i) {
@@ -382,7 +425,7 @@ TEST_F(WetHoursTest, MatchesTheClassByClassAlgorithmOnRandomSpells) {
       wet = !wet;
     }
   }
-  const Reference expected(kHours);
+  const Reference expected(HumidityRatio, ClassHours, kHours);
   RunStages();
   for (int i = 1; i <= kHours; ++i) {
     for (int c = 1; c <= ClassCount; ++c) {
@@ -443,7 +486,8 @@ TEST_F(WetHoursTest, DeclineProductTooLargeRaisesOverflowWithTheHour) {
   // 10 by a factor of -3e38.
   SetRatios(300, [](int i) { return i >= 2 && i <= 11 ? 1.2f : -3e38f; });
   CountDryHours();
-  EXPECT_EQ(FailureOf(AccumulateWetHours), "EOverflow: Floating point overflow, hour 180");
+  EXPECT_EQ(FailureOf([&] { AccumulateWetHours(); }),
+            "EOverflow: Floating point overflow, hour 180");
   // Class 1: the factor is stored, the count keeps its value before the
   // product, and nothing after the fault is written.
   EXPECT_EQ(Bits(DeclineFactor[180][1]), Bits(-3e38f));
@@ -469,7 +513,8 @@ TEST_F(WetHoursTest, TheLowestFaultingClassIsReportedAsTheClassByClassOrderWould
   SetColumn(1, [](int i) { return i >= 2 && i <= 50 ? 1.2f : -3e38f; });
   SetColumn(2, [](int i) { return i >= 2 && i <= 11 ? 1.2f : -3e38f; });
   CountDryHours();
-  EXPECT_EQ(FailureOf(AccumulateWetHours), "EOverflow: Floating point overflow, hour 219");
+  EXPECT_EQ(FailureOf([&] { AccumulateWetHours(); }),
+            "EOverflow: Floating point overflow, hour 219");
   EXPECT_EQ(WetHours[218][1], 49.0f);
   EXPECT_EQ(Bits(DeclineFactor[219][1]), Bits(-3e38f));
   EXPECT_FALSE(DeclineApplied[1]);
@@ -481,10 +526,12 @@ TEST_F(WetHoursTest, NotANumberRatioIsAnInvalidOperation) {
   HumidityRatio[5][3] = kNaN;
   HumidityRatio[9][1] = kNaN;
   // Class 1 comes first.
-  EXPECT_EQ(FailureOf(CountDryHours), "EInvalidOp: Invalid floating point operation, hour 9");
+  EXPECT_EQ(FailureOf([&] { CountDryHours(); }),
+            "EInvalidOp: Invalid floating point operation, hour 9");
   EXPECT_EQ(DryHours[8][1], 7.0f);
   EXPECT_EQ(DryHours[9][1], 0.0f);  // not written
-  EXPECT_EQ(FailureOf(AccumulateWetHours), "EInvalidOp: Invalid floating point operation, hour 9");
+  EXPECT_EQ(FailureOf([&] { AccumulateWetHours(); }),
+            "EInvalidOp: Invalid floating point operation, hour 9");
 }
 
 TEST_F(WetHoursTest, ClassesBelowAFaultingClassAreComputedInFull) {
@@ -493,8 +540,10 @@ TEST_F(WetHoursTest, ClassesBelowAFaultingClassAreComputedInFull) {
   SetRatios(700, [](int) { return 0.5f; });
   SetColumn(1, TenWetHoursThenDry);
   HumidityRatio[20][6] = kNaN;
-  EXPECT_EQ(FailureOf(CountDryHours), "EInvalidOp: Invalid floating point operation, hour 20");
-  EXPECT_EQ(FailureOf(AccumulateWetHours), "EInvalidOp: Invalid floating point operation, hour 20");
+  EXPECT_EQ(FailureOf([&] { CountDryHours(); }),
+            "EInvalidOp: Invalid floating point operation, hour 20");
+  EXPECT_EQ(FailureOf([&] { AccumulateWetHours(); }),
+            "EInvalidOp: Invalid floating point operation, hour 20");
   for (int i = 1; i <= 700; ++i) {
     const float wet = i <= 11    ? static_cast<float>(i - 1)
                       : i <= 179 ? 10.0f
@@ -517,7 +566,7 @@ TEST_F(WetHoursTest, ClassesAboveAFaultingClassKeepTheirFlagsFalse) {
   SetColumn(3, TenWetHoursThenDry);
   CountDryHours();
   HumidityRatio[600][1] = kNaN;
-  EXPECT_EQ(FailureOf(AccumulateWetHours),
+  EXPECT_EQ(FailureOf([&] { AccumulateWetHours(); }),
             "EInvalidOp: Invalid floating point operation, hour 600");
   for (int c = 1; c <= ClassCount; ++c) EXPECT_FALSE(DeclineApplied[c]) << c;
 }
@@ -527,7 +576,7 @@ TEST_F(WetHoursTest, MouldIndexFaultInsideABlockOfRows) {
   RunStages();
   WetHours[6][3] = std::numeric_limits<float>::infinity();
   for (int c = 1; c <= ClassCount; ++c) MouldIndex[6][c] = MouldIndex[7][c] = 0;
-  EXPECT_EQ(FailureOf(ComputeMouldIndex), "EOverflow: Floating point overflow, hour 6");
+  EXPECT_EQ(FailureOf([&] { ComputeMouldIndex(); }), "EOverflow: Floating point overflow, hour 6");
   for (int c = 1; c <= ClassCount; ++c) {
     EXPECT_EQ(Bits(MouldIndex[5][c]), Bits(Index(4, c))) << c;
     EXPECT_EQ(Bits(MouldIndex[6][c]), Bits(c <= 2 ? Index(5, c) : 0.0f)) << c;
@@ -539,9 +588,11 @@ TEST_F(WetHoursTest, MouldIndexFaults) {
   SetRatios(3, [](int) { return 0.5f; });
   RunStages();
   ClassHours[2] = 0;  // 0 / 0 at hour 1
-  EXPECT_EQ(FailureOf(ComputeMouldIndex), "EInvalidOp: Invalid floating point operation, hour 1");
+  EXPECT_EQ(FailureOf([&] { ComputeMouldIndex(); }),
+            "EInvalidOp: Invalid floating point operation, hour 1");
   WetHours[1][2] = 1;  // 1 / 0
-  EXPECT_EQ(FailureOf(ComputeMouldIndex), "EZeroDivide: Floating point division by zero, hour 1");
+  EXPECT_EQ(FailureOf([&] { ComputeMouldIndex(); }),
+            "EZeroDivide: Floating point division by zero, hour 1");
 }
 
 }  // namespace

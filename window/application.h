@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -30,13 +31,14 @@ class TApplication {
   void Initialize();
   bool MainFormOnTaskBar = false;
 
-  // Assigns `reference` to the new form, builds the form's components, runs
-  // its creation handler (a failure in it is reported, not passed on) and
-  // makes the first form created the main form. The application owns the
-  // form; deleting it earlier is allowed.
-  template <class FormClass>
-  void CreateForm(FormClass*& reference) {
-    auto* form = new FormClass();
+  // Makes a form from `args` (what its constructor takes), assigns
+  // `reference` to it, builds the form's components, runs its creation
+  // handler (a failure in it is reported, not passed on) and makes the first
+  // form created the main form. The application owns the form; deleting it
+  // earlier is allowed.
+  template <class FormClass, class... Args>
+  void CreateForm(FormClass*& reference, Args&&... args) {
+    auto* form = new FormClass(std::forward<Args>(args)...);
     reference = form;
     AdoptForm(form);
   }

@@ -1,77 +1,51 @@
 #include "window/chart.h"
 
-#include <QApplication>
 #include <QCategoryAxis>
 #include <QChart>
-#include <QClipboard>
-#include <QFile>
-#include <QFileDialog>
 #include <QGraphicsLayout>
 #include <QGraphicsRectItem>
 #include <QGraphicsTextItem>
-#include <QImageWriter>
 #include <QKeyEvent>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
-#include <QMenu>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
-#include <QSvgGenerator>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <optional>
+#include <string>
 
-#include "plot/readout.h"
-#include "window/application.h"
+#include "plot/automatic_range.h"
+#include "plot/readout_rows.h"
 #include "window/axis_labels.h"
+#include "window/chart_export.h"
 #include "window/chart_readout.h"
-#include "window/form.h"
 
 namespace varno {
 
 namespace {
 
-// An automatic range over a single value would have no length; it is
-// widened by one on each side.
-void WidenEmptyRange(double& lo, double& hi) {
-  if (lo == hi) {
-    lo -= 1;
-    hi += 1;
-  }
-}
-
-// A right-button press becomes a pan once the pointer has moved this far.
-constexpr int kPanStartPixels = 3;
 // One step of the keys, the wheel or the arrows: the span times 0.8 (in) or
 // 1.25 (out); a pan moves by a tenth of the span.
 constexpr double kZoomStep = 0.8;
 constexpr double kPanStep = 0.1;
 // The time axis is never zoomed in below this many hours.
 constexpr double kMinimumTimeSpan = 2;
-// How many views Backspace can go back.
-constexpr std::size_t kHistoryLength = 100;
-
 const QColor kHiddenGrey(176, 176, 176);
 
-QString AskForImageFile(QWidget* parent) {
-  QFileDialog dialog(parent, QStringLiteral("Save image"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  const QString png = QStringLiteral("PNG image (*.png)");
-  const QString svg = QStringLiteral("SVG image (*.svg)");
-  dialog.setNameFilters({png, svg});
-  dialog.setDefaultSuffix(QStringLiteral("png"));
-  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
-    dialog.setDefaultSuffix(filter == svg ? QStringLiteral("svg") : QStringLiteral("png"));
-  });
-  dialog.selectFile(QStringLiteral("varno.png"));
-  if (dialog.exec() != QDialog::Accepted) return QString();
-  return dialog.selectedFiles().value(0);
+DragGesture::Button ButtonOf(Qt::MouseButton button) {
+  if (button == Qt::LeftButton) return DragGesture::Button::kLeft;
+  if (button == Qt::RightButton) return DragGesture::Button::kRight;
+  return DragGesture::Button::kOther;
 }
+
+PixelPoint PixelOf(const QPointF& p) { return {p.x(), p.y()}; }
+QPointF PointOf(const PixelPoint& p) { return {p.x, p.y}; }
 
 }  // namespace
 
@@ -227,32 +201,14 @@ void TChart::ScheduleRefresh() {
 }
 
 void TChart::AutomaticRanges(const QRectF& plot, ViewRange& x, ViewRange& y) {
-  double x_min = std::numeric_limits<double>::infinity();
-  double x_max = -x_min;
-  double y_min = x_min;
-  double y_max = -x_min;
+  DataExtents extents;
   for (const auto& series : series_) {
     double a, b, c, d;
     if (!series->Active() || !series->Visible() || !series->Extents(a, b, c, d)) continue;
-    x_min = std::min(x_min, a);
-    x_max = std::max(x_max, b);
-    y_min = std::min(y_min, c);
-    y_max = std::max(y_max, d);
+    extents.Add({a, b}, {c, d});
   }
-  if (x_min > x_max) {  // no points at all
-    x_min = y_min = 0;
-    x_max = y_max = 1;
-  }
-  WidenEmptyRange(x_min, x_max);
-  WidenEmptyRange(y_min, y_max);
-  // MaximumOffset pixels stay free above (right of) the largest value: the
-  // maximum m solves (m - max) / (m - min) * length = offset.
-  const auto offset = [](const TChartAxis& axis, double lo, double hi, double length) {
-    if (axis.MaximumOffset <= 0 || length <= axis.MaximumOffset) return hi;
-    return (hi * length - axis.MaximumOffset * lo) / (length - axis.MaximumOffset);
-  };
-  x = {x_min, offset(bottom_, x_min, x_max, plot.width())};
-  y = {y_min, offset(left_, y_min, y_max, plot.height())};
+  varno::AutomaticRanges(extents, {plot.width(), static_cast<double>(bottom_.MaximumOffset)},
+                         {plot.height(), static_cast<double>(left_.MaximumOffset)}, x, y);
 }
 
 void TChart::ApplyAutomaticRanges(const QRectF& plot) {
@@ -299,7 +255,7 @@ void TChart::ZoomRect(const QRectF& pixels) {
   const QRectF plot = chart_->plotArea();
   const QRectF r = pixels.normalized() & plot;
   if (r.isEmpty() || plot.isEmpty()) return;
-  RememberView();
+  history_.Remember(CurrentView());
   const double x_lo = bottom_.Minimum();
   const double x_span = bottom_.Maximum() - x_lo;
   const double y_hi = left_.Maximum();
@@ -314,7 +270,7 @@ void TChart::ZoomRect(const QRectF& pixels) {
 }
 
 void TChart::UndoZoom() {
-  if (Zoomed()) RememberView();
+  if (Zoomed()) history_.Remember(CurrentView());
   bottom_.Automatic = true;
   left_.Automatic = true;
   Refresh();
@@ -322,14 +278,14 @@ void TChart::UndoZoom() {
 
 void TChart::ResetZoom() { UndoZoom(); }
 
-TChart::View TChart::CurrentView() const {
+PlotView TChart::CurrentView() const {
   return {bottom_.Automatic,
           left_.Automatic,
           {bottom_.Minimum(), bottom_.Maximum()},
           {left_.Minimum(), left_.Maximum()}};
 }
 
-void TChart::SetView(const View& view) {
+void TChart::SetView(const PlotView& view) {
   bottom_.Automatic = view.x_automatic;
   left_.Automatic = view.y_automatic;
   if (!view.x_automatic) bottom_.SetMinMax(view.x.lo, view.x.hi);
@@ -337,18 +293,10 @@ void TChart::SetView(const View& view) {
   Refresh();
 }
 
-void TChart::RememberView() {
-  const View view = CurrentView();
-  if (!history_.empty() && history_.back() == view) return;
-  if (history_.size() == kHistoryLength) history_.erase(history_.begin());
-  history_.push_back(view);
-}
-
 bool TChart::StepBack() {
-  if (history_.empty()) return false;
-  const View view = history_.back();
-  history_.pop_back();
-  SetView(view);
+  const std::optional<PlotView> view = history_.StepBack();
+  if (!view) return false;
+  SetView(*view);
   return true;
 }
 
@@ -367,8 +315,7 @@ void TChart::ZoomTime(double factor, double anchor) {
   const ViewRange now{bottom_.Minimum(), bottom_.Maximum()};
   const ViewRange next = ZoomAround(now, anchor, factor, x_limit, kMinimumTimeSpan);
   if (next == now) return;
-  // A run of wheel steps is one zoom for Backspace.
-  if (!wheel_zooming_) RememberView();
+  history_.RememberZoomStep(CurrentView());
   SetTimeRange(next);
 }
 
@@ -392,32 +339,12 @@ void TChart::PanFromDragStart(const QPointF& at) {
   if (plot.isEmpty()) return;
   ViewRange x_limit, y_limit;
   AutomaticRanges(plot, x_limit, y_limit);
-  // The data follows the pointer: a drag to the right shows earlier hours.
-  const QPointF moved = at - drag_start_;
-  if (!drag_view_.x_automatic) {
-    const ViewRange x = Pan(drag_view_.x, -moved.x() / plot.width() * drag_view_.x.Span(), x_limit);
-    bottom_.SetMinMax(x.lo, x.hi);
-  }
-  if (!drag_view_.y_automatic) {
-    const ViewRange y = Pan(drag_view_.y, moved.y() / plot.height() * drag_view_.y.Span(), y_limit);
-    left_.SetMinMax(y.lo, y.hi);
-  }
+  // Only the axes that did not follow the data when the pan started move;
+  // whether an axis follows the data is left as it is.
+  const PlotView view = drag_.PanTo(PixelOf(at), plot.width(), plot.height(), x_limit, y_limit);
+  if (!view.x_automatic) bottom_.SetMinMax(view.x.lo, view.x.hi);
+  if (!view.y_automatic) left_.SetMinMax(view.y.lo, view.y.hi);
   Refresh();
-}
-
-void TChart::CancelDrag() {
-  switch (drag_) {
-    case Drag::kZoom:
-      zoom_rect_->setVisible(false);
-      break;
-    case Drag::kPan:
-      viewport()->unsetCursor();
-      SetView(drag_view_);
-      break;
-    default:
-      break;
-  }
-  drag_ = Drag::kCancelled;
 }
 
 // ---- The read-out.
@@ -434,61 +361,40 @@ void TChart::HideReadout() { readout_->Hide(); }
 
 void TChart::UpdateReadout() {
   const QRectF plot = chart_->plotArea();
-  if (!pointer_on_chart_ || drag_ != Drag::kNone || !plot.contains(pointer_) || plot.isEmpty()) {
+  if (!pointer_on_chart_ || !drag_.Idle() || !plot.contains(pointer_) || plot.isEmpty()) {
     HideReadout();
     return;
   }
-  // The hours come from the first shown series; every shown series then
-  // gives its values over the same hours.
-  TLineSeries* reference = nullptr;
-  for (const auto& series : series_) {
-    if (series->Active() && series->Visible() && series->Count() > 0) {
-      reference = series.get();
-      break;
-    }
+  std::vector<ReadoutSeries> series;
+  series.reserve(series_.size());
+  for (const auto& own : series_) {
+    TLineSeries* s = own.get();
+    series.push_back(
+        {s->Active() && s->Visible(), s->XValues(), s->YValues(),
+         [s](std::size_t first, std::size_t last) { return s->ExtremesBetween(first, last); }});
   }
-  const double x_lo = bottom_.Minimum();
-  const double x_span = bottom_.Maximum() - x_lo;
-  const double columns = std::max(1.0, std::ceil(plot.width() * devicePixelRatioF()));
-  const double x = x_lo + (pointer_.x() - plot.left()) / plot.width() * x_span;
-  PointSpan span;
-  if (reference == nullptr || !(x_span > 0) ||
-      !ReadoutPoints(reference->XValues(), x_lo, x_span / columns, x, span)) {
-    HideReadout();
-    return;
-  }
-  const double x_first = reference->XValues()[span.first];
-  const double x_last = reference->XValues()[span.last];
   const QLocale locale;
-  const QString dash = QStringLiteral(" \u2013 ");
-  const QString header = span.Single()
-                             ? QStringLiteral("Hour ") + FormatAxisValue(x_first, locale)
-                             : QStringLiteral("Hours ") + FormatAxisValue(x_first, locale) + dash +
-                                   FormatAxisValue(x_last, locale);
-  std::vector<ChartReadout::Row> rows;
-  for (const auto& series : series_) {
-    if (!series->Active() || !series->Visible()) continue;
-    ChartReadout::Row row{series->Title(), QStringLiteral("\u2013"),
-                          series->Shown()->pen().color()};
-    PointSpan own;
-    if (PointsBetween(series->XValues(), x_first, x_last, own)) {
-      const ValueColumn ys = series->YValues();
-      if (own.Single()) {
-        row.value = FormatReadoutValue(ys[own.first], locale);
-      } else {
-        // Over several hours: the smallest and the largest value, or the one
-        // value when both print alike.
-        const Extremes e = series->ExtremesBetween(own.first, own.last);
-        const QString lo = FormatReadoutValue(ys[e.min], locale);
-        const QString hi = FormatReadoutValue(ys[e.max], locale);
-        row.value = lo == hi ? lo : lo + dash + hi;
-      }
-    }
-    rows.push_back(std::move(row));
+  const ReadoutFormats formats{
+      [&locale](double x) { return FormatAxisValue(x, locale).toStdString(); },
+      [&locale](double y) { return FormatReadoutValue(y, locale).toStdString(); }};
+  const ReadoutPlace place{plot.left(),
+                           plot.width(),
+                           std::max(1.0, std::ceil(plot.width() * devicePixelRatioF())),
+                           bottom_.Minimum(),
+                           bottom_.Maximum(),
+                           pointer_.x()};
+  ReadoutRows words;
+  if (!AssembleReadout(series, place, formats, words)) {
+    HideReadout();
+    return;
   }
-  const double middle = (x_first + x_last) / 2;
-  const double cursor_x = plot.left() + (middle - x_lo) / x_span * plot.width();
-  readout_->Show(plot, std::clamp(cursor_x, plot.left(), plot.right()), pointer_, header,
+  std::vector<ChartReadout::Row> rows;
+  rows.reserve(words.rows.size());
+  for (const ReadoutRow& row : words.rows) {
+    const TLineSeries* s = series_[row.series].get();
+    rows.push_back({s->Title(), QString::fromStdString(row.value), s->Shown()->pen().color()});
+  }
+  readout_->Show(plot, words.cursor_x, pointer_, QString::fromStdString(words.header),
                  std::move(rows));
 }
 
@@ -504,90 +410,11 @@ void TChart::RenderChart(QPainter* painter, const QRectF& target) {
   zoom_rect_->setVisible(rect);
 }
 
-QImage TChart::ChartImage() {
-  const double ratio = devicePixelRatioF();
-  const QSize size = viewport()->size();
-  QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_RGB32);
-  image.setDevicePixelRatio(ratio);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  RenderChart(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-  painter.end();
-  return image;
-}
-
-void TChart::CopyImage() { QGuiApplication::clipboard()->setImage(ChartImage()); }
-
-bool TChart::SaveImage(const QString& path, QString* error) {
-  const auto fail = [&](const QString& why) {
-    if (error != nullptr) *error = why;
-    return false;
-  };
-  if (!path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-    QImageWriter writer(path, "png");
-    if (!writer.write(ChartImage())) return fail(writer.errorString());
-    return true;
-  }
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return fail(file.errorString());
-  const QSize size = viewport()->size();
-  QSvgGenerator svg;
-  svg.setOutputDevice(&file);
-  svg.setSize(size);
-  svg.setViewBox(QRect(QPoint(0, 0), size));
-  svg.setResolution(logicalDpiX());
-  svg.setTitle(Title());
-  QPainter painter;
-  if (!painter.begin(&svg)) return fail(QStringLiteral("cannot write SVG"));
-  RenderChart(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-  painter.end();
-  file.close();
-  if (file.error() != QFileDevice::NoError) return fail(file.errorString());
-  return true;
-}
-
-TChart::FileNameFunction& TChart::AskSaveFileName() {
-  static FileNameFunction function = AskForImageFile;
-  return function;
-}
-
-void TChart::SaveImageAs() {
-  const QString path = AskSaveFileName()(this);
-  if (path.isEmpty()) return;
-  QString error;
-  if (SaveImage(path, &error)) return;
-  const QString title = Application != nullptr ? Application->Title() : QStringLiteral("varno");
-  TApplication::MessageBox()(window(), title,
-                             QStringLiteral("Cannot save %1: %2.").arg(path, error));
-}
-
 // ---- The context menu.
 
-QMenu* TChart::ContextMenu() const { return menu_; }
-
 void TChart::OpenContextMenu(const QPoint& global) {
-  if (menu_) menu_->close();
-  auto* menu = new QMenu(this);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  QAction* copy = menu->addAction(QStringLiteral("Copy image"), this, &TChart::CopyImage);
-  copy->setShortcut(QKeySequence::Copy);
-  QAction* save = menu->addAction(QStringLiteral("Save image\u2026"), this, &TChart::SaveImageAs);
-  save->setShortcut(QKeySequence::Save);
-  QAction* reset = menu->addAction(QStringLiteral("Reset zoom"), this, &TChart::ResetZoom);
-  reset->setShortcut(QKeySequence(Qt::Key_Home));
-  reset->setEnabled(Zoomed());
-  menu->addSeparator();
-  for (const auto& series : series_) {
-    if (!series->Active()) continue;
-    TLineSeries* s = series.get();
-    QAction* item = menu->addAction(s->Title());
-    item->setCheckable(true);
-    item->setChecked(s->Visible());
-    connect(item, &QAction::toggled, this, [s](bool on) { s->SetVisible(on); });
-  }
-  menu_ = menu;
   HideReadout();
-  menu->popup(global);
+  menu_.Open(global);
 }
 
 // ---- Events.
@@ -607,28 +434,21 @@ QPointF TChart::ToChart(const QPointF& viewport_position) const {
 }
 
 void TChart::mousePressEvent(QMouseEvent* event) {
-  wheel_zooming_ = false;
-  if (drag_ != Drag::kNone) {  // another button while one drags
-    event->accept();
-    return;
-  }
+  history_.EndWheelRun();
   const QPointF at = ToChart(event->position());
-  if (event->button() == Qt::LeftButton && chart_->plotArea().contains(at)) {
-    drag_ = Drag::kZoom;
-    drag_button_ = Qt::LeftButton;
-    drag_start_ = at;
-    zoom_rect_->setRect(QRectF(at, at));
-    HideReadout();
-    event->accept();
-    return;
-  }
-  if (event->button() == Qt::RightButton) {
-    drag_ = Drag::kRightDown;
-    drag_button_ = Qt::RightButton;
-    drag_start_ = at;
-    drag_view_ = CurrentView();
-    event->accept();
-    return;
+  switch (drag_.OnPress(ButtonOf(event->button()), PixelOf(at), chart_->plotArea().contains(at),
+                        CurrentView())) {
+    case DragGesture::Press::kZoomStarts:
+      zoom_rect_->setRect(QRectF(at, at));
+      HideReadout();
+      event->accept();
+      return;
+    case DragGesture::Press::kBusy:
+    case DragGesture::Press::kRightPressed:
+      event->accept();
+      return;
+    case DragGesture::Press::kNotADrag:
+      break;
   }
   QChartView::mousePressEvent(event);
 }
@@ -637,29 +457,24 @@ void TChart::mouseMoveEvent(QMouseEvent* event) {
   const QPointF at = ToChart(event->position());
   pointer_ = at;
   pointer_on_chart_ = true;
-  switch (drag_) {
-    case Drag::kZoom:
-      zoom_rect_->setRect(QRectF(drag_start_, at).normalized());
+  switch (drag_.OnMove(PixelOf(at))) {
+    case DragGesture::Move::kZoomRect:
+      zoom_rect_->setRect(QRectF(PointOf(drag_.Start()), at).normalized());
       zoom_rect_->setVisible(true);
       event->accept();
       return;
-    case Drag::kRightDown:
-      if ((at - drag_start_).manhattanLength() <= kPanStartPixels) {
-        event->accept();
-        return;
-      }
-      drag_ = Drag::kPan;
+    case DragGesture::Move::kPanStarts:
       HideReadout();
       viewport()->setCursor(Qt::ClosedHandCursor);
       [[fallthrough]];
-    case Drag::kPan:
+    case DragGesture::Move::kPan:
       PanFromDragStart(at);
       event->accept();
       return;
-    case Drag::kCancelled:
+    case DragGesture::Move::kSwallowed:
       event->accept();
       return;
-    case Drag::kNone:
+    case DragGesture::Move::kNotDragging:
       break;
   }
   UpdateReadout();
@@ -667,36 +482,32 @@ void TChart::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TChart::mouseReleaseEvent(QMouseEvent* event) {
-  if (drag_ == Drag::kNone || event->button() != drag_button_) {
-    if (drag_ == Drag::kNone) QChartView::mouseReleaseEvent(event);
-    return;
-  }
-  const Drag drag = drag_;
-  drag_ = Drag::kNone;
-  drag_button_ = Qt::NoButton;
   const QPointF end = ToChart(event->position());
-  switch (drag) {
-    case Drag::kZoom: {
+  switch (drag_.OnRelease(ButtonOf(event->button()), PixelOf(end))) {
+    case DragGesture::Release::kNotADrag:
+      QChartView::mouseReleaseEvent(event);
+      return;
+    case DragGesture::Release::kOtherButton:
+      return;
+    case DragGesture::Release::kZoomIn:
       zoom_rect_->setVisible(false);
-      const double across = end.x() - drag_start_.x();
-      const double upright = end.y() - drag_start_.y();
-      if (std::fabs(across) > kZoomMinimumPixels && std::fabs(upright) > kZoomMinimumPixels) {
-        if (across > 0) {
-          ZoomRect(QRectF(drag_start_, end));
-        } else {
-          UndoZoom();
-        }
-      }
+      ZoomRect(QRectF(PointOf(drag_.Start()), end));
       break;
-    }
-    case Drag::kRightDown:
+    case DragGesture::Release::kUndoZoom:
+      zoom_rect_->setVisible(false);
+      UndoZoom();
+      break;
+    case DragGesture::Release::kZoomTooSmall:
+      zoom_rect_->setVisible(false);
+      break;
+    case DragGesture::Release::kOpenMenu:
       OpenContextMenu(event->globalPosition().toPoint());
       event->accept();
       return;
-    case Drag::kPan:
+    case DragGesture::Release::kPanEnds:
       viewport()->unsetCursor();
       break;
-    default:
+    case DragGesture::Release::kCancelledEnds:
       break;
   }
   pointer_ = end;
@@ -706,14 +517,14 @@ void TChart::mouseReleaseEvent(QMouseEvent* event) {
 
 void TChart::wheelEvent(QWheelEvent* event) {
   event->accept();
-  if (drag_ != Drag::kNone) return;
+  if (!drag_.Idle()) return;
   const QPoint delta = event->angleDelta();
   const bool sideways = delta.y() == 0;
   const double notches = (sideways ? delta.x() : delta.y()) / 120.0;
   if (notches == 0) return;
   if (sideways || (event->modifiers() & Qt::ShiftModifier)) {
     // Away from the user (or to the left) shows earlier hours.
-    wheel_zooming_ = false;
+    history_.EndWheelRun();
     PanTime(-kPanStep * notches);
     return;
   }
@@ -723,27 +534,38 @@ void TChart::wheelEvent(QWheelEvent* event) {
   const double fraction = std::clamp((at.x() - plot.left()) / plot.width(), 0.0, 1.0);
   const double anchor = bottom_.Minimum() + fraction * (bottom_.Maximum() - bottom_.Minimum());
   ZoomTime(std::pow(kZoomStep, notches), anchor);
-  wheel_zooming_ = true;
+  // The notches that follow join this one's run: one zoom for Backspace.
+  history_.WheelStepTaken();
 }
 
 void TChart::keyPressEvent(QKeyEvent* event) {
-  wheel_zooming_ = false;
+  history_.EndWheelRun();
   event->accept();
   if (event->matches(QKeySequence::Copy)) {
-    CopyImage();
+    CopyChartImage(*this);
     return;
   }
   if (event->matches(QKeySequence::Save)) {
-    SaveImageAs();
+    SaveChartImageAs(*this);
     return;
   }
   const double middle = (bottom_.Minimum() + bottom_.Maximum()) / 2;
   switch (event->key()) {
     case Qt::Key_Escape:
-      if (drag_ == Drag::kZoom || drag_ == Drag::kRightDown || drag_ == Drag::kPan) {
-        CancelDrag();
-      } else if (drag_ == Drag::kNone) {
-        ResetZoom();
+      switch (drag_.OnEscape()) {
+        case DragGesture::Cancel::kNotDragging:
+          ResetZoom();
+          break;
+        case DragGesture::Cancel::kZoomCancelled:
+          zoom_rect_->setVisible(false);
+          break;
+        case DragGesture::Cancel::kPanCancelled:
+          viewport()->unsetCursor();
+          SetView(drag_.StartView());
+          break;
+        case DragGesture::Cancel::kPressCancelled:
+        case DragGesture::Cancel::kAlreadyCancelled:
+          break;
       }
       return;
     case Qt::Key_Home:

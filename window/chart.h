@@ -17,19 +17,28 @@
 //   +, -                    zoom the time axis in and out around its middle
 //   Ctrl+C / Ctrl+S         copy the chart as an image / save it as one
 //   Menu key                the context menu
+// A left drag zooms or undoes only when it covers more than 16 pixels both
+// across and up or down; a right drag pans once it moved more than 3
+// (DragGesture::kZoomMinimumPixels, kPanStartPixels).
+//
+// What the gestures and keys do to the view is worked out without Qt in
+// plot/ (drag_gesture.h, view_history.h, automatic_range.h, view_range.h),
+// and so are the read-out's words (readout_rows.h). The pictures copied and
+// saved are made in window/chart_export.h, the menu in window/chart_menu.h.
 #ifndef VARNO_WINDOW_CHART_H_
 #define VARNO_WINDOW_CHART_H_
 
 #include <QChartView>
-#include <QImage>
-#include <QPointer>
 #include <QRectF>
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "plot/drag_gesture.h"
+#include "plot/plot_view.h"
+#include "plot/view_history.h"
 #include "plot/view_range.h"
 #include "window/chart_axis.h"
+#include "window/chart_menu.h"
 #include "window/line_series.h"
 
 QT_BEGIN_NAMESPACE
@@ -61,9 +70,6 @@ class TChart : public QChartView {
   int SeriesCount() const { return static_cast<int>(series_.size()); }
   TLineSeries* Series(int index) const { return series_.at(static_cast<std::size_t>(index)).get(); }
 
-  // A drag must cover more than this many pixels both across and up or
-  // down to zoom or to undo the zoom.
-  static constexpr int kZoomMinimumPixels = 16;
   // Zooms into a rectangle given in chart pixels (clipped to the plot).
   void ZoomRect(const QRectF& pixels);
   // Back to the automatic ranges of both axes.
@@ -95,25 +101,15 @@ class TChart : public QChartView {
   // The label's rectangle, in chart pixels.
   QRectF ReadoutLabelRect() const;
 
-  // The chart as shown (size, zoom, hidden series), without the read-out
-  // and the zoom rectangle, at the screen's pixel density.
-  QImage ChartImage();
-  // Renders the same onto `painter`, filling `target`.
+  // Renders the chart as shown (size, zoom, hidden series) onto `painter`,
+  // filling `target`, without the read-out and the zoom rectangle, which
+  // are for the screen only. The pictures copied and saved are made with it
+  // (window/chart_export.h).
   void RenderChart(QPainter* painter, const QRectF& target);
-  // Puts ChartImage() on the clipboard.
-  void CopyImage();
-  // Writes the chart to `path`: SVG (vector lines and text) when the name
-  // ends in ".svg", PNG otherwise. False, with `error` set, on failure.
-  bool SaveImage(const QString& path, QString* error = nullptr);
-  // Asks for a file name, then saves; a failure is shown in a box.
-  void SaveImageAs();
-  // Where SaveImageAs gets its file name (empty: cancelled); tests replace
-  // it so that no dialog blocks.
-  using FileNameFunction = std::function<QString(QWidget* parent)>;
-  static FileNameFunction& AskSaveFileName();
 
-  // The context menu while it is open (else null), opened at `global`.
-  QMenu* ContextMenu() const;
+  // The context menu while it is open (else null), opened at `global`
+  // (window/chart_menu.h).
+  QMenu* ContextMenu() const { return menu_.Menu(); }
   void OpenContextMenu(const QPoint& global);
 
   // The legend entry of an active series, in chart pixels; empty when it
@@ -151,35 +147,20 @@ class TChart : public QChartView {
   bool viewportEvent(QEvent* event) override;
 
  private:
-  // What a press of a mouse button started.
-  enum class Drag {
-    kNone,
-    kZoom,       // left button in the plot: the zoom rectangle
-    kRightDown,  // right button, not moved yet: a click opens the menu
-    kPan,        // right button moved: panning
-    kCancelled,  // Escape ended the drag; waits for the button's release
-  };
-  // The ranges and whether each follows the data.
-  struct View {
-    bool x_automatic, y_automatic;
-    ViewRange x, y;
-    bool operator==(const View&) const = default;
-  };
-
   void ScheduleRefresh();
+  // The ranges of both axes that follow the data (plot/automatic_range.h)
+  // for the plot now, from the shown series' extents.
   void AutomaticRanges(const QRectF& plot, ViewRange& x, ViewRange& y);
   void ApplyAutomaticRanges(const QRectF& plot);
   QPointF ToChart(const QPointF& viewport_position) const;
 
-  View CurrentView() const;
-  void SetView(const View& view);
-  void RememberView();
+  PlotView CurrentView() const;
+  void SetView(const PlotView& view);
   // `axis` (bottom_ or left_) moved by `fraction` of its span, within the
   // data's range; an axis that follows the data does not move.
   void PanAxis(TChartAxis& axis, double fraction);
   void SetTimeRange(const ViewRange& range);
   void PanFromDragStart(const QPointF& at);
-  void CancelDrag();
 
   void UpdateReadout();
   void HideReadout();
@@ -193,17 +174,13 @@ class TChart : public QChartView {
   QGraphicsRectItem* zoom_rect_;
   ChartReadout* readout_;
 
-  Drag drag_ = Drag::kNone;
-  Qt::MouseButton drag_button_ = Qt::NoButton;
-  QPointF drag_start_;
-  View drag_view_{};  // the view when a pan started
-  std::vector<View> history_;
-  bool wheel_zooming_ = false;  // the last step was a wheel zoom
+  DragGesture drag_;
+  ViewHistory history_;
 
   bool pointer_on_chart_ = false;
   QPointF pointer_;  // in chart pixels
 
-  QPointer<QMenu> menu_;
+  ChartMenu menu_{this};
 
   bool refresh_pending_ = false;
   bool refreshing_ = false;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "model/hour_tables.h"
+#include "model/model_state.h"
 #include "shell/progress_line.h"
 #include "shell/startup.h"
 
@@ -52,7 +53,8 @@ constexpr int kRowsPerReport = 1 << 16;
 
 // Adds hours 1..HourCount to series[0 .. count) from MouldIndex columns
 // 1..count, the progress line told of the points added when `report`.
-void FillRows(TLineSeries* const* series, int count, bool report) {
+void FillRows(const HourTable& MouldIndex, int HourCount, TLineSeries* const* series, int count,
+              bool report) {
   const std::int64_t total = std::int64_t{std::max(HourCount, 0)} * ClassCount;
   ProgressLine& progress = ProgramProgressLine();
   // Row by row, all the series at once: one pass over MouldIndex, whose
@@ -102,7 +104,6 @@ void TForm1::BuildComponents() {
 
 void TForm1::FormCreate(QObject*) {
   SetCaption(QString());
-  TLineSeries* const series[ClassCount] = {Series1, Series2, Series3, Series4, Series5, Series6};
   // Every failure that can stop the filling comes before the file is
   // touched: the room for the points (ReserveSeries fills what it must before
   // it raises) and the room to draw them.
@@ -110,7 +111,7 @@ void TForm1::FormCreate(QObject*) {
   try {
     EnsureRoomToDraw();
   } catch (...) {
-    FillRows(series, ClassCount, true);
+    AddPoints(true);
     throw;
   }
   // With the room taken, adding the points allocates nothing and cannot
@@ -121,13 +122,13 @@ void TForm1::FormCreate(QObject*) {
   // them calls nothing of the toolkit.
   std::thread filler;
   try {
-    filler = std::thread([&series] { FillRows(series, ClassCount, false); });
+    filler = std::thread([this] { AddPoints(false); });
   } catch (...) {
     // No thread to be had (no thread, or no memory for one): in turn.
-    FillRows(series, ClassCount, true);
+    AddPoints(true);
   }
   try {
-    WriteResultsShowingProgress();
+    WriteResultsShowingProgress(state_);
   } catch (...) {
     if (filler.joinable()) filler.join();
     throw;
@@ -137,7 +138,7 @@ void TForm1::FormCreate(QObject*) {
 
 void TForm1::ReserveSeries() {
   TLineSeries* const series[ClassCount] = {Series1, Series2, Series3, Series4, Series5, Series6};
-  const auto hours = static_cast<std::size_t>(std::max(HourCount, 0));
+  const auto hours = static_cast<std::size_t>(std::max(state_.HourCount, 0));
   ProgramProgressLine().Report(ProgressPhase::kFillingChart, 0,
                                static_cast<std::int64_t>(hours) * ClassCount);
   // Each series cleared and given room for all its points, in series order:
@@ -151,7 +152,7 @@ void TForm1::ReserveSeries() {
       series[ready]->Reserve(hours);
     }
   } catch (...) {
-    FillRows(series, ready, true);
+    FillRows(state_.MouldIndex, state_.HourCount, series, ready, true);
     throw;
   }
 }
@@ -163,10 +164,9 @@ void TForm1::EnsureRoomToDraw() {
   ::operator delete(room);
 }
 
-void TForm1::FillSeries() {
-  ReserveSeries();
+void TForm1::AddPoints(bool report) {
   TLineSeries* const series[ClassCount] = {Series1, Series2, Series3, Series4, Series5, Series6};
-  FillRows(series, ClassCount, true);
+  FillRows(state_.MouldIndex, state_.HourCount, series, ClassCount, report);
 }
 
 }  // namespace varno

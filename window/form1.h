@@ -1,13 +1,14 @@
 // The main window: a chart of the mould index of the six exposure classes
 // over the hours, filling the whole client area. Its creation handler empties
-// the caption, fills the six series from MouldIndex and writes the result
-// file.
+// the caption, fills the six series from the model state's MouldIndex and
+// writes the result file.
 #ifndef VARNO_WINDOW_FORM1_H_
 #define VARNO_WINDOW_FORM1_H_
 
 #include <QObject>
 #include <cstddef>
 
+#include "model/model_state.h"
 #include "window/chart.h"
 #include "window/form.h"
 #include "window/line_series.h"
@@ -16,6 +17,9 @@ namespace varno {
 
 class TForm1 : public TForm {
  public:
+  // A form showing `state`, which outlives it.
+  explicit TForm1(const ModelState& state) : state_(state) {}
+
   // The components, built by BuildComponents and owned by the form (the
   // series through the chart, whose series order is Series1 .. Series7).
   TLineSeries* Series1 = nullptr;
@@ -32,35 +36,41 @@ class TForm1 : public TForm {
   void BuildComponents() override;
   void OnCreate() override { FormCreate(this); }
 
-  // Empties the caption, fills Series1..Series6 from MouldIndex columns 1..6
-  // for hours 1..HourCount (X = hour, Y = the index widened to double),
-  // makes sure there is room to draw them, then writes the result file
-  // (WriteResultsShowingProgress). A failure leaves at once: series not yet
-  // filled stay empty. Once all the room is taken the points are added on a
-  // second thread while the file is written; both are complete when this
-  // returns or raises.
+  // Empties the caption, fills Series1..Series6 from the state's MouldIndex
+  // columns 1..6 for hours 1..HourCount (X = hour, Y = the index widened to
+  // double), makes sure there is room to draw them, then writes the result
+  // file (WriteResultsShowingProgress). In steps: ReserveSeries,
+  // EnsureRoomToDraw, then AddPoints on a second thread while the file is
+  // written (on this one first when no thread can be had); both are
+  // complete when this returns or raises. A refusal of memory leaves before
+  // the file is touched, with the series as filling them one after the
+  // other leaves them: the series before the refused one filled, that one
+  // and the ones after it empty.
   void FormCreate(QObject* Sender);
 
-  // The filling part of FormCreate: Series1..Series6 cleared and filled
-  // from MouldIndex, point by point with AddXY, the program's progress line
-  // told of the points added. The memory for the points
-  // is taken series by series before any point is added. When it is
-  // refused for a series, the series before it are filled, that one is
-  // left empty, the ones after it are not touched, and the failure is
-  // raised: what filling them one after the other leaves.
-  void FillSeries();
-  // The first part of FillSeries: every series cleared and given room for
-  // its points, in series order; on a refusal, the series before it filled
-  // and the failure raised.
+  // The first step of FormCreate: every series cleared and given room for
+  // its points, in series order, the progress line told the points to come.
+  // When the room is refused for a series, the series before it are
+  // filled, that one is left empty, the ones after it are not touched, and
+  // the failure is raised.
   void ReserveSeries();
 
-  // Part of holding the points: drawing them takes memory too (the series'
-  // summaries, the toolkit's drawing threads and buffers), and the toolkit
-  // does not survive running out of it while it draws. Raises
-  // std::bad_alloc, as filling the series would, when kRoomToDraw bytes
-  // cannot be had beside the points; they are given back at once.
+  // The second step. Part of holding the points: drawing them takes memory
+  // too (the series' summaries, the toolkit's drawing threads and buffers),
+  // and the toolkit does not survive running out of it while it draws.
+  // Raises std::bad_alloc, as filling the series would, when kRoomToDraw
+  // bytes cannot be had beside the points; they are given back at once.
   void EnsureRoomToDraw();
   static constexpr std::size_t kRoomToDraw = std::size_t{64} << 20;
+
+  // The third step: adds the points of hours 1..HourCount to the six
+  // series, row by row, with AddXY; with `report`, the program's progress
+  // line is told of the points added. Allocates nothing and raises nothing.
+  // REQUIRES: ReserveSeries has run since the last change of the state.
+  void AddPoints(bool report);
+
+ private:
+  const ModelState& state_;
 };
 
 extern TForm1* Form1;

@@ -3,6 +3,7 @@
 #include <QLineSeries>
 #include <QList>
 #include <QPointF>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 
@@ -177,7 +178,14 @@ TColor TLineSeries::ValueColor(int index) const {
   return colors_.empty() ? clTeeColor : colors_.at(static_cast<std::size_t>(index));
 }
 
-void TLineSeries::NotifyChart() { chart_->SeriesPointsChanged(); }
+void TLineSeries::NotifyChart() {
+  // A second thread may add points only while the series is off screen
+  // (TForm1::FormCreate's filler); on screen the chart is told, and the
+  // toolkit's objects belong to the window's thread.
+  Q_ASSERT_X(QThread::currentThread() == chart_->thread(), "TLineSeries::AddXY",
+             "points added off the window's thread while the chart is on screen");
+  chart_->SeriesPointsChanged();
+}
 
 const MinMaxSummary& TLineSeries::Summary() {
   if (summary_version_ != version_) {

@@ -61,6 +61,16 @@ class TLineSeries {
   void Reserve(std::size_t count);
   // Adds the point (x, y) in X order (after points with equal X) and returns
   // its index. An empty label stores no label; clTeeColor stores no colour.
+  //
+  // Threads: while the series is off screen (SetOnScreen(false), which is
+  // how the chart leaves it until it is first shown), adding a point touches
+  // only this series' own arrays, so another thread may add points as long
+  // as nothing else uses the series meanwhile. TForm1::FormCreate relies on
+  // this: its filler thread adds every point while the main thread writes
+  // the result file, before the window shows. On screen, adding a point
+  // also asks the chart for a refresh, which the window's thread alone may
+  // do; a debug build stops with "points added off the window's thread"
+  // when that rule is broken (NotifyChart).
   int AddXY(double x, double y, const QString& label = QString(), TColor color = clTeeColor) {
     // The common case inline: the next consecutive X and a float Y,
     // appended to a compact series without labels or colours.
@@ -129,6 +139,8 @@ class TLineSeries {
     ++version_;
     if (notify_chart_) NotifyChart();
   }
+  // Asks the chart for a refresh; checks, in a debug build, that it runs on
+  // the chart's thread (see AddXY).
   void NotifyChart();
   const MinMaxSummary& Summary();
 
@@ -137,7 +149,10 @@ class TLineSeries {
   TColor color_ = clTeeColor;
   bool active_ = true;
   bool visible_ = true;
-  bool notify_chart_ = false;  // the chart is on screen
+  // The chart is on screen. Set by the chart's Refresh on the window's
+  // thread; read unguarded by whichever thread adds points (see AddXY), so
+  // it must not change while another thread adds.
+  bool notify_chart_ = false;
 
   std::size_t count_ = 0;
   // Both columns compact, at least one point, no labels, no colours: a

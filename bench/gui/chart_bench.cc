@@ -1,6 +1,7 @@
 // The chart window at 10 thousand, 1 million and 10 million hours, on Qt's
 // offscreen platform:
-//   Fill          filling the six series from MouldIndex, as FormCreate does
+//   Fill          filling the six series from MouldIndex: FormCreate's steps
+//                 ReserveSeries and AddPoints, on one thread
 //   Open          showing the filled window and painting its first frame
 //                 (the min/max summaries are built here); counts the MB
 //                 the six series' points and summaries then hold
@@ -34,39 +35,51 @@
 #include <benchmark/benchmark.h>
 
 #include "model/hour_tables.h"
-#include "model/hour_tables_internal.h"
+#include "model/model_state.h"
 #include "tests/gui/quiet_messages.h"
 #include "window/form1.h"
 
 namespace varno {
 namespace {
 
+// The state the forms show, its tables reserved once.
+ModelState& Model() {
+  static ModelState model;
+  if (!model.HourTablesReserved()) model.ReserveHourTables();
+  return model;
+}
+
 // A mould index that climbs, falls and rests like the real one, with a
 // little noise so that no two neighbouring hours are alike. The curve has
 // the same shape at every size (twelve rises over the record), so that the
 // sizes differ in the number of points only, not in the picture drawn.
 void FillModel(int hours) {
-  static int filled = 0;
-  if (filled == hours) return;
-  ResetModelStorage(filled);
-  HourCount = hours;
+  ModelState& model = Model();
+  if (model.HourCount == hours) return;
+  model.HourCount = hours;
   std::uint32_t noise = 12345;
   for (int i = 1; i <= hours; ++i) {
     noise = noise * 1664525u + 1013904223u;
     const double wave = std::max(0.0, std::sin(24 * 3.14159265358979 * i / hours)) * 3;
     for (int c = 1; c <= ClassCount; ++c) {
-      MouldIndex[i][c] = static_cast<float>(wave / c + (noise >> 24) / 2560.0);
+      model.MouldIndex[i][c] = static_cast<float>(wave / c + (noise >> 24) / 2560.0);
     }
   }
-  filled = hours;
+}
+
+// The six series filled as FormCreate fills them, on this thread and
+// without writing the result file.
+void FillSeries(TForm1& form) {
+  form.ReserveSeries();
+  form.AddPoints(true);
 }
 
 std::unique_ptr<TForm1> FilledForm(int hours) {
   FillModel(hours);
-  auto form = std::make_unique<TForm1>();
+  auto form = std::make_unique<TForm1>(Model());
   form->BuildComponents();
   form->SetCaption(QString());
-  form->FillSeries();
+  FillSeries(*form);
   return form;
 }
 
@@ -95,7 +108,7 @@ void Fill(benchmark::State& state) {
   const int hours = static_cast<int>(state.range(0));
   auto form = FilledForm(hours);
   for (auto _ : state) {
-    form->FillSeries();
+    FillSeries(*form);
     benchmark::DoNotOptimize(form->Series6->Y(static_cast<std::size_t>(hours - 1)));
   }
   state.SetItemsProcessed(state.iterations() * hours * ClassCount);

@@ -23,6 +23,7 @@
 #include "tests/testing/test_support.h"
 #include "window/axis_labels.h"
 #include "window/chart.h"
+#include "window/chart_export.h"
 #include "window/form1.h"
 
 namespace varno {
@@ -462,7 +463,7 @@ TEST_F(ChartPictureTest, CopiedAndSavedImagesAreTheChartAsShown) {
   QCoreApplication::processEvents();
   // What is on screen, without the read-out.
   const QImage shown = z->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  EXPECT_EQ(z->ChartImage().convertToFormat(QImage::Format_RGB32), shown);
+  EXPECT_EQ(ChartImage(*z).convertToFormat(QImage::Format_RGB32), shown);
   EXPECT_EQ(testing::CountPixels(z, 0x00FF00), 0) << "the hidden series is not drawn";
 
   // The read-out is for the screen only: copies and files leave it out.
@@ -475,10 +476,10 @@ TEST_F(ChartPictureTest, CopiedAndSavedImagesAreTheChartAsShown) {
   const QString png = QString::fromStdString(dir_.File("chart.png"));
   const QString svg = QString::fromStdString(dir_.File("chart.svg"));
   for (const QString& path : {png, svg}) {
-    TChart::AskSaveFileName() = [&](QWidget*) { return path; };
+    AskImageFileName() = [&](QWidget*) { return path; };
     Key(z, Qt::Key_S, Qt::ControlModifier);
   }
-  TChart::AskSaveFileName() = [](QWidget*) { return QString(); };
+  AskImageFileName() = [](QWidget*) { return QString(); };
   EXPECT_EQ(QImage(png).convertToFormat(QImage::Format_RGB32), shown);
   QFile file(svg);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -498,9 +499,9 @@ TEST_F(ChartPictureTest, CopiedAndSavedImagesAreTheChartAsShown) {
 TEST_F(ChartPictureTest, AFailedSaveIsReportedInABox) {
   const auto form = ShownForm(100, [](int i, int c) { return i / 100.0 / c; });
   const QString path = QString::fromStdString(dir_.File("no such folder/chart.png"));
-  TChart::AskSaveFileName() = [&](QWidget*) { return path; };
-  form->z->SaveImageAs();
-  TChart::AskSaveFileName() = [](QWidget*) { return QString(); };
+  AskImageFileName() = [&](QWidget*) { return path; };
+  SaveChartImageAs(*form->z);
+  AskImageFileName() = [](QWidget*) { return QString(); };
   const std::vector<testing::RecordedBox> boxes = testing::TakeBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Cannot save ") + path))

@@ -1,6 +1,7 @@
 // The main window as designed, its creation handler filling the six series
-// from MouldIndex, and a failure of the result file reported in a box while
-// the window still opens.
+// from the model state's MouldIndex (refusals of memory included), and a
+// failure of the result file reported in a box while the window still
+// opens.
 #include "window/form1.h"
 
 #include <sys/resource.h>
@@ -14,6 +15,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <fstream>
+#include <functional>
 #include <new>
 #include <string>
 
@@ -21,6 +23,7 @@
 
 #include "io/file_format.h"
 #include "model/hour_tables.h"
+#include "model/model_state.h"
 #include "tests/gui/gui_testing.h"
 #include "tests/testing/test_support.h"
 #include "window/application.h"
@@ -28,8 +31,6 @@
 namespace varno {
 namespace {
 
-using testing::BuiltForm;
-using testing::SetModel;
 using testing::Xs;
 using testing::Ys;
 
@@ -61,11 +62,19 @@ float Sample(int hour, int column) {
   return static_cast<float>((hour % 97) / 7.0 * column + 0.001 * hour);
 }
 
-// FormCreate writes "Outputm.txt": each test works in a folder of its own.
+// FormCreate writes "Outputm.txt": each test works in a folder of its own,
+// with a model state of its own.
 class Form1Test : public ::testing::Test {
  protected:
+  void SetModel(int hours, const std::function<float(int hour, int column)>& value) {
+    testing::SetModel(model_, hours, value);
+  }
+  std::unique_ptr<TForm1> BuiltForm() const { return testing::BuiltForm(model_); }
+
   testing::TempDir dir_;
   testing::ScopedWorkingDirectory cwd_{dir_.path()};
+  ModelState model_;
+  const HourTable& MouldIndex = model_.MouldIndex;
 };
 
 TEST_F(Form1Test, TheWindowAsDesigned) {
@@ -160,12 +169,15 @@ std::size_t MappedBytes() {
   return kib * 1024;
 }
 
+// A refusal while the series get their room: the series before the refused
+// one are filled, the rest stay empty, and the result file is not touched.
 TEST_F(Form1Test, RefusedMemoryLeavesTheSeriesBeforeFilledAndTheRestEmpty) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizers reserve terabytes of address space";
 #endif
   constexpr int kHours = 4000000;  // 16 MB of floats a series
   SetModel(kHours, [](int hour, int column) { return static_cast<float>(hour % 89 * column); });
+  testing::WriteFile(kResultFileName, "kept\r\n");
   const auto form = BuiltForm();
   const std::size_t series_bytes = sizeof(float) * kHours;
   // Room for two series and a half beside what is mapped: the third one
@@ -177,12 +189,13 @@ TEST_F(Form1Test, RefusedMemoryLeavesTheSeriesBeforeFilledAndTheRestEmpty) {
   ASSERT_EQ(::setrlimit(RLIMIT_AS, &tight), 0);
   bool refused = false;
   try {
-    form->FillSeries();
+    form->FormCreate(form.get());
   } catch (const std::bad_alloc&) {
     refused = true;
   }
   ::setrlimit(RLIMIT_AS, &saved);
   ASSERT_TRUE(refused);
+  EXPECT_EQ(testing::ReadFile(kResultFileName), "kept\r\n");
   const auto six = SixSeries(*form);
   for (int c = 1; c <= 2; ++c) {
     const TLineSeries* s = six[c - 1];
@@ -285,7 +298,7 @@ TEST_F(Form1Test, ReadOnlyResultFileIsReportedAndTheWindowStillOpens) {
   testing::TakeBoxes();
 
   TForm1* created = nullptr;
-  Application->CreateForm(created);
+  Application->CreateForm(created, model_);
   const std::unique_ptr<TForm1> form(created);
 
   const auto boxes = testing::TakeBoxes();

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "model/hour_tables.h"
-#include "model/hour_tables_internal.h"
+#include "model/model_state.h"
 
 namespace varno::testing {
 
@@ -26,18 +26,16 @@ std::vector<RecordedBox> TakeBoxes() {
 
 void RecordBox(const RecordedBox& box) { Boxes().push_back(box); }
 
-void SetModel(int hours, const std::function<float(int, int)>& value) {
-  static int used_rows = 0;
-  ResetModelStorage(used_rows);
-  HourCount = hours;
+void SetModel(ModelState& state, int hours, const std::function<float(int, int)>& value) {
+  if (!state.HourTablesReserved()) state.ReserveHourTables();
+  state.HourCount = hours;
   for (int i = 1; i <= hours; ++i) {
-    for (int c = 1; c <= ClassCount; ++c) MouldIndex[i][c] = value(i, c);
+    for (int c = 1; c <= ClassCount; ++c) state.MouldIndex[i][c] = value(i, c);
   }
-  used_rows = std::max(used_rows, hours);
 }
 
-std::unique_ptr<TForm1> BuiltForm() {
-  auto form = std::make_unique<TForm1>();
+std::unique_ptr<TForm1> BuiltForm(const ModelState& state) {
+  auto form = std::make_unique<TForm1>(state);
   form->BuildComponents();
   return form;
 }
@@ -49,7 +47,8 @@ void ShowAndWait(QWidget* widget) {
 }
 
 std::unique_ptr<TForm1> ShownForm(int hours, const std::function<double(int, int)>& value) {
-  auto form = BuiltForm();
+  static const ModelState empty;
+  auto form = BuiltForm(empty);
   TLineSeries* const six[] = {form->Series1, form->Series2, form->Series3,
                               form->Series4, form->Series5, form->Series6};
   for (int c = 1; c <= 6; ++c) {

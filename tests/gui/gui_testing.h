@@ -1,6 +1,6 @@
 // Helpers shared by the window tests: the message boxes the application
-// showed (recorded instead of shown), a model filled to order, and forms
-// built the way the application builds them.
+// showed (recorded instead of shown), a model state filled to order, and
+// forms built the way the application builds them.
 #ifndef VARNO_TESTS_GUI_GUI_TESTING_H_
 #define VARNO_TESTS_GUI_GUI_TESTING_H_
 
@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/model_state.h"
 #include "window/form1.h"
 
 namespace varno::testing {
@@ -25,18 +26,22 @@ std::vector<RecordedBox> TakeBoxes();
 // Installed by the test program's main before any test runs.
 void RecordBox(const RecordedBox& box);
 
-// Resets the model storage and gives it `hours` hours whose MouldIndex[i][c]
-// is value(i, c).
-void SetModel(int hours, const std::function<float(int hour, int column)>& value);
+// Gives `state` `hours` hours whose MouldIndex[i][c] is value(i, c),
+// reserving its tables first when they are not yet. Rows above `hours` keep
+// what they held (no form reads them).
+void SetModel(ModelState& state, int hours,
+              const std::function<float(int hour, int column)>& value);
 
-// A TForm1 with its components built, its creation handler not yet run.
-std::unique_ptr<TForm1> BuiltForm();
+// A TForm1 showing `state` (which must outlive it) with its components
+// built, its creation handler not yet run.
+std::unique_ptr<TForm1> BuiltForm(const ModelState& state);
 
 // Shows `widget` and waits until it is on the (offscreen) screen.
 void ShowAndWait(QWidget* widget);
 
 // A built window whose six series hold the points (i, value(i, c)) for
-// hours i = 1..hours, shown.
+// hours i = 1..hours, shown; put into the series directly, with an empty
+// model state behind the form.
 std::unique_ptr<TForm1> ShownForm(int hours, const std::function<double(int, int)>& value);
 
 // Makes `locale` the default locale for as long as it lives.

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -334,6 +335,27 @@ TEST(LineSeriesTest, SeriesColourIsThePenColour) {
   s->SetActive(false);
   s->SetActive(true);  // the colour survives leaving and rejoining the chart
   EXPECT_EQ(s->Shown()->pen().color(), QColor(128, 0, 255));
+}
+
+// FormCreate's filler thread may add points only while the series is off
+// screen; on screen the chart is told, which only the window's thread may
+// do. A debug build stops at once when that is broken.
+TEST(LineSeriesDeathTest, PointsFromAnotherThreadOnScreenStopADebugBuild) {
+#ifdef QT_NO_DEBUG
+  GTEST_SKIP() << "the check is in debug builds only";
+#else
+  // A fresh process for the child: the toolkit runs threads of its own.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TChart chart;
+  auto* s = new TLineSeries(&chart);
+  s->AddXY(1, 1);  // off screen: from this thread, as from any
+  std::thread([s] { s->AddXY(2, 2); }).join();
+  s->SetOnScreen(true);
+  s->AddXY(3, 3);  // on screen, from the window's thread: fine
+  EXPECT_EQ(s->Count(), 3);
+  EXPECT_DEATH(std::thread([s] { s->AddXY(4, 4); }).join(),
+               "points added off the window's thread while the chart is on screen");
+#endif
 }
 
 }  // namespace

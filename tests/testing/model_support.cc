@@ -17,7 +17,7 @@ std::string Bits(float value) {
   return text;
 }
 
-bool RowIsZero(HourTable& table, int i) {
+bool RowIsZero(const HourTable& table, int i) {
   for (int c = 1; c <= ClassCount; ++c) {
     if (std::bit_cast<std::uint32_t>(table[i][c]) != 0) return false;
   }

@@ -16,7 +16,7 @@ namespace varno::testing {
 std::string Bits(float value);
 
 // All six columns of row i are 0 (and not -0).
-bool RowIsZero(HourTable& table, int i);
+bool RowIsZero(const HourTable& table, int i);
 
 // What `run` raises, as one line: "EOverflow: Floating point overflow, hour
 // 6" (the failure's class, message and hour), or "no failure".

@@ -1,6 +1,7 @@
 #include "tests/testing/test_support.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,14 +20,16 @@ namespace varno::testing {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir() {
-  const fs::path base = fs::path(VARNO_BINARY_DIR) / "test-tmp";
+TempDir::TempDir(Reach reach) {
+  const bool own = reach == Reach::kOwner;
+  const fs::path base = own ? fs::path(VARNO_BINARY_DIR) / "test-tmp" : fs::path("/tmp");
   fs::create_directories(base);
-  std::string pattern = (base / "t-XXXXXX").string();
+  std::string pattern = (base / (own ? "t-XXXXXX" : "varno-test-XXXXXX")).string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     throw std::runtime_error("mkdtemp failed: " + std::string(std::strerror(errno)));
   }
   path_ = pattern;
+  if (!own) fs::permissions(path_, fs::perms(0755));
 }
 
 TempDir::~TempDir() {
@@ -77,6 +80,18 @@ std::string ReadAll(int fd) {
   }
 }
 
+// Whether any user may walk the path from / down to `dir` (search permission
+// for others on every folder of it).
+bool EveryUserCanReach(const fs::path& dir) {
+  fs::path walked;
+  for (const fs::path& part : fs::absolute(dir)) {
+    walked /= part;
+    struct stat st;
+    if (::stat(walked.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 RunResult RunVarno(const std::string& dir, const std::map<std::string, std::string>& env,
@@ -91,6 +106,21 @@ RunResult RunVarno(const std::string& dir, const std::map<std::string, std::stri
     } else {
       environment[name] = value;
     }
+  }
+  // Another user cannot reach a build tree in a private folder: the program
+  // runs from a copy in a folder that user can reach, and so must the
+  // folder it runs in.
+  std::optional<TempDir> program_dir;
+  std::string program = VARNO_BINARY;
+  if (as_user) {
+    if (!EveryUserCanReach(dir)) {
+      throw std::invalid_argument(dir + " is out of reach of user " + std::to_string(*as_user) +
+                                  ": use a TempDir(TempDir::Reach::kEveryUser)");
+    }
+    program_dir.emplace(TempDir::Reach::kEveryUser);
+    program = program_dir->File("varno");
+    fs::copy_file(VARNO_BINARY, program);
+    fs::permissions(program, fs::perms(0755));
   }
   // Captured output goes beside the folder, which a test may make read-only.
   const TempDir capture;
@@ -117,8 +147,8 @@ RunResult RunVarno(const std::string& dir, const std::map<std::string, std::stri
     std::vector<char*> envp;
     for (auto& entry : entries) envp.push_back(entry.data());
     envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(VARNO_BINARY), nullptr};
-    ::execve(VARNO_BINARY, argv, envp.data());
+    char* argv[] = {program.data(), nullptr};
+    ::execve(program.c_str(), argv, envp.data());
     ::_exit(127);
   }
   int status = 0;

@@ -10,10 +10,16 @@
 
 namespace varno::testing {
 
-// A fresh folder under the build tree (or TMPDIR), removed at the end.
+// A fresh folder, removed at the end. kOwner: under the build tree.
+// kEveryUser: under /tmp, mode 0755, so that another user can reach it
+// (RunVarno's as_user) even when the build tree lies in a private folder
+// (a mktemp -d folder, root's home).
 class TempDir {
  public:
-  TempDir();
+  enum class Reach { kOwner, kEveryUser };
+
+  TempDir() : TempDir(Reach::kOwner) {}
+  explicit TempDir(Reach reach);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -48,7 +54,9 @@ struct RunResult {
 // Runs the built varno in `dir` with a clean environment (no display, LANG
 // unset) plus `env`; an entry whose value is empty is left unset.
 // With `as_user` set (a root test), the program runs under that user and
-// group id without supplementary groups.
+// group id without supplementary groups, from a copy of the binary in a
+// TempDir(kEveryUser); `dir` must be one that user can reach too (else it
+// throws std::invalid_argument).
 RunResult RunVarno(const std::string& dir, const std::map<std::string, std::string>& env = {},
                    std::optional<unsigned> as_user = std::nullopt);
 

@@ -3,10 +3,12 @@
 // progress, its result lines and its failure told to JavaScript. The worker
 // (web/worker.js) calls the computation; the page calls the chart's pieces
 // (axis labels, read-out decimals) on an instance of its own.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -22,8 +24,8 @@
 #include "io/result_writer.h"
 #include "model/crit_humidity.h"
 #include "model/hour_tables.h"
-#include "model/hour_tables_internal.h"
 #include "model/iso_tables.h"
+#include "model/model_state.h"
 #include "model/wet_hours.h"
 #include "plot/axis_label_values.h"
 #include "plot/readout.h"
@@ -34,13 +36,30 @@ namespace {
 // The phases the page's progress bar names, in order.
 enum Phase : int { kReading = 0, kComputing = 1, kWriting = 2 };
 
-// The model's stages after the reading, in the program's order.
-using ModelStage = void (*)();
-constexpr ModelStage kModelStages[] = {varno::ComputeCritHumidity, varno::ComputeHumidityRatio,
-                                       varno::CountDryHours, varno::AccumulateWetHours,
-                                       varno::ComputeMouldIndex};
+// The model's stages after the reading, in the program's order, each handed
+// the parts of the state it reads and fills.
+using ModelStage = void (*)(varno::ModelState& s);
+constexpr ModelStage kModelStages[] = {
+    [](varno::ModelState& s) {
+      varno::ComputeCritHumidity(s.Temperature, s.IsoTemp, s.IsoHumidity, s.HourCount,
+                                 s.CritHumidity);
+    },
+    [](varno::ModelState& s) {
+      varno::ComputeHumidityRatio(s.RelHumidity, s.CritHumidity, s.HourCount, s.HumidityRatio);
+    },
+    [](varno::ModelState& s) { varno::CountDryHours(s.HumidityRatio, s.HourCount, s.DryHours); },
+    [](varno::ModelState& s) {
+      varno::AccumulateWetHours(s.HumidityRatio, s.DryHours, s.HourCount, s.WetHours,
+                                s.DeclineFactor, s.DeclineApplied);
+    },
+    [](varno::ModelState& s) {
+      varno::ComputeMouldIndex(s.WetHours, s.ClassHours, s.HourCount, s.MouldIndex);
+    },
+};
 constexpr int kModelStageCount = static_cast<int>(std::size(kModelStages));
 
+// The last file's computation; a new file gets a new state.
+std::unique_ptr<varno::ModelState> state;
 std::string failure;
 // The values of the last varno_axis_labels.
 std::vector<double> labels;
@@ -85,41 +104,49 @@ EMSCRIPTEN_KEEPALIVE int varno_compute(const char* data, std::size_t size, const
   failure.clear();
   bool tables = false;
   try {
+    state.reset();  // its memory is free for the new one
     varno::SetModelFloatingPoint();
-    varno::ResetModelStorage(0);
-    varno::InitTables();
+    state = std::make_unique<varno::ModelState>();
+    varno::ModelState& s = *state;
+    varno::InitTables(s.IsoTemp, s.IsoHumidity, s.ClassHours);
     varno::DecimalSeparator chosen;
     const std::string text = separator;
     if (text.empty() || text.size() >= sizeof chosen.bytes) throw varno::Error("bad separator");
     text.copy(chosen.bytes, text.size());
     chosen.size = static_cast<int>(text.size());
     VarnoProgress(kReading, 0, static_cast<double>(size));
-    varno::ReadClimateBuffer(data, size, chosen, [](const varno::ReadPosition& at) {
-      VarnoProgress(kReading, static_cast<double>(at.bytes_read),
-                    static_cast<double>(at.size_at_open));
-    });
+    varno::ReadClimateBuffer(data, size, chosen, s.Temperature, s.RelHumidity, s.HourCount,
+                             [](const varno::ReadPosition& at) {
+                               VarnoProgress(kReading, static_cast<double>(at.bytes_read),
+                                             static_cast<double>(at.size_at_open));
+                             });
+    // The tables once the hour count is known: as many rows as it needs.
     tables = true;
-    varno::SizeHourTables(varno::HourCount);
+    s.ReserveHourTableRows(std::max(s.HourCount, 1));
     tables = false;
     for (int k = 0; k < kModelStageCount; ++k) {
       VarnoProgress(kComputing, k, kModelStageCount);
-      kModelStages[k]();
+      kModelStages[k](s);
     }
     VarnoProgress(kComputing, kModelStageCount, kModelStageCount);
     return 0;
   } catch (const std::exception& e) {
     failure = Located(e, tables);
   }
-  // As the desktop's end section: the series go, and the memory they held.
-  varno::HumoOutput().swap(varno::Temperature);
-  varno::HumoOutput().swap(varno::RelHumidity);
+  // As the desktop's end section: the state goes, and the memory it held.
+  state.reset();
   return 1;
 }
 
 // Hands the lines of "Outputm.txt" to Module.onResultBlock, block by block.
 // 0 on success, 1 on a failure (varno_failure).
+// REQUIRES: the last varno_compute succeeded.
 EMSCRIPTEN_KEEPALIVE int varno_write() {
   failure.clear();
+  if (!state) {
+    failure = "nothing has been computed";
+    return 1;
+  }
   try {
     VarnoProgress(kWriting, 0, 1);
     varno::WriteResultBlocks(
@@ -134,12 +161,12 @@ EMSCRIPTEN_KEEPALIVE int varno_write() {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* varno_failure() { return failure.c_str(); }
-EMSCRIPTEN_KEEPALIVE int varno_hour_count() { return varno::HourCount; }
+EMSCRIPTEN_KEEPALIVE int varno_hour_count() { return state ? state->HourCount : 0; }
 EMSCRIPTEN_KEEPALIVE int varno_class_count() { return varno::ClassCount; }
 // The mould index of hour 1, class 1; the six classes of an hour follow
 // each other, then the next hour's.
 EMSCRIPTEN_KEEPALIVE const float* varno_mould_index() {
-  return varno::HourCount > 0 ? varno::MouldIndex.RowData(1) : nullptr;
+  return state && state->HourCount > 0 ? state->MouldIndex.RowData(1) : nullptr;
 }
 
 // The axis labels of plot/axis_label_values.h for axis `axis` (the page's

@@ -1,0 +1,36 @@
+// The chart's context menu, opened by a right click or the menu key: "Copy
+// image", "Save image…", "Reset zoom" (enabled only while zoomed), then one
+// check item per active series, ticked while the series is shown, that
+// hides or shows it as its legend entry does.
+#ifndef VARNO_WINDOW_CHART_MENU_H_
+#define VARNO_WINDOW_CHART_MENU_H_
+
+#include <QPoint>
+#include <QPointer>
+
+QT_BEGIN_NAMESPACE
+class QMenu;
+QT_END_NAMESPACE
+
+namespace varno {
+
+class TChart;
+
+class ChartMenu {
+ public:
+  explicit ChartMenu(TChart* chart) : chart_(chart) {}
+
+  // Closes the menu still open, if any, and pops up a new one at `global`
+  // (screen pixels); the menu deletes itself once closed.
+  void Open(const QPoint& global);
+  // The menu while it is open, else null.
+  QMenu* Menu() const;
+
+ private:
+  TChart* chart_;
+  QPointer<QMenu> menu_;
+};
+
+}  // namespace varno
+
+#endif  // VARNO_WINDOW_CHART_MENU_H_
