@@ -150,6 +150,7 @@ EMSCRIPTEN_KEEPALIVE int varno_write() {
   try {
     VarnoProgress(kWriting, 0, 1);
     varno::WriteResultBlocks(
+        state->MouldIndex, state->HourCount,
         [](const char* data, std::size_t size) { VarnoResultBlock(data, size); },
         [](int written, int count) { VarnoProgress(kWriting, written, count); });
     return 0;

@@ -162,6 +162,30 @@ test('a drag to the lower right zooms, one to the left undoes it, Backspace step
   assert.equal(await span(), whole);
 });
 
+test('the chart saves as SVG, a line per shown class, and as PNG', async () => {
+  // The saves are caught where the page hands them to the browser.
+  await page.evaluate(() => {
+    window.saved = [];
+    HTMLAnchorElement.prototype.click = function () {
+      window.saved.push({name: this.download, href: this.href});
+    };
+  });
+  await page.click('#save-svg');
+  await page.click('#save-png');
+  await page.waitForFunction(() => window.saved.length === 2);
+  const saved = await page.evaluate(async () => Promise.all(window.saved.map(async (s) => {
+    const blob = await (await fetch(s.href)).blob();
+    return {name: s.name, type: blob.type, text: s.name.endsWith('.svg') ? await blob.text() : '',
+            head: [...new Uint8Array(await blob.slice(0, 4).arrayBuffer())]};
+  })));
+  const svg = saved.find((s) => s.name === 'varno.svg');
+  assert.equal(svg.type, 'image/svg+xml');
+  assert.match(svg.text, /Varno for prediction of mould growth/);
+  assert.equal((svg.text.match(/<path /g) || []).length, 6);
+  const png = saved.find((s) => s.name === 'varno.png');
+  assert.deepEqual(png.head, [0x89, 0x50, 0x4e, 0x47]);
+});
+
 test('a bad number shows the located report and offers no result', async () => {
   const path = join(scratch, 'bad.txt');
   writeFileSync(path, 'a\t1\t0.5\t\r\nb\t2\t0.5\t\r\nc\t-1.6x\t0.5\t\r\n');
