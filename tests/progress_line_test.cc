@@ -333,13 +333,12 @@ TerminalRun RunOnTerminal(const std::string& dir,
   std::vector<char*> envp;
   for (std::string& entry : entries) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(VARNO_BINARY), nullptr};
   int master = -1;
   const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
   if (pid < 0) throw std::runtime_error("forkpty failed");
   if (pid == 0) {
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
-    ::execve(VARNO_BINARY, argv, envp.data());
+    testing::ExecProgram(VARNO_BINARY, envp.data());
     ::_exit(127);
   }
   TerminalRun run;

@@ -147,8 +147,7 @@ RunResult RunVarno(const std::string& dir, const std::map<std::string, std::stri
     std::vector<char*> envp;
     for (auto& entry : entries) envp.push_back(entry.data());
     envp.push_back(nullptr);
-    char* argv[] = {program.data(), nullptr};
-    ::execve(program.c_str(), argv, envp.data());
+    ExecProgram(program, envp.data());
     ::_exit(127);
   }
   int status = 0;
@@ -163,6 +162,20 @@ RunResult RunVarno(const std::string& dir, const std::map<std::string, std::stri
   ::close(out);
   ::close(err);
   return result;
+}
+
+void ExecProgram(const std::string& program, char* const* envp) {
+  // VARNO_EMULATOR: the emulator's words, separated by ';' (empty natively).
+  std::vector<std::string> words;
+  std::istringstream emulator(VARNO_EMULATOR);
+  for (std::string word; std::getline(emulator, word, ';');) {
+    if (!word.empty()) words.push_back(word);
+  }
+  words.push_back(program);
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  ::execve(argv[0], argv.data(), envp);
 }
 
 std::string StartupFailureCause(const RunResult& run) {

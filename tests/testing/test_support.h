@@ -60,6 +60,12 @@ struct RunResult {
 RunResult RunVarno(const std::string& dir, const std::map<std::string, std::string>& env = {},
                    std::optional<unsigned> as_user = std::nullopt);
 
+// Replaces this process (a child of the test) by the built program at
+// `program`, with `envp`, and no arguments but its name. In a cross build
+// the program runs under the build's emulator (qemu-user), which a process
+// of the target's kind cannot start by itself. Returns only if exec fails.
+void ExecProgram(const std::string& program, char* const* envp);
+
 // The cause that a start-up failure of the program reports: exit code 217,
 // standard error "Runtime error 217 at XXXXXXXX" and then the cause, nothing
 // on standard output. Anything else gives a description that no cause reads
