@@ -96,7 +96,7 @@ function onMessage(event) {
   link.textContent = `Download Outputm.txt (${message.output.size.toLocaleString(locale)} bytes)`;
   $('actions').prepend(link);
   progress.value = 1;
-  finish(`Done: ${message.hours.toLocaleString(locale)} hours`);
+  finish(`Done: ${message.hours.toLocaleString(locale)} ${message.hours === 1 ? 'hour' : 'hours'}`);
   // The chart is on screen once the browser has painted it.
   requestAnimationFrame(() => {
     window.varnoTimings.drawn = performance.now();

@@ -196,6 +196,21 @@ test('a bad number shows the located report and offers no result', async () => {
   assert.equal(await page.$eval('#result', (e) => e.hidden), true);
 });
 
+test('the separator is the browser language\'s unless the user picks the other', async () => {
+  const path = join(scratch, 'comma.txt');
+  writeFileSync(path, 'a\t20,5\t0,75\t\r\n');
+  // The browser speaks en-US: a full stop.
+  assert.equal(await page.$eval('input[name=separator]:checked', (r) => r.value), '.');
+  await open(path);
+  assert.equal(await page.$eval('[role=alert]', (e) => e.textContent),
+               "Inputm.txt:1: '20,5' is not a valid floating point value");
+  await page.click('input[name=separator][value=","]');
+  await open(path);
+  assert.equal(await page.$eval('[role=alert]', (e) => e.textContent), '');
+  assert.match(await page.$eval('#phase', (e) => e.textContent), /^Done: 1 hour$/);
+  await page.click('input[name=separator][value="."]');
+});
+
 test('a second file after the first gives its own result', async () => {
   await open(join(fixtures, 'example.txt'));
   await expectResult('example');
