@@ -5,9 +5,10 @@
 
 namespace varno {
 
-// Puts the x87 unit at extended precision (64-bit significand), rounding to
-// nearest, every exception masked (the code tests for faults itself), and
-// the SSE unit at rounding to nearest. Each thread that computes model values
+// Puts the x87 unit, where there is one, at extended precision (64-bit
+// significand), rounding to nearest, every exception masked (the code tests
+// for faults itself), and the other floating-point unit at rounding to
+// nearest. Each thread that computes model values
 // or formats them calls it for itself.
 void SetModelFloatingPoint();
 

@@ -44,7 +44,7 @@ void BM_ExtendedFromChars(benchmark::State& state) {
   const auto separator = DecimalSeparator::FullStop();
   for (auto _ : state) {
     for (const auto& field : fields) {
-      long double value;
+      Extended value;
       ExtendedFromChars(field.data(), field.data() + field.size(), value, separator);
       benchmark::DoNotOptimize(StoreSingle(value, 1));
     }

@@ -6,11 +6,14 @@
 #   (a) varno headless;
 #   (b) the I/O floor: cat of the input to /dev/null, then writing a file of
 #       the output's size;
-#   (c) the standard-library baseline (from_chars / to_chars / fwrite).
+#   (c) the standard-library baseline (from_chars / to_chars / fwrite);
+#   (d) given a second build folder (the `soft` preset), its varno headless:
+#       the extended format in software, beside the x87 of (a).
 # Prints the fastest and the median wall time of each, the ratios a/b and
-# a/c of the fastest runs, and the peak RSS of (a).
+# a/c of the fastest runs, and the peak RSS of (a); with (d), a line of its
+# own with its ratio to (a), after checking that both wrote the same bytes.
 #
-#   bash bench/e2e.sh [build-dir]
+#   bash bench/e2e.sh [build-dir] [software-build-dir]
 #     BENCH_SIZES, BENCH_RUNS (default 4), BENCH_CASES ("new replace"),
 #     BENCH_VERBOSE=1 (every run's time). The files go under TMPDIR: set
 #     TMPDIR=/dev/shm to keep the disk's own swings out of the figures.
@@ -22,6 +25,11 @@ runs=${BENCH_RUNS:-4}
 cases=${BENCH_CASES:-"new replace"}
 [[ -x /usr/bin/time ]] || { echo "needs /usr/bin/time (apt-get install time)" >&2; exit 1; }
 cmake --build "$build" -j"$(nproc)" --target varno baseline_library gen_climate >/dev/null
+soft_build=${2:-}
+if [[ -n $soft_build ]]; then
+  cmake --build "$soft_build" -j"$(nproc)" --target varno >/dev/null
+  soft_varno=$(realpath "$soft_build/app/varno")
+fi
 
 varno=$(realpath "$build/app/varno")
 baseline=$(realpath "$build/bench/baseline_library")
@@ -61,6 +69,10 @@ for hours in $sizes; do
   mkdir -p "$lib"
   "$build/examples/gen_climate" "$hours" 7 > "$dir/Inputm.txt"
   ln "$dir/Inputm.txt" "$lib/Inputm.txt"
+  if [[ -n $soft_build ]]; then
+    mkdir -p "$dir/soft"
+    ln "$dir/Inputm.txt" "$dir/soft/Inputm.txt"
+  fi
   for case in $cases; do
     # A replacing run finds full-size results from an untimed run.
     if [[ $case == replace ]]; then
@@ -68,19 +80,26 @@ for hours in $sizes; do
       out_size=$(stat -c %s "$dir/Outputm.txt")
       head -c "$out_size" /dev/zero > "$dir/floor.txt"
       (cd "$lib" && "$baseline")
+      if [[ -n $soft_build ]]; then
+        (cd "$dir/soft" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$soft_varno" 2>/dev/null)
+      fi
     fi
-    : > "$work/a" ; : > "$work/b" ; : > "$work/c"
+    : > "$work/a" ; : > "$work/b" ; : > "$work/c" ; : > "$work/d"
     for ((r = 0; r < runs; ++r)); do
       measure "$dir" "$case" Outputm.txt "$work/a" "$varno"
       out_size=$(stat -c %s "$dir/Outputm.txt")
       measure "$dir" "$case" floor.txt "$work/b" sh -c \
         "cat Inputm.txt > /dev/null && head -c $out_size /dev/zero > floor.txt"
       measure "$lib" "$case" Outputm.txt "$work/c" "$baseline"
+      if [[ -n $soft_build ]]; then
+        measure "$dir/soft" "$case" Outputm.txt "$work/d" "$soft_varno"
+      fi
     done
     if [[ -n "${BENCH_VERBOSE:-}" ]]; then
       echo "$hours $case varno:" $(cut -d' ' -f1 "$work/a")
       echo "$hours $case floor:" $(cut -d' ' -f1 "$work/b")
       echo "$hours $case library:" $(cut -d' ' -f1 "$work/c")
+      if [[ -n $soft_build ]]; then echo "$hours $case software:" $(cut -d' ' -f1 "$work/d"); fi
     fi
     a=$(cut -d' ' -f1 "$work/a" | fastest); am=$(cut -d' ' -f1 "$work/a" | median)
     b=$(cut -d' ' -f1 "$work/b" | fastest); bm=$(cut -d' ' -f1 "$work/b" | median)
@@ -90,6 +109,14 @@ for hours in $sizes; do
       -v cm="$cm" -v m="$rss" 'BEGIN {
       printf "%10d %8s %9.4f %9.4f %9.4f %9.4f %9.4f %9.4f %6.2f %6.2f %9.1f\n", h, k, a, am, b,
         bm, c, cm, (b > 0 ? a / b : 0), (c > 0 ? a / c : 0), m / 1024 }'
+    if [[ -n $soft_build ]]; then
+      cmp "$dir/Outputm.txt" "$dir/soft/Outputm.txt" >&2 || exit 1
+      d=$(cut -d' ' -f1 "$work/d" | fastest); dm=$(cut -d' ' -f1 "$work/d" | median)
+      srss=$(cut -d' ' -f2 "$work/d" | sort -g | tail -1)
+      awk -v h="$hours" -v k="$case" -v a="$a" -v d="$d" -v dm="$dm" -v m="$srss" 'BEGIN {
+        printf "%10d %8s software: min %9.4f med %9.4f, min/varno_min %5.2f, %9.1f MiB (same bytes)\n",
+          h, k, d, dm, (a > 0 ? d / a : 0), m / 1024 }'
+    fi
   done
   rm -rf "$dir"
 done

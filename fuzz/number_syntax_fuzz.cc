@@ -28,6 +28,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "io/number_reader.h"
+#include "tests/testing/long_double_bridge.h"
 
 namespace {
 
@@ -189,14 +190,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* const first = text.data();
   const char* const last = first + text.size();
 
-  long double general = 0;
+  varno::Extended general{};
   const varno::NumberResult general_result =
       varno::number_reader_internal::ReadGeneral(first, last, general, separator);
-  long double value = 0;
-  const varno::NumberResult result = varno::ExtendedFromChars(first, last, value, separator);
+  varno::Extended extended{};
+  const varno::NumberResult result = varno::ExtendedFromChars(first, last, extended, separator);
   Check(result.error == general_result.error && result.ptr == general_result.ptr);
   const bool ok = result.error == varno::NumberError::kNone;
-  if (ok) Check(std::memcmp(&value, &general, 10) == 0);
+  if (ok) Check(std::memcmp(&extended, &general, 10) == 0);
+  // Checked below with long double arithmetic, which holds it exactly.
+  const long double value = varno::testing::ToLongDouble(extended);
 
   const Parsed parsed = Grammar(text, separator.View());
   if (!parsed.valid) {

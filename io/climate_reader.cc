@@ -29,7 +29,7 @@ constexpr int kReportEvery = 1 << 16;
 
 float ConvertField(std::string_view field, const DecimalSeparator& separator, int record) {
   const char* const end = field.data() + field.size();
-  long double value;
+  Extended value;
   if (ExtendedFromChars(field.data(), end, value, separator).error != NumberError::kNone) {
     throw EConvertError(LocaleToUtf8(field), record);
   }

@@ -1,6 +1,5 @@
 #include "io/number_reader.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -36,16 +35,16 @@ class Accumulator {
         return;
       }
       extended_ = true;
-      value_ = static_cast<long double>(integer_);
+      value_ = static_cast<Extended>(integer_);
     }
-    value_ = value_ * 10.0L;
-    value_ = value_ + static_cast<long double>(digit);
+    value_ = value_ * Extended(10);
+    value_ = value_ + static_cast<Extended>(digit);
   }
-  long double Value() const { return extended_ ? value_ : static_cast<long double>(integer_); }
+  Extended Value() const { return extended_ ? value_ : static_cast<Extended>(integer_); }
 
  private:
   std::uint64_t integer_ = 0;
-  long double value_ = 0.0L;
+  Extended value_ = Extended(0);
   bool extended_ = false;
 };
 
@@ -53,7 +52,7 @@ class Accumulator {
 
 namespace number_reader_internal {
 
-NumberResult ReadGeneral(const char* first, const char* last, long double& value,
+NumberResult ReadGeneral(const char* first, const char* last, Extended& value,
                          const DecimalSeparator& separator) {
   const char* p = first;
   const char* end = last;
@@ -105,15 +104,15 @@ NumberResult ReadGeneral(const char* first, const char* last, long double& value
   while (p < end && *p == ' ') ++p;
   if (p != end) return {p, NumberError::kTrailingText};
 
-  long double result = mantissa.Value();
-  if (std::isinf(result)) return {end, NumberError::kOutOfRange};
+  Extended result = mantissa.Value();
+  if (IsInf(result)) return {end, NumberError::kOutOfRange};
   const std::int64_t power = exponent - fraction_digits;
   if (power <= -kNegativePowerZero) {
-    result = 0.0L;
+    result = Extended(0);
   } else if (power != 0) {
     result = ScaleByPowerOfTen(result, power);
   }
-  if (std::isinf(result)) return {end, NumberError::kOutOfRange};
+  if (IsInf(result)) return {end, NumberError::kOutOfRange};
   value = negative ? -result : result;
   return {end, NumberError::kNone};
 }

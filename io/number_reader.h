@@ -49,7 +49,7 @@ struct NumberResult {
 namespace number_reader_internal {
 
 // The whole grammar: blanks, exponents, long mantissas.
-NumberResult ReadGeneral(const char* first, const char* last, long double& value,
+NumberResult ReadGeneral(const char* first, const char* last, Extended& value,
                          const DecimalSeparator& separator);
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -71,7 +71,7 @@ inline bool StartsWithSeparator(const char* p, const char* end, const DecimalSep
 // rule comes down to; the operations, and so the value, are the same. Returns
 // false, with `value` untouched, for any other text (including a valid one).
 inline bool ReadPlainDecimal(const char* p, const char* const end,
-                             const DecimalSeparator& separator, long double& value) {
+                             const DecimalSeparator& separator, Extended& value) {
   // Leading blanks belong to the general grammar.
   if (p == end || *p == ' ') return false;
   bool negative = false;
@@ -94,7 +94,7 @@ inline bool ReadPlainDecimal(const char* p, const char* const end,
     digits += fraction_digits;
   }
   if (p != end || !read_any || digits > 19) return false;
-  long double result = static_cast<long double>(integer);
+  Extended result = static_cast<Extended>(integer);
   if (fraction_digits != 0) result /= kTenPow1[fraction_digits];
   value = negative ? -result : result;
   return true;
@@ -107,7 +107,7 @@ inline bool ReadPlainDecimal(const char* p, const char* const end,
 
 // Reads [first, last) (bytes in the locale's character set); sets `value`
 // only on success.
-inline NumberResult ExtendedFromChars(const char* first, const char* last, long double& value,
+inline NumberResult ExtendedFromChars(const char* first, const char* last, Extended& value,
                                       const DecimalSeparator& separator) {
   if (number_reader_internal::ReadPlainDecimal(first, last, separator, value)) {
     return {last, NumberError::kNone};
@@ -118,7 +118,7 @@ inline NumberResult ExtendedFromChars(const char* first, const char* last, long 
 // Rounds an extended value to single precision for storing in the record of
 // hour `hour`; a magnitude beyond the largest finite float raises
 // EOverflow(hour). Underflow is silent.
-inline float StoreSingle(long double value, int hour) {
+inline float StoreSingle(Extended value, int hour) {
   const auto stored = static_cast<float>(value);
   if (std::isinf(stored)) number_reader_internal::ThrowStoreOverflow(hour);
   return stored;

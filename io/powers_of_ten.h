@@ -10,14 +10,14 @@
 
 namespace varno {
 
-extern const long double kTenPow1[32];    // 10^0 .. 10^31
-extern const long double kTenPow32[16];   // 10^(32k), k = 0..15
-extern const long double kTenPow512[10];  // 10^(512k), k = 0..9
+extern const Extended kTenPow1[32];    // 10^0 .. 10^31
+extern const Extended kTenPow32[16];   // 10^(32k), k = 0..15
+extern const Extended kTenPow512[10];  // 10^(512k), k = 0..9
 
 // value x 10^p for 0 <= p < 5120, or value / 10^p for negative p with
 // -p < 5120: up to three rounded factors, 10^(p mod 32), then
 // 10^(32((p/32) mod 16)), then 10^(512(p/512)); a factor of 1 is skipped.
-inline long double ScaleByPowerOfTen(long double value, std::int64_t power) {
+inline Extended ScaleByPowerOfTen(Extended value, std::int64_t power) {
   const auto p = static_cast<std::uint32_t>(power < 0 ? -power : power);
   const std::uint32_t low = p % 32;
   const std::uint32_t middle = (p / 32) % 16;
@@ -36,7 +36,7 @@ inline long double ScaleByPowerOfTen(long double value, std::int64_t power) {
 
 // value / 10^power by the same rule: for a positive power divides by the
 // factors, for a negative one multiplies (the real-field writer's scaling).
-inline long double DivideByPowerOfTen(long double value, int power) {
+inline Extended DivideByPowerOfTen(Extended value, int power) {
   return ScaleByPowerOfTen(value, -static_cast<std::int64_t>(power));
 }
 

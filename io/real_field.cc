@@ -1,7 +1,6 @@
 #include "io/real_field.h"
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -23,39 +22,20 @@ constexpr std::uint64_t kTenPow14 = 100000000000000ULL;
 constexpr std::uint64_t kTenPow15 = 1000000000000000ULL;
 constexpr std::uint64_t kTenPow18 = 1000000000000000000ULL;
 
-// The 64-bit significand and the sign/exponent word of an x87 extended value.
-struct ExtendedParts {
-  std::uint64_t significand;
-  std::uint16_t sign_exponent;
-};
-
-ExtendedParts Parts(long double x) {
-  unsigned char bytes[sizeof(long double)];
-  std::memcpy(bytes, &x, sizeof x);
-  ExtendedParts parts;
-  std::memcpy(&parts.significand, bytes, sizeof parts.significand);
-  std::memcpy(&parts.sign_exponent, bytes + 8, sizeof parts.sign_exponent);
-  return parts;
-}
-
 // e with x in [2^e, 2^(e+1)) for a finite x other than zero; denormals
 // included.
-int BinaryExponent(const ExtendedParts& parts) {
+int BinaryExponent(const ExtendedImage& parts) {
   const int field = parts.sign_exponent & 0x7FFF;
   return (field == 0 ? -16382 : field - 16383) - std::countl_zero(parts.significand);
 }
 
 // x rounded to the nearest integer, ties to even (the unit rounds to nearest
 // throughout the program).
-std::uint64_t RoundToInteger(long double x) {
-  std::int64_t n;
-  __asm__("fistpll %0" : "=m"(n) : "t"(x) : "st");
-  return static_cast<std::uint64_t>(n);
-}
+std::uint64_t RoundToInteger(Extended x) { return static_cast<std::uint64_t>(RoundToInt64(x)); }
 
 // The field of a finite magnitude other than zero whose binary exponent is
 // `binary_exponent`.
-void FormatMagnitude(long double magnitude, int binary_exponent, bool negative, char* out) {
+void FormatMagnitude(Extended magnitude, int binary_exponent, bool negative, char* out) {
   // Scale into [1, 16) by the power of ten estimated from the binary
   // exponent e: floor(e * log10(2)) with log10(2) taken as 19728 / 65536,
   // which is 0 exactly for e in 0..3. One step nearly always lands there.
@@ -65,13 +45,13 @@ void FormatMagnitude(long double magnitude, int binary_exponent, bool negative, 
     if (estimate == 0) break;
     exponent += estimate;
     magnitude = DivideByPowerOfTen(magnitude, estimate);
-    if (magnitude >= 1.0L && magnitude < 16.0L) break;
-    binary_exponent = BinaryExponent(Parts(magnitude));
+    if (magnitude >= Extended(1) && magnitude < Extended(16)) break;
+    binary_exponent = BinaryExponent(ImageOf(magnitude));
   }
 
   // 18 significant digits (19 when the scaled value is 10 or more); keep the
   // first 16 of them.
-  const long double scaled = magnitude * kTenPow1[17];
+  const Extended scaled = magnitude * kTenPow1[17];
   const std::uint64_t digits = RoundToInteger(scaled);
   std::uint64_t sixteen;
   if (digits >= kTenPow18) {
@@ -123,7 +103,7 @@ void FormatRealField(float value, char* out) {
     const int field = static_cast<int>(magnitude_bits >> 23);
     const int binary_exponent =
         field != 0 ? field - 127 : 31 - 149 - std::countl_zero(magnitude_bits);  // subnormal
-    FormatMagnitude(static_cast<long double>(std::bit_cast<float>(magnitude_bits)), binary_exponent,
+    FormatMagnitude(static_cast<Extended>(std::bit_cast<float>(magnitude_bits)), binary_exponent,
                     negative, out);
   } else if (magnitude_bits == 0x7F800000u) {
     std::memcpy(out, negative ? kMinusInfField : kPlusInfField, kRealFieldWidth);
@@ -132,10 +112,10 @@ void FormatRealField(float value, char* out) {
   }
 }
 
-void FormatExtendedRealField(long double value, char* out) {
+void FormatExtendedRealField(Extended value, char* out) {
   // Classified by its bits: no comparison that could raise an invalid
   // operation on a NaN.
-  const ExtendedParts parts = Parts(value);
+  const ExtendedImage parts = ImageOf(value);
   const bool negative = (parts.sign_exponent & 0x8000) != 0;
   const int field = parts.sign_exponent & 0x7FFF;
   if (field == 0x7FFF) {

@@ -4,11 +4,13 @@
 #ifndef VARNO_IO_REAL_FIELD_INTERNAL_H_
 #define VARNO_IO_REAL_FIELD_INTERNAL_H_
 
+#include "base/extended.h"
+
 namespace varno {
 
 // As FormatRealField (io/real_field.h); a float widens to an extended value
 // exactly, so FormatRealField(f) is FormatExtendedRealField(f).
-void FormatExtendedRealField(long double value, char* out);
+void FormatExtendedRealField(Extended value, char* out);
 
 }  // namespace varno
 

@@ -33,14 +33,14 @@ Isopleth LoadIsopleth(const IsoTable& IsoTemp, const IsoTable& IsoHumidity, int 
   for (int k = 1; k <= IsoPoints; ++k) {
     iso.temp[k] = IsoTemp[c][k];
     iso.hum[k] = IsoHumidity[c][k];
-    iso.level[k] = static_cast<float>(static_cast<long double>(iso.hum[k]) / 100);
+    iso.level[k] = static_cast<float>(static_cast<Extended>(iso.hum[k]) / Extended(100));
   }
   return iso;
 }
 
 // The isopleth of one class at temperature t: breakpoint search, segment
 // fraction, interpolation, store. The fraction and the interpolation are
-// carried in x87 extended precision (long double), r rounded to double in
+// carried in x87 extended precision (Extended), r rounded to double in
 // between and the value rounded once to float at the end.
 //
 // kLiteral = false skips the interpolation on a flat segment (equal humidity
@@ -56,14 +56,13 @@ inline IsoplethPoint Interpolate(const Isopleth& iso, float t) {
   // Above the row's last breakpoint: its plateau, extrapolated flat.
   if (t > iso.temp[IsoPoints]) return {k, 0.0, iso.level[IsoPoints]};
 
-  using Extended = long double;
   const Extended step = static_cast<Extended>(iso.hum[k]) - static_cast<Extended>(iso.hum[k - 1]);
-  if (!kLiteral && step == 0) return {k, 0.0, iso.level[k]};
+  if (!kLiteral && step == Extended(0)) return {k, 0.0, iso.level[k]};
   const auto upper = static_cast<Extended>(iso.temp[k]);
   const Extended width = upper - static_cast<Extended>(iso.temp[k - 1]);  // exact, at least 1
   const double r = static_cast<double>((static_cast<Extended>(t) - upper) / width);
   const Extended value =
-      (step * static_cast<Extended>(r) + static_cast<Extended>(iso.hum[k])) / 100;
+      (step * static_cast<Extended>(r) + static_cast<Extended>(iso.hum[k])) / Extended(100);
   return {k, r, static_cast<float>(value)};
 }
 

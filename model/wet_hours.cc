@@ -82,10 +82,10 @@ float WindowMean(const HourTable& HumidityRatio, int i, int c) {
   assert(first >= 1);
   double sum = 0;
   for (int k = first; k <= i; ++k) {
-    sum = static_cast<double>(static_cast<long double>(sum) +
-                              static_cast<long double>(HumidityRatio[k][c]));
+    sum = static_cast<double>(static_cast<Extended>(sum) +
+                              static_cast<Extended>(HumidityRatio[k][c]));
   }
-  return static_cast<float>(static_cast<long double>(sum) / DeclineHours);
+  return static_cast<float>(static_cast<Extended>(sum) / static_cast<Extended>(DeclineHours));
 }
 
 // The per-class steps are inlined into two loops per stage: one over all

@@ -4,15 +4,17 @@
 # coverage as well), and runs each for a bounded time, FUZZ_SECONDS (60), on
 # a copy of its corpus in fuzz/corpus/. Any crash, broken check, sanitizer
 # report, leak or time-out fails. docs/verification.md has the long campaign.
+# FUZZ_PRESET=fuzz-soft runs them on the software extended format.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
+preset=${FUZZ_PRESET:-fuzz}
 
-build=build/fuzz
-cmake --preset fuzz >/dev/null
+build=build/$preset
+cmake --preset "$preset" >/dev/null
 targets=()
 for source in fuzz/*_fuzz.cc; do targets+=("$(basename "$source" .cc)"); done
-cmake --build --preset fuzz -j"$(nproc)" --target "${targets[@]}"
+cmake --build --preset "$preset" -j"$(nproc)" --target "${targets[@]}"
 
 for target in "${targets[@]}"; do
   corpus=fuzz/corpus/${target%_fuzz}

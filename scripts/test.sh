@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds varno and runs every test: the layout check, the dev preset, the
-# core without the window (core preset: Qt never looked for), the same tests
-# under AddressSanitizer + UndefinedBehaviorSanitizer (asan preset), then
-# the fuzz targets for a bounded time (fuzz preset). The project's warnings
+# core without the window (core preset: Qt never looked for), the core on
+# the software extended format (soft preset) with its result on the example
+# held byte for byte to the x87 build's, the same tests under
+# AddressSanitizer + UndefinedBehaviorSanitizer (asan preset), then the fuzz
+# targets for a bounded time (fuzz preset). The project's warnings
 # are errors throughout.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,6 +24,20 @@ echo "== build and test the core without the window or Qt (${SECONDS}s in)"
 cmake --preset core >/dev/null
 cmake --build --preset core -j"$jobs"
 ctest --preset core -j"$jobs"
+
+echo "== the core on the software extended format (${SECONDS}s in)"
+cmake --preset soft >/dev/null
+cmake --build --preset soft -j"$jobs"
+ctest --preset soft -j"$jobs"
+root=$(pwd)
+work=$(mktemp -d)
+for preset in dev soft; do
+  mkdir "$work/$preset"
+  cp examples/Inputm.txt "$work/$preset/"
+  (cd "$work/$preset" && env -u DISPLAY -u WAYLAND_DISPLAY "$root/build/$preset/app/varno" >/dev/null)
+done
+cmp "$work/dev/Outputm.txt" "$work/soft/Outputm.txt"
+rm -rf "$work"
 
 echo "== build and test under AddressSanitizer + UndefinedBehaviorSanitizer (${SECONDS}s in)"
 cmake --preset asan >/dev/null

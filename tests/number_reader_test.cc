@@ -16,6 +16,7 @@
 
 #include "base/errors.h"
 #include "base/fpu.h"
+#include "tests/testing/long_double_bridge.h"
 #include "tests/testing/model_support.h"
 
 namespace varno {
@@ -36,10 +37,10 @@ constexpr long double kUnset = 12345.0L;
 
 Read ReadText(const std::string& text,
               const DecimalSeparator& separator = DecimalSeparator::FullStop()) {
-  long double value = kUnset;
+  Extended value = testing::FromLongDouble(kUnset);
   const NumberResult result =
       ExtendedFromChars(text.data(), text.data() + text.size(), value, separator);
-  return {result.error, result.ptr - text.data(), value};
+  return {result.error, result.ptr - text.data(), testing::ToLongDouble(value)};
 }
 
 // The value of a text that must be read, or NaN (which equals nothing) when
@@ -49,6 +50,11 @@ long double ValueOf(const std::string& text,
   const Read read = ReadText(text, separator);
   return read.error == NumberError::kNone ? read.value
                                           : std::numeric_limits<long double>::quiet_NaN();
+}
+
+// StoreSingle of a value given as long double.
+float Store(long double value, int hour) {
+  return StoreSingle(testing::FromLongDouble(value), hour);
 }
 
 std::string Shown(const std::string& text) {
@@ -189,11 +195,11 @@ TEST_F(NumberReaderTest, ShortDecimalsMatchACorrectlyRoundedConversion) {
   char text[32];
   for (int hundredths = -10000; hundredths <= 10100; ++hundredths) {
     std::snprintf(text, sizeof text, "%.2f", hundredths / 100.0);
-    ASSERT_EQ(StoreSingle(ValueOf(text), 1), std::strtof(text, nullptr)) << text;
+    ASSERT_EQ(Store(ValueOf(text), 1), std::strtof(text, nullptr)) << text;
   }
   for (int thousandths = 0; thousandths <= 1000; ++thousandths) {
     std::snprintf(text, sizeof text, "0.%03d", thousandths);
-    ASSERT_EQ(StoreSingle(ValueOf(text), 1), std::strtof(text, nullptr)) << text;
+    ASSERT_EQ(Store(ValueOf(text), 1), std::strtof(text, nullptr)) << text;
   }
 }
 
@@ -202,7 +208,7 @@ TEST_F(NumberReaderTest, LongDecimalsFollowTheExtendedArithmetic) {
   // exact midpoint between two floats, and the tie goes to the even one;
   // a correctly rounded conversion sees the 1 and rounds up.
   const char* text = "8667.22119140625000000000001";
-  EXPECT_EQ(StoreSingle(ValueOf(text), 1), 8667.220703125f);
+  EXPECT_EQ(Store(ValueOf(text), 1), 8667.220703125f);
   std::setlocale(LC_NUMERIC, "C");
   EXPECT_EQ(std::strtof(text, nullptr), 8667.2216796875f);
 }
@@ -225,14 +231,14 @@ TEST_F(NumberReaderTest, UsesTheGivenDecimalSeparatorOnly) {
 }
 
 TEST_F(NumberReaderTest, StoreRoundsToSingleAndRaisesOnOverflowWithTheHour) {
-  EXPECT_EQ(StoreSingle(0.1L, 1), 0.1f);
-  EXPECT_EQ(StoreSingle(1e-50L, 1), 0.0f);
-  EXPECT_EQ(StoreSingle(1e-45L, 1), std::numeric_limits<float>::denorm_min());
+  EXPECT_EQ(Store(0.1L, 1), 0.1f);
+  EXPECT_EQ(Store(1e-50L, 1), 0.0f);
+  EXPECT_EQ(Store(1e-45L, 1), std::numeric_limits<float>::denorm_min());
   // Just below half an ulp above the largest float still rounds down to it.
-  EXPECT_EQ(StoreSingle(3.40282356e38L, 1), std::numeric_limits<float>::max());
-  EXPECT_THROW(StoreSingle(1e39L, 1), EOverflow);
-  EXPECT_THROW(StoreSingle(-1e39L, 1), EOverflow);
-  EXPECT_EQ(testing::FailureOf([] { StoreSingle(1e500L, 42); }),
+  EXPECT_EQ(Store(3.40282356e38L, 1), std::numeric_limits<float>::max());
+  EXPECT_THROW(Store(1e39L, 1), EOverflow);
+  EXPECT_THROW(Store(-1e39L, 1), EOverflow);
+  EXPECT_EQ(testing::FailureOf([] { Store(1e500L, 42); }),
             "EOverflow: Floating point overflow, hour 42");
 }
 
@@ -316,8 +322,8 @@ TEST_F(NumberReaderTest, PlainDecimalsGiveWhatTheGeneralSyntaxGives) {
 
   for (const auto& separator : separators) {
     for (const auto& text : texts) {
-      long double general = 1.0L;
-      long double value = 1.0L;
+      Extended general = testing::FromLongDouble(1.0L);
+      Extended value = testing::FromLongDouble(1.0L);
       const char* const end = text.data() + text.size();
       const NumberResult general_result =
           number_reader_internal::ReadGeneral(text.data(), end, general, separator);

@@ -20,6 +20,7 @@
 #include "io/real_field_internal.h"
 #include "model/iso_tables.h"
 #include "tests/testing/exact_decimal.h"
+#include "tests/testing/long_double_bridge.h"
 
 namespace varno {
 namespace {
@@ -38,7 +39,7 @@ std::string Field(float value) {
 
 std::string ExtendedField(long double value) {
   char out[kRealFieldWidth];
-  FormatExtendedRealField(value, out);
+  FormatExtendedRealField(testing::FromLongDouble(value), out);
   return std::string(out, kRealFieldWidth);
 }
 

@@ -233,7 +233,7 @@ void CheckPattern(std::uint32_t bits, Figures& fig) {
   std::memset(field, '#', sizeof field);
   varno::FormatRealField(value, field);
   char extended[kRealFieldWidth];
-  varno::FormatExtendedRealField(static_cast<long double>(value), extended);
+  varno::FormatExtendedRealField(static_cast<varno::Extended>(value), extended);
   ++fig.checked;
   const std::string text(field, kRealFieldWidth);
   bool ok = true;

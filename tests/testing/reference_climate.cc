@@ -13,7 +13,7 @@ namespace varno::testing {
 namespace {
 
 float ReferenceConvert(const std::string& field, const DecimalSeparator& separator, int record) {
-  long double value;
+  Extended value;
   const char* const end = field.data() + field.size();
   if (number_reader_internal::ReadGeneral(field.data(), end, value, separator).error !=
       NumberError::kNone) {
