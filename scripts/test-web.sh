@@ -2,7 +2,8 @@
 # The page's tests: builds the core in WebAssembly (the web preset), runs the
 # core's unit tests under node, then the browser tests in headless Chromium,
 # which hold the page's Outputm.txt to the native program's, byte for byte.
-# Exits non-zero when anything fails.
+# Exits non-zero when anything fails. VARNO_SCREENSHOT=docs/web-screenshot.png
+# renews the README's picture of the page.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -15,7 +16,8 @@ echo "== The core in WebAssembly and the page"
 cmake --preset web >/dev/null
 cmake --build --preset web -j"$jobs"
 echo "== The core's tests under node"
-ctest --preset web -j"$jobs"
+status=0
+ctest --preset web -j"$jobs" || status=1  # the browser tests run all the same
 
 echo "== The native program, for the results to compare with"
 cmake --preset core >/dev/null
@@ -37,4 +39,5 @@ native "$fixtures/second.txt" "$fixtures/second.out"
 
 echo "== The page in headless Chromium"
 VARNO_SITE=build/web/site VARNO_FIXTURES="$fixtures" CHROMIUM=/usr/bin/chromium \
-  node --test web/tests/
+  node --test web/tests/ || status=1
+exit "$status"
