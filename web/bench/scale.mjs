@@ -77,11 +77,19 @@ const t = result.timings;
 const seconds = (a, b) => (t[a] !== undefined && t[b] !== undefined ? ((t[b] - t[a]) / 1000).toFixed(2) : '-');
 console.log(`file: ${climate}`);
 console.log(`outcome: ${result.alert || result.phase}`);
-console.log(`chosen -> result in the page: ${seconds('chosen', 'result')} s`);
 console.log(`chosen -> chart drawn: ${seconds('chosen', 'drawn')} s`);
-const first = phases.find(([, text]) => /^Computing/.test(text));
-const writing = phases.find(([, text]) => /^Writing/.test(text));
-if (first && writing) console.log(`computing -> writing: ${((writing[0] - first[0]) / 1000).toFixed(2)} s`);
+console.log(`chosen -> Outputm.txt ready: ${seconds('chosen', 'result')} s`);
+// When each phase first showed, from the first.
+const start = phases[0]?.[0];
+const seen = new Set();
+const steps = [];
+for (const [at, text] of phases) {
+  const name = text.split(' ')[0];
+  if (seen.has(name)) continue;
+  seen.add(name);
+  steps.push(`${name} +${((at - start) / 1000).toFixed(2)} s`);
+}
+console.log(`phases: ${steps.join(', ')}`);
 console.log(`browser memory: idle ${idle.toFixed(0)} MB, at the end ${browserRss().toFixed(0)} MB, highest sampled ${highest.toFixed(0)} MB`);
 
 // The result against a file of the expected bytes, compared in the page.

@@ -52,6 +52,7 @@ for (const [c, s] of SERIES.entries()) {
 let worker = null;
 let outputUrl = null;
 let busy = false;
+let hours = 0;
 
 function clearResult() {
   document.querySelector('a[download="Outputm.txt"]')?.remove();
@@ -82,13 +83,25 @@ function onMessage(event) {
   if (message.type === 'failure') {
     finish('Stopped');
     progress.value = 0;
+    // No result is offered after a failure, not even a chart.
+    chart.destroy();
+    result.hidden = true;
     failure.textContent = message.message;
     return;
   }
+  if (message.type === 'chart') {
+    window.varnoTimings.chart = performance.now();
+    hours = message.hours;
+    result.hidden = false;
+    chart.show(message.hours, message.series);
+    for (const button of legend.children) button.setAttribute('aria-pressed', 'true');
+    // The chart is on screen once the browser has painted it.
+    requestAnimationFrame(() => {
+      window.varnoTimings.drawn = performance.now();
+    });
+    return;
+  }
   window.varnoTimings.result = performance.now();
-  result.hidden = false;
-  chart.show(message.hours, message.series);
-  for (const button of legend.children) button.setAttribute('aria-pressed', 'true');
   outputUrl = URL.createObjectURL(message.output);
   const link = document.createElement('a');
   link.href = outputUrl;
@@ -96,11 +109,7 @@ function onMessage(event) {
   link.textContent = `Download Outputm.txt (${message.output.size.toLocaleString(locale)} bytes)`;
   $('actions').prepend(link);
   progress.value = 1;
-  finish(`Done: ${message.hours.toLocaleString(locale)} ${message.hours === 1 ? 'hour' : 'hours'}`);
-  // The chart is on screen once the browser has painted it.
-  requestAnimationFrame(() => {
-    window.varnoTimings.drawn = performance.now();
-  });
+  finish(`Done: ${hours.toLocaleString(locale)} ${hours === 1 ? 'hour' : 'hours'}`);
 }
 
 function startWorker() {

@@ -4,8 +4,11 @@
 //
 // Messages in:  {type: 'compute', bytes: ArrayBuffer, separator: '.' | ','}
 // Messages out: {type: 'progress', phase: 'reading' | 'computing' | 'writing', done, total}
-//               {type: 'result', hours, series: Float32Array[6], output: Blob}
+//               {type: 'chart', hours, series: Float32Array[6]}  (once computed)
+//               {type: 'result', output: Blob}  (Outputm.txt, once written)
 //               {type: 'failure', message}
+// The chart goes out before the result file is written, so that the page
+// draws it while the lines are formatted.
 import createVarno from './varno.mjs';
 
 const PHASES = ['reading', 'computing', 'writing'];
@@ -76,6 +79,7 @@ async function compute(bytes, separator) {
   }
   if (status !== 0) return {type: 'failure', message: failureText(m)};
   const {hours, series} = seriesOf(m);
+  postMessage({type: 'chart', hours, series}, series.map((s) => s.buffer));
   blocks = [];
   parts = [];
   if (m._varno_write() !== 0) return {type: 'failure', message: failureText(m)};
@@ -83,7 +87,7 @@ async function compute(bytes, separator) {
   const output = new Blob(parts, {type: 'text/plain'});
   blocks = [];
   parts = [];
-  return {type: 'result', hours, series, output};
+  return {type: 'result', output};
 }
 
 onmessage = async (event) => {
@@ -102,9 +106,5 @@ onmessage = async (event) => {
     const outOfMemory = e instanceof RangeError || /memory|alloc/i.test(String(e));
     reply = {type: 'failure', message: outOfMemory ? 'Out of memory' : String(e)};
   }
-  if (reply.type === 'result') {
-    postMessage(reply, reply.series.map((s) => s.buffer));
-  } else {
-    postMessage(reply);
-  }
+  postMessage(reply);
 };
