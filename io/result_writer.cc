@@ -84,10 +84,10 @@ class BlockWriter {
   // more. It waits for WriteAll before it formats anything. When no thread
   // can be had the calling thread formats every block itself.
   void StartWorker(bool wanted);
-  // Formats and writes every block to `file` in order; raises the first
-  // failure of writing or formatting, on either thread. Tells `progress`
-  // (when given) of each block written.
-  void WriteAll(OutputFile& file, const WriteProgress& progress);
+  // Formats every block and hands it to `put` in order; raises the first
+  // failure of `put` or of formatting, on either thread. Tells `progress`
+  // (when given) of each block handed over.
+  void WriteAll(const ResultBlockSink& put, const WriteProgress& progress);
   // Tells the worker to stop and waits for it: it finishes at most the
   // block in hand. Safe to call more than once.
   void StopWorker();
@@ -217,7 +217,7 @@ void BlockWriter::Work() {
   }
 }
 
-void BlockWriter::WriteAll(OutputFile& file, const WriteProgress& progress) {
+void BlockWriter::WriteAll(const ResultBlockSink& put, const WriteProgress& progress) {
   std::unique_lock<std::mutex> lock(mutex_);
   writing_ = true;
   changed_.notify_all();
@@ -227,7 +227,7 @@ void BlockWriter::WriteAll(OutputFile& file, const WriteProgress& progress) {
       // Writing comes first: it frees a buffer for the worker.
       const std::size_t size = formatted_[slot];
       lock.unlock();
-      file.Write(Buffer(next_to_write_), size);
+      put(Buffer(next_to_write_), size);
       lock.lock();
       formatted_[slot] = 0;
       ++next_to_write_;
@@ -268,7 +268,8 @@ void WriteResults(const HourTable& MouldIndex, int HourCount, const ResultWriter
   OutputFile file;
   file.Create(kResultFileName);
   try {
-    blocks.WriteAll(file, progress);
+    blocks.WriteAll([&file](const char* data, std::size_t size) { file.Write(data, size); },
+                    progress);
   } catch (...) {
     // The worker is gone before the failure goes on. A failed write leaves
     // the file open, and barred to other writers, until the process ends;
@@ -279,6 +280,21 @@ void WriteResults(const HourTable& MouldIndex, int HourCount, const ResultWriter
   }
   blocks.StopWorker();
   file.Close();
+}
+
+void WriteResultBlocks(const HourTable& MouldIndex, int HourCount, const ResultBlockSink& put,
+                       const WriteProgress& progress) {
+  WriteResultBlocks(MouldIndex, HourCount, ResultWriterPlan{}, put, progress);
+}
+
+void WriteResultBlocks(const HourTable& MouldIndex, int HourCount, const ResultWriterPlan& plan,
+                       const ResultBlockSink& put, const WriteProgress& progress) {
+  // The calling thread alone: `put` is the caller's and may touch what only
+  // that thread may (in the browser there is no other thread anyway).
+  ResultWriterPlan alone = plan;
+  alone.second_thread = false;  // one buffer is all a single thread needs
+  BlockWriter blocks(MouldIndex, HourCount, alone);
+  blocks.WriteAll(put, progress);
 }
 
 }  // namespace varno

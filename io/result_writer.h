@@ -3,6 +3,7 @@
 #ifndef VARNO_IO_RESULT_WRITER_H_
 #define VARNO_IO_RESULT_WRITER_H_
 
+#include <cstddef>
 #include <functional>
 
 #include "model/hour_tables.h"
@@ -28,6 +29,17 @@ using WriteProgress = std::function<void(int blocks_written, int block_count)>;
 // REQUIRES: MouldIndex reserved; rows 1..HourCount stay as they are until the
 // call returns.
 void WriteResults(const HourTable& MouldIndex, int HourCount, const WriteProgress& progress = {});
+
+// Receives the bytes of one block of whole lines; they stay valid until it
+// returns.
+using ResultBlockSink = std::function<void(const char* data, std::size_t size)>;
+
+// The same bytes as WriteResults writes to "Outputm.txt", handed to `put`
+// block by block in order instead of written to a file (for the page in the
+// browser). All on the calling thread; whatever `put` raises ends it.
+// REQUIRES: as WriteResults.
+void WriteResultBlocks(const HourTable& MouldIndex, int HourCount, const ResultBlockSink& put,
+                       const WriteProgress& progress = {});
 
 }  // namespace varno
 

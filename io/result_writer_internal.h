@@ -22,6 +22,9 @@ struct ResultWriterPlan {
 // ResultWriterPlan{}.
 void WriteResults(const HourTable& MouldIndex, int HourCount, const ResultWriterPlan& plan,
                   const WriteProgress& progress = {});
+// WriteResultBlocks likewise; the plan's second thread is never used there.
+void WriteResultBlocks(const HourTable& MouldIndex, int HourCount, const ResultWriterPlan& plan,
+                       const ResultBlockSink& put, const WriteProgress& progress = {});
 
 }  // namespace varno
 

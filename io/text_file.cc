@@ -164,8 +164,10 @@ void OutputFile::Write(const char* data, std::size_t size) {
   // Hand what is written to the kernel's writeback as the file grows, so
   // that a long file is not all still waiting to go out when it is closed.
   if (written_ - handed_over_ >= kWritebackStep) {
+#if !defined(__EMSCRIPTEN__)  // which has no page cache to hand the bytes to
     ::sync_file_range(fd_, static_cast<off_t>(handed_over_),
                       static_cast<off_t>(written_ - handed_over_), SYNC_FILE_RANGE_WRITE);
+#endif
     handed_over_ = written_;
   }
 }

@@ -32,6 +32,15 @@ class ModelState {
   // REQUIRES: !HourTablesReserved() (raises std::logic_error otherwise).
   void ReserveHourTables();
   bool HourTablesReserved() const { return reservation_ != nullptr; }
+#if defined(__EMSCRIPTEN__)
+  // In the browser, where there is no mmap and every byte of the module's
+  // memory once written stays committed: the tables as ordinary zeroed
+  // memory, one block each, for rows 1..rows only, so that a short record
+  // costs little. ReserveHourTables() there is this with MaxHours. The page
+  // calls it once the record is read and its hour count known.
+  // REQUIRES: as ReserveHourTables; 1 <= rows <= MaxHours.
+  void ReserveHourTableRows(int rows);
+#endif
 
   std::int32_t HourCount = 0;
   HumoOutput Temperature;  // degrees Celsius
@@ -52,7 +61,9 @@ class ModelState {
   ClassTable ClassHours = {};
 
  private:
-  void* reservation_ = nullptr;  // the six tables' cells, one after the other
+  // The six tables' cells, one after the other (in the browser: the first
+  // table's block, the others held by their tables).
+  void* reservation_ = nullptr;
 };
 
 }  // namespace varno

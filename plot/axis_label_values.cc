@@ -17,25 +17,59 @@ double Spacing(double extent) { return std::max(4.0, 0.75 * extent); }
 // step keeps at least 8 px between labels.
 constexpr double kMostMultiples = 1 << 20;
 
+// The powers of ten a double holds exactly: 10^0 to 10^22.
+constexpr int kExactPowers = 23;
+constexpr double kPowersOfTen[kExactPowers] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// 10^k as a double, from exactly held powers and basic operations only, so
+// that every front end and every C library gives the same bits (pow and
+// log10 are not correctly rounded everywhere). For |k| <= 22 it is the double
+// nearest to 10^k: exact for k >= 0, and for k < 0 the quotient 1 / 10^-k,
+// rounded once. Further out it is a product rounded at each step, which no
+// axis of the chart comes near.
+double PowerOfTen(int k) {
+  if (k < 0) return 1.0 / PowerOfTen(-k);
+  if (k < kExactPowers) return kPowersOfTen[k];
+  double power = kPowersOfTen[kExactPowers - 1];
+  for (int n = kExactPowers - 1; n < k; ++n) power *= 10;
+  return power;
+}
+
+// The largest k with PowerOfTen(k) <= x, for a positive finite x: the
+// exponent of x's leading decimal digit.
+int DecimalExponent(double x) {
+  // 10^-324 is below every positive double and 10^309 above every finite one.
+  constexpr int kLowest = -324;
+  constexpr int kHighest = 308;
+  int k = 0;
+  while (k > kLowest && PowerOfTen(k) > x) --k;
+  while (k < kHighest && PowerOfTen(k + 1) <= x) ++k;
+  return k;
+}
+
 // The smallest step of the form {1, 2, 5} x 10^k that is >= `at_least`.
 double NiceStepAtLeast(double at_least) {
-  double power = std::pow(10.0, std::floor(std::log10(at_least)));
+  int k = DecimalExponent(at_least);
   for (;;) {
+    const double power = PowerOfTen(k);
     for (const double factor : {1.0, 2.0, 5.0}) {
-      // The small tolerance keeps 0.1 from becoming 0.2 when log10 rounds.
+      // The small tolerance keeps a value a rounding above a nice step on it.
       if (factor * power >= at_least * (1 - 1e-12)) return factor * power;
     }
-    power *= 10;
+    ++k;
   }
 }
 
 // The step after `step` in the 1, 2, 5, 10, ... row.
 double NextStep(double step) {
-  const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+  const int k = DecimalExponent(step);
+  const double power = PowerOfTen(k);
   const double factor = step / power;
   if (factor < 1.5) return 2 * power;
   if (factor < 3.5) return 5 * power;
-  return 10 * power;
+  return PowerOfTen(k + 1);
 }
 
 // The multiples of `step` within [lo, hi]. They are counted with an

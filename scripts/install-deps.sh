@@ -9,6 +9,9 @@
 #   bash scripts/install-deps.sh format    check the layout of the sources
 #   bash scripts/install-deps.sh cross     cross-build for 64-bit ARM and run
 #                                          it under qemu-user (x86-64 only)
+#   bash scripts/install-deps.sh web       build the page in the browser and
+#                                          run its tests (node and npm too,
+#                                          when there are none yet)
 set -euo pipefail
 
 # Qt Charts' CMake package needs Qt6OpenGL's, which qt6-charts-dev does not
@@ -34,13 +37,19 @@ cross=(g++-aarch64-linux-gnu qemu-user-static
   libc6:arm64 libstdc++6:arm64 libgtest-dev:arm64
   qt6-base-dev:arm64 qt6-charts-dev:arm64 libqt6opengl6-dev:arm64 qt6-svg-dev:arm64)
 
+# The page: Debian's emscripten, GoogleTest's sources for the core's tests
+# under node, Chromium for the browser tests, and the native program (a
+# compiler) that their results are compared with.
+web=(g++ make cmake emscripten googletest libgtest-dev chromium)
+
 case "${1:-}" in
   run) packages=("${run[@]}") ;;
   test) packages=("${test[@]}") ;;
   package) packages=("${package[@]}") ;;
   format) packages=("${format[@]}") ;;
   cross) packages=("${cross[@]}") ;;
-  *) echo "usage: $0 run|test|package|format|cross" >&2; exit 2 ;;
+  web) packages=("${web[@]}") ;;
+  *) echo "usage: $0 run|test|package|format|cross|web" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -48,6 +57,11 @@ for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
+# node and npm from Debian only where there are none: a machine may have
+# them from elsewhere (nodesource's node conflicts with Debian's npm).
+if [[ "$1" == web ]] && ! { command -v node && command -v npm; } >/dev/null; then
+  missing+=(nodejs npm)
+fi
 if ((${#missing[@]} == 0)); then
   exit 0
 fi

@@ -58,6 +58,44 @@ TEST(AxisLabelValuesTest, TheFinestFittingStepIsChosen) {
   EXPECT_DOUBLE_EQ(coarse[3], 0.30000000000000004);
 }
 
+// The step is a power of ten worked out exactly, never by log10 and pow,
+// whose last bits differ between C libraries: every front end gets the same
+// doubles, and they are those of the decimal literals.
+TEST(AxisLabelValuesTest, StepsAreTheDoublesOfTheirDecimals) {
+  struct Case {
+    double min_step;  // decides the step: the axis has room for anything
+    double step;
+  };
+  const Case cases[] = {
+      {0.0004, 0.001}, {0.001, 0.001}, {0.0010000001, 0.002},
+      {0.003, 0.005},  {0.01, 0.01},   {0.011, 0.02},
+      {0.02, 0.02},    {0.021, 0.05},  {0.06, 0.1},
+      {0.1, 0.1},      {0.3, 0.5},     {0.7, 1},
+      {1, 1},          {123, 200},     {1e6, 1e6},
+      {1.5e7, 2e7},    {3e8, 5e8},     {6e8, 1e9},
+      {2e22, 2e22},    {3e22, 5e22},
+  };
+  for (const Case& c : cases) {
+    const auto values = AxisLabelValues(0, 3 * c.step, 1e6, c.min_step, [](double) { return 1.0; });
+    ASSERT_EQ(values.size(), 4u) << c.min_step;
+    EXPECT_EQ(values[1], c.step) << c.min_step;
+  }
+  // Climbing the row 1, 2, 5, 10, ... until the labels fit: 0..1 over
+  // 1000 px starts at 0.01 (a label every 8 px at most), and each step
+  // needs 1.75 label widths.
+  struct Climb {
+    double width;
+    double step;
+  };
+  const Climb climbs[] = {{5, 0.01},  {10, 0.02}, {20, 0.05}, {50, 0.1},
+                          {100, 0.2}, {200, 0.5}, {400, 1}};
+  for (const Climb& c : climbs) {
+    const auto values = AxisLabelValues(0, 1, 1000, 0, [&c](double) { return c.width; });
+    ASSERT_GE(values.size(), 2u) << c.width;
+    EXPECT_EQ(values[1], c.step) << c.width;
+  }
+}
+
 TEST(AxisLabelValuesTest, DegenerateAxes) {
   EXPECT_TRUE(AxisLabelValues(1, 0, 100, 0, Wide).empty());
   EXPECT_TRUE(AxisLabelValues(0, 1, 0, 0, Wide).empty());

@@ -373,11 +373,11 @@ TEST_F(CritHumidityTest, NotANumberTemperatureIsAnInvalidOperation) {
 float CritInDouble(const IsoTable& IsoTemp, const IsoTable& IsoHumidity, int c, float t) {
   int k = 1;
   while (k < IsoPoints && t > IsoTemp[c][k]) ++k;
-  const double upper_t = IsoTemp[c][k];
-  const double upper_h = IsoHumidity[c][k];
+  const double upper_t = static_cast<double>(IsoTemp[c][k]);
+  const double upper_h = static_cast<double>(IsoHumidity[c][k]);
   if (k == 1) return static_cast<float>(upper_h / 100.0);
-  const double lower_t = IsoTemp[c][k - 1];
-  const double lower_h = IsoHumidity[c][k - 1];
+  const double lower_t = static_cast<double>(IsoTemp[c][k - 1]);
+  const double lower_h = static_cast<double>(IsoHumidity[c][k - 1]);
   const double r = (static_cast<double>(t) - upper_t) / (upper_t - lower_t);
   return static_cast<float>(((upper_h - lower_h) * r + upper_h) / 100.0);
 }

@@ -119,7 +119,7 @@ TEST(EnvelopeTest, CompactColumnsDrawTheSamePointsAsDoubles) {
   Points doubles;
   for (std::size_t i = 0; i < kCount; ++i) {
     doubles.x.push_back(static_cast<double>(i + 1));
-    doubles.y.push_back(floats[i]);
+    doubles.y.push_back(static_cast<double>(floats[i]));
   }
   doubles.Summarise();
   const ValueColumn xs = ValueColumn::Consecutive(1, kCount);

@@ -58,7 +58,7 @@ TEST(ReadoutTest, NamesTheNearestHourOrTheWholeColumn) {
   }
   EXPECT_EQ(Named({}, 1, 1, 1), "none");
   EXPECT_EQ(Named(xs, 1, 0, 1), "none");
-  EXPECT_EQ(Named(xs, 1, 1, NAN), "none");
+  EXPECT_EQ(Named(xs, 1, 1, static_cast<double>(NAN)), "none");
 }
 
 TEST(ReadoutTest, PointsBetweenTwoValues) {

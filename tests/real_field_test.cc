@@ -85,7 +85,8 @@ TEST(RealFieldTest, WritesTypicalMouldIndices) {
   };
   for (const FieldCase& c : cases) {
     EXPECT_EQ(Field(c.value), c.field) << std::hexfloat << c.value;
-    EXPECT_EQ(ExtendedField(c.value), c.field) << std::hexfloat << c.value;
+    EXPECT_EQ(ExtendedField(static_cast<long double>(c.value)), c.field)
+        << std::hexfloat << c.value;
   }
 }
 
@@ -146,7 +147,7 @@ TEST(RealFieldTest, AgreesWithTheExactDigitsUpToOneInTheLastDigit) {
     if (value == 0.0f) continue;  // below the smallest subnormal
     const std::string field = Field(value);
     ASSERT_EQ(Field(-value), "-" + field.substr(1)) << std::hexfloat << value;
-    ASSERT_EQ(ExtendedField(value), field) << std::hexfloat << value;
+    ASSERT_EQ(ExtendedField(static_cast<long double>(value)), field) << std::hexfloat << value;
     const std::string exact = ExactField(value);
     if (field == exact) continue;
     ASSERT_TRUE(OneUnitApart(field, exact))

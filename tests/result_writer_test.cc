@@ -661,3 +661,56 @@ TEST_F(ResultFileRunTest, AReadOnlyOutputmFailsWithAccessDenied) {
 
 }  // namespace
 }  // namespace varno
+
+namespace varno {
+namespace {
+
+// The page's result: the file's bytes, handed over in blocks of whole lines
+// as they are formatted, however the lines are divided.
+TEST_F(ResultWriterTest, BlocksHandedToTheCallerAreTheFilesBytes) {
+  HourCount = 10007;
+  FillMixed(MouldIndex, HourCount);
+  WriteResults(MouldIndex, HourCount);
+  const std::string file = Output();
+  for (const int rows : {0, 1, 7, HourCount}) {
+    SCOPED_TRACE(rows);
+    ResultWriterPlan plan;
+    plan.rows_per_block = rows;
+    std::vector<std::string> blocks;
+    int told = 0;
+    WriteResultBlocks(
+        MouldIndex, HourCount, plan,
+        [&blocks](const char* data, std::size_t size) { blocks.emplace_back(data, size); },
+        [&](int written, int count) {
+          EXPECT_EQ(written, static_cast<int>(blocks.size()));
+          told = count;
+        });
+    EXPECT_EQ(told, static_cast<int>(blocks.size()));
+    std::string joined;
+    for (const std::string& block : blocks) {
+      ASSERT_TRUE(block.ends_with("\r\n"));
+      joined += block;
+    }
+    EXPECT_TRUE(joined == file);
+    if (rows > 0) {
+      EXPECT_EQ(blocks.size(), static_cast<std::size_t>((HourCount + rows - 1) / rows));
+    }
+  }
+}
+
+TEST_F(ResultWriterTest, AFailureOfTheReceiverEndsTheBlocks) {
+  HourCount = 100;
+  FillMixed(MouldIndex, HourCount);
+  ResultWriterPlan plan;
+  plan.rows_per_block = 10;
+  int received = 0;
+  EXPECT_THROW(WriteResultBlocks(MouldIndex, HourCount, plan,
+                                 [&received](const char*, std::size_t) {
+                                   if (++received == 3) throw std::bad_alloc();
+                                 }),
+               std::bad_alloc);
+  EXPECT_EQ(received, 3);
+}
+
+}  // namespace
+}  // namespace varno

@@ -380,10 +380,12 @@ struct Reference {
         if (dry[i][c] > DeclineHours && !applied[c]) {
           double sum = 0;
           for (int k = i - 167; k <= i; ++k) {
-            sum = static_cast<double>(static_cast<long double>(sum) + HumidityRatio[k][c]);
+            sum = static_cast<double>(static_cast<long double>(sum) +
+                                      static_cast<long double>(HumidityRatio[k][c]));
           }
           factor[i][c] = static_cast<float>(static_cast<long double>(sum) / 168);
-          wet[i][c] = static_cast<float>(static_cast<long double>(wet[i][c]) * factor[i][c]);
+          wet[i][c] = static_cast<float>(static_cast<long double>(wet[i][c]) *
+                                         static_cast<long double>(factor[i][c]));
           applied[c] = true;
         }
       }

@@ -1,0 +1,174 @@
+// The page: the file the user opens goes to the worker (worker.js), whose
+// progress, failure or result come back here; the result is charted
+// (chart.js) and offered as Outputm.txt.
+import createVarno from './varno.mjs';
+import {Chart, SERIES} from './chart.js';
+import {savePng, saveSvg} from './export.js';
+
+const $ = (id) => document.getElementById(id);
+const fileInput = $('file');
+const drop = $('drop');
+const progress = $('progress');
+const phase = $('phase');
+const failure = $('failure');
+const result = $('result');
+const legend = $('legend');
+const figure = $('chart');
+
+const PHASE_NAMES = {reading: 'Reading', computing: 'Computing', writing: 'Writing'};
+
+// When each step of the last file was reached (ms since the page loaded),
+// for whoever measures the page.
+window.varnoTimings = {};
+
+// The separator the browser's language writes numbers with, as the desktop
+// program takes it from the user's locale.
+const locale = navigator.language || 'en';
+const localeSeparator = (1.5).toLocaleString(locale).includes(',') ? ',' : '.';
+for (const radio of document.querySelectorAll('input[name=separator]')) {
+  radio.checked = radio.value === localeSeparator;
+}
+$('separator-origin').textContent = `From the browser's language (${locale}): “${localeSeparator}”`;
+const separator = () => document.querySelector('input[name=separator]:checked').value;
+
+const core = await createVarno({});
+const chart = new Chart(core, $('plot'), $('readout'), locale);
+
+for (const [c, s] of SERIES.entries()) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.setAttribute('aria-pressed', 'true');
+  const swatch = document.createElement('span');
+  swatch.className = 'swatch';
+  swatch.style.background = s.color;
+  swatch.setAttribute('aria-hidden', 'true');
+  button.append(swatch, s.title);
+  button.addEventListener('click', () => {
+    button.setAttribute('aria-pressed', String(chart.toggle(c)));
+  });
+  legend.append(button);
+}
+
+let worker = null;
+let outputUrl = null;
+let busy = false;
+let hours = 0;
+
+function clearResult() {
+  document.querySelector('a[download="Outputm.txt"]')?.remove();
+  if (outputUrl) URL.revokeObjectURL(outputUrl);
+  outputUrl = null;
+  chart.destroy();
+  result.hidden = true;
+  failure.textContent = '';
+}
+
+function showProgress(name, done, total) {
+  const fraction = total > 0 ? done / total : 0;
+  progress.value = fraction;
+  phase.textContent = `${PHASE_NAMES[name]} ${Math.floor(fraction * 100)} %`;
+}
+
+function finish(text) {
+  busy = false;
+  phase.textContent = text;
+}
+
+function onMessage(event) {
+  const message = event.data;
+  if (message.type === 'progress') {
+    showProgress(message.phase, message.done, message.total);
+    return;
+  }
+  if (message.type === 'failure') {
+    finish('Stopped');
+    progress.value = 0;
+    // No result is offered after a failure, not even a chart.
+    chart.destroy();
+    result.hidden = true;
+    failure.textContent = message.message;
+    return;
+  }
+  if (message.type === 'chart') {
+    window.varnoTimings.chart = performance.now();
+    hours = message.hours;
+    result.hidden = false;
+    chart.show(message.hours, message.series);
+    for (const button of legend.children) button.setAttribute('aria-pressed', 'true');
+    // The chart is on screen once the browser has painted it.
+    requestAnimationFrame(() => {
+      window.varnoTimings.drawn = performance.now();
+    });
+    return;
+  }
+  window.varnoTimings.result = performance.now();
+  outputUrl = URL.createObjectURL(message.output);
+  const link = document.createElement('a');
+  link.href = outputUrl;
+  link.download = 'Outputm.txt';
+  link.textContent = `Download Outputm.txt (${message.output.size.toLocaleString(locale)} bytes)`;
+  $('actions').prepend(link);
+  progress.value = 1;
+  finish(`Done: ${hours.toLocaleString(locale)} ${hours === 1 ? 'hour' : 'hours'}`);
+}
+
+function startWorker() {
+  worker = new Worker(new URL('worker.js', import.meta.url), {type: 'module'});
+  worker.onmessage = onMessage;
+  worker.onerror = (e) => {
+    finish('Stopped');
+    failure.textContent = e.message || 'The computation stopped';
+    worker.terminate();
+    worker = null;
+  };
+}
+
+async function open(file) {
+  window.varnoTimings = {chosen: performance.now()};
+  clearResult();
+  // A file opened while another is still computed replaces it.
+  if (busy && worker) {
+    worker.terminate();
+    worker = null;
+  }
+  if (!worker) startWorker();
+  busy = true;
+  showProgress('reading', 0, 1);
+  let bytes;
+  try {
+    bytes = await file.arrayBuffer();
+  } catch (e) {
+    finish('Stopped');
+    failure.textContent = e.name === 'NotReadableError' ? `${file.name}: cannot be read` : 'Out of memory';
+    return;
+  }
+  worker.postMessage({type: 'compute', bytes, separator: separator()}, [bytes]);
+}
+
+fileInput.addEventListener('change', () => {
+  if (fileInput.files.length > 0) open(fileInput.files[0]);
+  fileInput.value = '';
+});
+for (const name of ['dragenter', 'dragover']) {
+  document.addEventListener(name, (e) => {
+    e.preventDefault();
+    drop.classList.add('over');
+  });
+}
+for (const name of ['dragleave', 'drop']) {
+  document.addEventListener(name, () => drop.classList.remove('over'));
+}
+document.addEventListener('drop', (e) => {
+  e.preventDefault();
+  const file = e.dataTransfer?.files?.[0];
+  if (file) open(file);
+});
+
+figure.addEventListener('keydown', (e) => {
+  if (chart.key(e)) e.preventDefault();
+});
+$('save-png').addEventListener('click', () => savePng(chart));
+$('save-svg').addEventListener('click', () => saveSvg(chart));
+window.addEventListener('resize', () => {
+  if (chart.u) chart.u.setSize({width: Math.max(300, $('plot').clientWidth), height: 400});
+});

@@ -1,0 +1,231 @@
+// The page in a real browser: Debian's Chromium, headless, driven by
+// puppeteer-core, the page served from this machine. Each result is held to
+// the native program's Outputm.txt for the same input, byte for byte.
+//
+// Environment: VARNO_SITE (the built page, build/web/site), VARNO_FIXTURES
+// (a folder with example.txt, example.out, second.txt, second.out: climate
+// files and the native program's results for them), CHROMIUM (the browser,
+// /usr/bin/chromium), VARNO_SCREENSHOT (where to save the page with the
+// read-out; none when unset).
+import {test, before, after} from 'node:test';
+import assert from 'node:assert/strict';
+import {createHash} from 'node:crypto';
+import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import puppeteer from 'puppeteer-core';
+import {serve} from '../serve.mjs';
+
+const site = process.env.VARNO_SITE;
+const fixtures = process.env.VARNO_FIXTURES;
+assert.ok(site && fixtures, 'VARNO_SITE and VARNO_FIXTURES must be set');
+
+let server;
+let origin;
+let browser;
+let page;
+let profile;
+let scratch;
+// Every request the page made, and those that left its origin.
+const requested = [];
+const foreign = [];
+
+before(async () => {
+  server = await serve(site, 0);
+  origin = `http://127.0.0.1:${server.address().port}`;
+  profile = mkdtempSync(join(tmpdir(), 'varno-chromium-'));
+  scratch = mkdtempSync(join(tmpdir(), 'varno-files-'));
+  browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync',
+           `--user-data-dir=${profile}`, '--lang=en-US', '--window-size=1200,900'],
+    defaultViewport: {width: 1200, height: 900},
+  });
+  page = await browser.newPage();
+  // Every request of the page and of its worker passes here (interception
+  // would hold the worker's up), and the page's own policy (its
+  // Content-Security-Policy) would refuse a foreign one anyway: here it
+  // would be seen.
+  page.on('request', (request) => {
+    const url = request.url();
+    requested.push(url);
+    const own = url.startsWith(`${origin}/`) || url.startsWith('blob:') || url.startsWith('data:');
+    if (!own) foreign.push(url);
+  });
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(String(e)));
+  await page.goto(`${origin}/`, {waitUntil: 'load'});
+  await page.waitForSelector('#legend button');
+  assert.deepEqual(problems, []);
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  rmSync(profile, {recursive: true, force: true});
+  rmSync(scratch, {recursive: true, force: true});
+});
+
+const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+
+// Opens a file through the file picker, as the user does; waits for the
+// download link or the alert.
+async function open(path) {
+  const input = await page.$('input[type=file]');
+  await input.uploadFile(path);
+  await page.waitForFunction(
+    () => document.querySelector('a[download="Outputm.txt"]') ||
+          document.querySelector('[role=alert]').textContent !== '',
+    {timeout: 120000});
+}
+
+// The bytes behind the download link, with their SHA-256 taken in the page.
+async function downloadedDigest() {
+  return page.evaluate(async () => {
+    const link = document.querySelector('a[download="Outputm.txt"]');
+    const bytes = await (await fetch(link.href)).arrayBuffer();
+    const digest = await crypto.subtle.digest('SHA-256', bytes);
+    return {size: bytes.byteLength,
+            sha: [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('')};
+  });
+}
+
+async function expectResult(name) {
+  const expected = readFileSync(join(fixtures, `${name}.out`));
+  assert.equal(await page.$eval('[role=alert]', (e) => e.textContent), '');
+  const got = await downloadedDigest();
+  assert.equal(got.size, expected.length);
+  assert.equal(got.sha, sha256(expected));
+}
+
+test('the example gives the native program\'s Outputm.txt, byte for byte', async () => {
+  await open(join(fixtures, 'example.txt'));
+  await expectResult('example');
+  // The chart is there with its titles and the legend in the window's order.
+  assert.equal(await page.$eval('figcaption', (e) => e.textContent),
+               'Varno for prediction of mould growth');
+  const legend = await page.$$eval('#legend button', (bs) => bs.map((b) => b.textContent));
+  assert.deepEqual(legend, ['1 day', '1 week', '2 weeks', '4 weeks', '8 weeks', '12 weeks']);
+  const progress = await page.$eval('progress', (p) => p.value);
+  assert.equal(progress, 1);
+});
+
+test('hovering shows the read-out; a legend button hides a class and shows it again', async () => {
+  const over = await page.$('.u-over');
+  const box = await over.boundingBox();
+  await page.mouse.move(box.x + box.width * 0.7, box.y + box.height * 0.5);
+  await page.waitForSelector('#readout:not([hidden])');
+  const rows = () => page.$$eval('#readout td:first-child', (tds) => tds.map((td) => td.textContent));
+  // At this width a pixel column holds several of the example's hours.
+  const header = await page.$eval('#readout th', (th) => th.textContent);
+  assert.match(header, /^Hours \d{1,3}(,\d{3})* – \d{1,3}(,\d{3})*$/);
+  assert.deepEqual(await rows(), ['1 day', '1 week', '2 weeks', '4 weeks', '8 weeks', '12 weeks']);
+  if (process.env.VARNO_SCREENSHOT) {
+    await page.screenshot({path: process.env.VARNO_SCREENSHOT, fullPage: true});
+  }
+
+  const week = (await page.$$('#legend button'))[1];
+  await week.click();
+  assert.equal(await week.evaluate((b) => b.getAttribute('aria-pressed')), 'false');
+  await page.mouse.move(box.x + box.width * 0.7 + 1, box.y + box.height * 0.5);
+  assert.deepEqual(await rows(), ['1 day', '2 weeks', '4 weeks', '8 weeks', '12 weeks']);
+  await week.click();
+  assert.equal(await week.evaluate((b) => b.getAttribute('aria-pressed')), 'true');
+  await page.mouse.move(box.x + box.width * 0.7, box.y + box.height * 0.5);
+  assert.deepEqual(await rows(), ['1 day', '1 week', '2 weeks', '4 weeks', '8 weeks', '12 weeks']);
+});
+
+test('a drag to the lower right zooms, one to the left undoes it, Backspace steps back', async () => {
+  const over = await page.$('.u-over');
+  const box = await over.boundingBox();
+  const span = () => page.$eval('#plot', (plot) => plot.dataset.view);
+  const whole = await span();
+  const drag = async (x0, y0, x1, y1) => {
+    await page.mouse.move(box.x + x0, box.y + y0);
+    await page.mouse.down();
+    await page.mouse.move(box.x + x1, box.y + y1, {steps: 5});
+    await page.mouse.up();
+  };
+  // 16 px is not enough.
+  await drag(100, 50, 116, 150);
+  assert.equal(await span(), whole);
+  await drag(100, 50, 300, 150);
+  const zoomed = await span();
+  assert.notEqual(zoomed, whole);
+  await drag(300, 50, 100, 150);
+  assert.equal(await span(), whole);
+  await page.keyboard.press('Backspace');
+  assert.equal(await span(), zoomed);
+  await page.keyboard.press('Home');
+  assert.equal(await span(), whole);
+});
+
+test('the chart saves as SVG, a line per shown class, and as PNG', async () => {
+  // The saves are caught where the page hands them to the browser.
+  await page.evaluate(() => {
+    window.saved = [];
+    HTMLAnchorElement.prototype.click = function () {
+      window.saved.push({name: this.download, href: this.href});
+    };
+  });
+  await page.click('#save-svg');
+  await page.click('#save-png');
+  await page.waitForFunction(() => window.saved.length === 2);
+  const saved = await page.evaluate(async () => Promise.all(window.saved.map(async (s) => {
+    const blob = await (await fetch(s.href)).blob();
+    return {name: s.name, type: blob.type, text: s.name.endsWith('.svg') ? await blob.text() : '',
+            head: [...new Uint8Array(await blob.slice(0, 4).arrayBuffer())]};
+  })));
+  const svg = saved.find((s) => s.name === 'varno.svg');
+  assert.equal(svg.type, 'image/svg+xml');
+  assert.match(svg.text, /Varno for prediction of mould growth/);
+  assert.equal((svg.text.match(/<path /g) || []).length, 6);
+  const png = saved.find((s) => s.name === 'varno.png');
+  assert.deepEqual(png.head, [0x89, 0x50, 0x4e, 0x47]);
+});
+
+test('a bad number shows the located report and offers no result', async () => {
+  const path = join(scratch, 'bad.txt');
+  writeFileSync(path, 'a\t1\t0.5\t\r\nb\t2\t0.5\t\r\nc\t-1.6x\t0.5\t\r\n');
+  await open(path);
+  assert.equal(await page.$eval('[role=alert]', (e) => e.textContent),
+               "Inputm.txt:3: '-1.6x' is not a valid floating point value");
+  assert.equal(await page.$('a[download="Outputm.txt"]'), null);
+  assert.equal(await page.$eval('#result', (e) => e.hidden), true);
+});
+
+test('the separator is the browser language\'s unless the user picks the other', async () => {
+  const path = join(scratch, 'comma.txt');
+  writeFileSync(path, 'a\t20,5\t0,75\t\r\n');
+  // The browser speaks en-US: a full stop.
+  assert.equal(await page.$eval('input[name=separator]:checked', (r) => r.value), '.');
+  await open(path);
+  assert.equal(await page.$eval('[role=alert]', (e) => e.textContent),
+               "Inputm.txt:1: '20,5' is not a valid floating point value");
+  await page.click('input[name=separator][value=","]');
+  await open(path);
+  assert.equal(await page.$eval('[role=alert]', (e) => e.textContent), '');
+  assert.match(await page.$eval('#phase', (e) => e.textContent), /^Done: 1 hour$/);
+  await page.click('input[name=separator][value="."]');
+});
+
+test('a second file after the first gives its own result', async () => {
+  await open(join(fixtures, 'example.txt'));
+  await expectResult('example');
+  await open(join(fixtures, 'second.txt'));
+  await expectResult('second');
+});
+
+test('no request leaves the page\'s origin', async () => {
+  // The worker's requests are among those seen.
+  for (const file of ['index.html', 'main.js', 'worker.js', 'varno.mjs', 'varno.wasm']) {
+    assert.ok(requested.includes(`${origin}/${file === 'index.html' ? '' : file}`), file);
+  }
+  assert.deepEqual(foreign, []);
+  for (const url of requested) {
+    assert.ok(url.startsWith(`${origin}/`) || url.startsWith('blob:') || url.startsWith('data:'),
+              url);
+  }
+});
