@@ -3,7 +3,9 @@
 # core without the window (core preset: Qt never looked for), the core on
 # the software extended format (soft preset) with its result on the example
 # held byte for byte to the x87 build's, the core cross-built for 64-bit ARM
-# and tested under qemu-user (scripts/test-arm64.sh), the same tests under
+# and tested under qemu-user (scripts/test-arm64.sh), the core in
+# WebAssembly under node and the page in headless Chromium
+# (scripts/test-web.sh), the same tests under
 # AddressSanitizer + UndefinedBehaviorSanitizer (asan preset), then the fuzz
 # targets for a bounded time (fuzz preset), and again on the software
 # extended format (fuzz-soft preset). The project's warnings
@@ -43,6 +45,9 @@ rm -rf "$work"
 
 echo "== 64-bit ARM: cross-built, tested under qemu-user (${SECONDS}s in)"
 bash scripts/test-arm64.sh
+
+echo "== the core in WebAssembly under node, the page in headless Chromium (${SECONDS}s in)"
+bash scripts/test-web.sh
 
 echo "== build and test under AddressSanitizer + UndefinedBehaviorSanitizer (${SECONDS}s in)"
 cmake --preset asan >/dev/null
