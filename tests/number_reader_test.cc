@@ -182,7 +182,7 @@ TEST_F(NumberReaderTest, NegativePowerOfFiveThousandOneHundredTwentyGivesZero) {
   const std::string ones = "1" + std::string(4000, '0');
   const long double small = ValueOf("0." + std::string(1118, '0') + ones);
   EXPECT_GT(small, 0.0L);
-  EXPECT_NEAR(static_cast<double>(std::log10(small)), -1119.0, 1e-9);
+  EXPECT_NEAR(static_cast<double>(small * 1e1119L), 1.0, 1e-9);
   const long double zero = ValueOf("0." + std::string(1119, '0') + ones);
   EXPECT_EQ(zero, 0.0L);
   EXPECT_FALSE(std::signbit(zero));
