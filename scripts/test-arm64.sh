@@ -4,7 +4,9 @@
 # preset), runs the program there on the bundled example and compares its
 # Outputm.txt byte for byte with this machine's native build (build/dev,
 # which scripts/test.sh builds first), and cross-builds the windowed program
-# against Debian's arm64 Qt to make sure it links (aarch64-window preset).
+# against Debian's arm64 Qt to make sure it links (aarch64-window preset),
+# and packs it as an arm64 .deb whose dependencies are the target's run-time
+# libraries.
 #
 # On a machine that is itself arm64 there is nothing to cross: the README's
 # commands build and test the program natively there.
@@ -41,3 +43,14 @@ echo "== arm64: the windowed program links against arm64 Qt (${SECONDS}s in)"
 cmake --preset aarch64-window >/dev/null
 cmake --build --preset aarch64-window -j"$jobs" --target varno
 file build/aarch64-window/app/varno
+
+echo "== arm64: the .deb, with the target's run-time libraries (${SECONDS}s in)"
+bash scripts/install-deps.sh package
+cmake --build --preset aarch64-window -j"$jobs" --target man_page
+rm -f build/aarch64-window/varno_*.deb
+(cd build/aarch64-window && cpack -G DEB >/dev/null)
+deb=$(ls build/aarch64-window/varno_*_arm64.deb)
+dpkg-deb -f "$deb" Architecture Depends
+dpkg-deb -x "$deb" "$work/deb"
+file "$work/deb/usr/bin/varno" | grep -q 'ARM aarch64'
+echo "arm64: $deb"
