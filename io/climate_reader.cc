@@ -243,18 +243,18 @@ void ClimateParser::Finish() {
   if (state_ != State::kLineStart && state_ != State::kEnded) EndRecord();
 }
 
-void ReadClimate(HumoOutput& Temperature, HumoOutput& RelHumidity, std::int32_t& HourCount,
-                 const ReadProgress& progress) {
-  InputFile file;
-  file.Open(kClimateFileName);
+void ReadClimateBlocks(std::size_t size, const NextClimateBlock& next,
+                       const DecimalSeparator& separator, HumoOutput& Temperature,
+                       HumoOutput& RelHumidity, std::int32_t& HourCount,
+                       const ReadProgress& progress) {
   // Every record takes at least two bytes (a character and its line end),
   // so this much room means the series never move while they grow. Room
   // that is never written costs no memory.
-  const std::size_t room = std::min<std::size_t>(file.SizeAtOpen() / 2 + 2, MaxHours + 1u);
+  const std::size_t room = std::min<std::size_t>(size / 2 + 2, MaxHours + 1u);
   Temperature.reserve(room);
   RelHumidity.reserve(room);
   // The bytes read count whole blocks, the one being cut included.
-  ReadPosition position{0, 0, file.SizeAtOpen()};
+  ReadPosition position{0, 0, size};
   RecordProgress records;
   if (progress) {
     records = [&position, &progress](int count) {
@@ -263,19 +263,29 @@ void ReadClimate(HumoOutput& Temperature, HumoOutput& RelHumidity, std::int32_t&
     };
     progress(position);
   }
-  ClimateParser parser(Temperature, RelHumidity, HourCount, UserDecimalSeparator(), records);
-  const auto block = std::make_unique<char[]>(kBlockSize);
+  ClimateParser parser(Temperature, RelHumidity, HourCount, separator, records);
   for (;;) {
-    const std::size_t n = file.Read(block.get(), kBlockSize);
-    position.bytes_read += n;
-    if (n == 0) {
+    const std::string_view block = next();
+    position.bytes_read += block.size();
+    if (block.empty()) {
       parser.Finish();
       break;
     }
-    if (!parser.Feed(block.get(), n)) break;
+    if (!parser.Feed(block.data(), block.size())) break;
   }
   position.records = HourCount;
   if (progress) progress(position);
+}
+
+void ReadClimate(HumoOutput& Temperature, HumoOutput& RelHumidity, std::int32_t& HourCount,
+                 const ReadProgress& progress) {
+  InputFile file;
+  file.Open(kClimateFileName);
+  const auto block = std::make_unique<char[]>(kBlockSize);
+  ReadClimateBlocks(
+      file.SizeAtOpen(),
+      [&file, &block] { return std::string_view(block.get(), file.Read(block.get(), kBlockSize)); },
+      UserDecimalSeparator(), Temperature, RelHumidity, HourCount, progress);
   file.Close();
 }
 

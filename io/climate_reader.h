@@ -46,6 +46,21 @@ using ReadProgress = std::function<void(const ReadPosition& position)>;
 void ReadClimate(HumoOutput& Temperature, HumoOutput& RelHumidity, std::int32_t& HourCount,
                  const ReadProgress& progress = {});
 
+// The blocks of a climate record, in order: each call gives the next one,
+// an empty one at the end.
+using NextClimateBlock = std::function<std::string_view()>;
+
+// What ReadClimate does once the file is open, for any source of blocks:
+// reserves the series for a record of `size` bytes, cuts the blocks into
+// records with `separator` until the end or the end-of-data mark, and tells
+// `progress` the records and the bytes read (whole blocks) out of `size`, at
+// the start, every 65536 records and at the end. The failures are
+// ClimateParser's.
+void ReadClimateBlocks(std::size_t size, const NextClimateBlock& next,
+                       const DecimalSeparator& separator, HumoOutput& Temperature,
+                       HumoOutput& RelHumidity, std::int32_t& HourCount,
+                       const ReadProgress& progress);
+
 // Cuts a stream of bytes, fed in blocks of any size, into records and stores
 // them in the given series and hour count as they complete.
 class ClimateParser {
