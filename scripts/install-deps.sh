@@ -33,7 +33,7 @@ format=(clang-format)
 
 # Debian's cross compiler, qemu-user, and the target's own libraries from
 # the arm64 archive (multiarch), Qt's for the windowed program.
-cross=(g++-aarch64-linux-gnu qemu-user-static
+cross=(g++-aarch64-linux-gnu qemu-user-static file
   libc6:arm64 libstdc++6:arm64 libgtest-dev:arm64
   qt6-base-dev:arm64 qt6-charts-dev:arm64 libqt6opengl6-dev:arm64 qt6-svg-dev:arm64)
 
