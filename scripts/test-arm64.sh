@@ -19,6 +19,9 @@ if [[ $(uname -m) != x86_64 ]]; then
 fi
 
 bash scripts/install-deps.sh cross
+# scdoc and dpkg-shlibdeps for the .deb, there before the window's build is
+# configured, so that it makes the man page.
+bash scripts/install-deps.sh package
 jobs=$(nproc)
 
 echo "== arm64: build the core and run its tests under qemu-user (${SECONDS}s in)"
@@ -45,7 +48,6 @@ cmake --build --preset aarch64-window -j"$jobs" --target varno
 file build/aarch64-window/app/varno
 
 echo "== arm64: the .deb, with the target's run-time libraries (${SECONDS}s in)"
-bash scripts/install-deps.sh package
 cmake --build --preset aarch64-window -j"$jobs" --target man_page
 rm -f build/aarch64-window/varno_*.deb
 (cd build/aarch64-window && cpack -G DEB >/dev/null)
