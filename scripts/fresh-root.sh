@@ -98,6 +98,10 @@ for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/source
   done
 done
 cp /etc/resolv.conf "$run_root/etc/resolv.conf"
+# The certificates this machine trusts, for the npm registry over HTTPS:
+# where the network passes through a proxy of its own, its authority is
+# among them, and a new root's node would refuse the registry without it.
+install -D -m 644 /etc/ssl/certs/ca-certificates.crt "$run_root/etc/ssl/host-ca-certificates.crt"
 # No service starts inside a root.
 printf '#!/bin/sh\nexit 101\n' >"$run_root/usr/sbin/policy-rc.d"
 chmod 755 "$run_root/usr/sbin/policy-rc.d"
@@ -114,6 +118,7 @@ enter() {
     mount --make-rslave "$root/dev"
   fi
   chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb CI=true LANG=C.UTF-8 \
+    NODE_EXTRA_CA_CERTS=/etc/ssl/host-ca-certificates.crt \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     bash -euo pipefail -c "$script"
 }
