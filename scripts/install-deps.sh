@@ -40,7 +40,8 @@ cross=(g++-aarch64-linux-gnu qemu-user-static file
 # The page: Debian's emscripten, GoogleTest's sources for the core's tests
 # under node, Chromium for the browser tests, and the native program (a
 # compiler) that their results are compared with.
-web=(g++ make cmake emscripten googletest libgtest-dev chromium)
+web=(g++ make cmake emscripten googletest libgtest-dev chromium
+  libbenchmark-dev)                # the native core the page's results are held to
 
 case "${1:-}" in
   run) packages=("${run[@]}") ;;
