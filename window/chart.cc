@@ -260,10 +260,16 @@ void TChart::ZoomRect(const QRectF& pixels) {
   const double x_span = bottom_.Maximum() - x_lo;
   const double y_hi = left_.Maximum();
   const double y_span = y_hi - left_.Minimum();
+  ViewRange x_limit, y_limit;
+  AutomaticRanges(plot, x_limit, y_limit);
+  // No narrower in time than the wheel goes: a rectangle a pixel wide
+  // still shows hours to read.
+  const ViewRange x = AtLeast({x_lo + (r.left() - plot.left()) / plot.width() * x_span,
+                               x_lo + (r.right() - plot.left()) / plot.width() * x_span},
+                              kMinimumTimeSpan, x_limit);
   bottom_.Automatic = false;
   left_.Automatic = false;
-  bottom_.SetMinMax(x_lo + (r.left() - plot.left()) / plot.width() * x_span,
-                    x_lo + (r.right() - plot.left()) / plot.width() * x_span);
+  bottom_.SetMinMax(x.lo, x.hi);
   left_.SetMinMax(y_hi - (r.bottom() - plot.top()) / plot.height() * y_span,
                   y_hi - (r.top() - plot.top()) / plot.height() * y_span);
   Refresh();

@@ -191,6 +191,33 @@ TEST(ChartTest, DragToTheRightZoomsIntoTheRectangle) {
   }
 }
 
+TEST(ChartTest, ARectangleZoomsTheTimeAxisNoNarrowerThanTheWheel) {
+  const auto form = ShownForm(17520, Wave);
+  TChart* z = form->z;
+  // Four small rectangles in a row would leave a hundredth of an hour.
+  for (int k = 0; k < 4; ++k) {
+    const QRectF plot = z->chart()->plotArea();
+    Drag(z, plot.center(), plot.center() + QPointF(20, 20));
+  }
+  ASSERT_TRUE(z->Zoomed());
+  const double lo = z->BottomAxis().Minimum();
+  const double hi = z->BottomAxis().Maximum();
+  EXPECT_NEAR(hi - lo, 2.0, 1e-9);
+  EXPECT_FALSE(z->BottomAxis().LabelValues().empty());
+  // The read-out names an hour on screen, its line off the plot's edges.
+  const QRectF plot = z->chart()->plotArea();
+  QTest::mouseMove(z->viewport(), plot.center().toPoint());
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(z->ReadoutVisible());
+  const QString header = z->ReadoutText().section(u'\n', 0, 0);
+  ASSERT_TRUE(header.startsWith(QStringLiteral("Hour "))) << header.toStdString();
+  const double hour = QLocale().toDouble(header.mid(5));
+  EXPECT_GE(hour, lo);
+  EXPECT_LE(hour, hi);
+  EXPECT_GT(z->ReadoutCursorX(), plot.left() + 1);
+  EXPECT_LT(z->ReadoutCursorX(), plot.right() - 1);
+}
+
 TEST(ChartTest, DragToTheLeftUndoesTheZoom) {
   struct Case {
     double dx, dy;
