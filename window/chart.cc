@@ -463,6 +463,7 @@ void TChart::mouseMoveEvent(QMouseEvent* event) {
   const QPointF at = ToChart(event->position());
   pointer_ = at;
   pointer_on_chart_ = true;
+  history_.PointerMoved(PixelOf(at));
   switch (drag_.OnMove(PixelOf(at))) {
     case DragGesture::Move::kZoomRect:
       zoom_rect_->setRect(QRectF(PointOf(drag_.Start()), at).normalized());
@@ -540,8 +541,9 @@ void TChart::wheelEvent(QWheelEvent* event) {
   const double fraction = std::clamp((at.x() - plot.left()) / plot.width(), 0.0, 1.0);
   const double anchor = bottom_.Minimum() + fraction * (bottom_.Maximum() - bottom_.Minimum());
   ZoomTime(std::pow(kZoomStep, notches), anchor);
-  // The notches that follow join this one's run: one zoom for Backspace.
-  history_.WheelStepTaken();
+  // The notches that follow here join this one's run: one zoom for
+  // Backspace.
+  history_.WheelStepTaken(PixelOf(at));
 }
 
 void TChart::keyPressEvent(QKeyEvent* event) {

@@ -78,9 +78,9 @@ class TChart : public QChartView {
   // The rectangle shown while the user drags: red, dotted, 2 px wide.
   const QGraphicsRectItem* ZoomRectangle() const { return zoom_rect_; }
 
-  // Stepwise view changes, each remembered for StepBack (a run of wheel
-  // zooms counts as one). ZoomTime: the time axis scaled by `factor` (below
-  // 1 zooms in) around time `anchor`. PanTime, PanValue: an axis moved by
+  // Stepwise view changes, each remembered for StepBack (the wheel's
+  // notches at one place count as one, plot/view_history.h). ZoomTime: the time axis scaled by
+  // `factor` (below 1 zooms in) around time `anchor`. PanTime, PanValue: an axis moved by
   // `fraction` of its span, within the data's range (a value axis that
   // follows the data does not move). ResetZoom: the full view. StepBack:
   // the view before the last zoom; false when there is none.

@@ -259,6 +259,27 @@ TEST(ChartReadingTest, WheelZoomsTheTimeAxisAroundThePointerAndShiftWheelPans) {
   EXPECT_EQ(RangesOf(*z), full);
 }
 
+TEST(ChartReadingTest, EachWheelGestureAtANewPlaceIsAStepOfItsOwn) {
+  const auto form = ShownForm(10000, [](int i, int c) { return std::sin(i / 500.0) / c; });
+  TChart* z = form->z;
+  const Ranges full = RangesOf(*z);
+  const QPoint a = PixelOf(*form, 2500);
+  Hover(z, a);
+  Wheel(z, a, 120);
+  QTest::mouseMove(z->viewport(), a + QPoint(1, 1));  // a tremble: the same gesture
+  Wheel(z, a + QPoint(1, 1), 120);
+  const Ranges at_a = RangesOf(*z);
+  const QPoint b = a + QPoint(200, 0);
+  Hover(z, b);
+  Wheel(z, b, 120);
+  Wheel(z, b, 120);
+  ASSERT_NE(RangesOf(*z), at_a);
+  Key(z, Qt::Key_Backspace);
+  EXPECT_EQ(RangesOf(*z), at_a);
+  Key(z, Qt::Key_Backspace);
+  EXPECT_EQ(RangesOf(*z), full);
+}
+
 TEST(ChartReadingTest, RightDragPansWithinTheDataAndOpensNoMenu) {
   const auto form = ShownForm(10000, [](int i, int c) { return std::sin(i / 500.0) / c; });
   TChart* z = form->z;
