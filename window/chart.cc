@@ -21,6 +21,7 @@
 #include <string>
 
 #include "plot/automatic_range.h"
+#include "plot/polyline_clip.h"
 #include "plot/readout_rows.h"
 #include "window/axis_labels.h"
 #include "window/chart_export.h"
@@ -241,7 +242,7 @@ void TChart::Refresh() {
     if (left_.LabelsTruncated()) left_room *= 1.5;
   }
   const QRectF plot = chart_->plotArea();
-  const int columns = std::max(1, static_cast<int>(std::ceil(plot.width() * devicePixelRatioF())));
+  const int columns = std::max(1, static_cast<int>(std::ceil(plot.width() * ColumnsPerPixel())));
   for (const auto& series : series_) {
     if (series->Active()) series->ShowRange(bottom_.Minimum(), bottom_.Maximum(), columns);
   }
@@ -249,6 +250,10 @@ void TChart::Refresh() {
   refreshing_ = false;
   // The hour under the pointer may have changed with the range.
   if (readout_->isVisible()) UpdateReadout();
+}
+
+double TChart::ColumnsPerPixel() const {
+  return render_columns_per_pixel_ > 0 ? render_columns_per_pixel_ : devicePixelRatioF();
 }
 
 void TChart::ZoomRect(const QRectF& pixels) {
@@ -414,6 +419,81 @@ void TChart::RenderChart(QPainter* painter, const QRectF& target) {
   render(painter, target, viewport()->rect(), Qt::IgnoreAspectRatio);
   readout_->setVisible(readout);
   zoom_rect_->setVisible(rect);
+}
+
+void TChart::RenderChartAt(QPainter* painter, const QRectF& target, const QSizeF& layout,
+                           double columns_per_pixel, bool own_curves) {
+  const bool readout = readout_->isVisible();
+  const bool rect = zoom_rect_->isVisible();
+  readout_->setVisible(false);
+  zoom_rect_->setVisible(false);
+  // Laid out for the picture and back again before the window can paint:
+  // the screen never shows the picture's layout.
+  const QSizeF shown = chart_->size();
+  render_columns_per_pixel_ = columns_per_pixel;
+  chart_->resize(layout);
+  chart_->layout()->activate();
+  Refresh();
+  std::vector<QList<QPointF>> curves;
+  if (own_curves) {
+    // The toolkit's curves leave the picture (emptied, not hidden: a hidden
+    // series would leave the legend too) and come back after it.
+    for (const auto& series : series_) {
+      if (!series->Active()) continue;
+      curves.push_back(series->Shown()->points());
+      series->Shown()->clear();
+    }
+  }
+  scene()->render(painter, target, QRectF(chart_->scenePos(), layout), Qt::IgnoreAspectRatio);
+  if (own_curves) {
+    painter->save();
+    painter->translate(target.topLeft());
+    painter->scale(target.width() / layout.width(), target.height() / layout.height());
+    DrawCurvesCut(painter, curves);
+    painter->restore();
+    std::size_t k = 0;
+    for (const auto& series : series_) {
+      if (series->Active()) series->Shown()->replace(curves[k++]);
+    }
+  }
+  render_columns_per_pixel_ = 0;
+  chart_->resize(shown);
+  chart_->layout()->activate();
+  Refresh();
+  readout_->setVisible(readout);
+  zoom_rect_->setVisible(rect);
+}
+
+void TChart::DrawCurvesCut(QPainter* painter, const std::vector<QList<QPointF>>& curves) {
+  const QRectF plot = chart_->plotArea();
+  const double x_lo = bottom_.Minimum();
+  const double x_span = bottom_.Maximum() - x_lo;
+  const double y_lo = left_.Minimum();
+  const double y_span = left_.Maximum() - y_lo;
+  if (plot.isEmpty() || !(x_span > 0) || !(y_span > 0)) return;
+  const PixelRect clip{plot.left(), plot.top(), plot.right(), plot.bottom()};
+  std::size_t k = 0;
+  for (const auto& series : series_) {
+    if (!series->Active()) continue;
+    const QList<QPointF>& curve = curves[k++];
+    if (!series->Visible()) continue;
+    std::vector<PixelPoint> pixels;
+    pixels.reserve(static_cast<std::size_t>(curve.size()));
+    for (const QPointF& p : curve) {
+      pixels.push_back({plot.left() + (p.x() - x_lo) / x_span * plot.width(),
+                        plot.bottom() - (p.y() - y_lo) / y_span * plot.height()});
+    }
+    // The width the screen draws, one pixel; joined, not capped segment by
+    // segment, so that no joint is drawn twice over.
+    painter->setPen(
+        QPen(series->Shown()->pen().color(), 1, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+    for (const std::vector<PixelPoint>& piece : ClipPolyline(pixels, clip)) {
+      QList<QPointF> line;
+      line.reserve(static_cast<qsizetype>(piece.size()));
+      for (const PixelPoint& p : piece) line.append(PointOf(p));
+      painter->drawPolyline(line.constData(), static_cast<int>(line.size()));
+    }
+  }
 }
 
 // ---- The context menu.

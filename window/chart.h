@@ -29,7 +29,10 @@
 #define VARNO_WINDOW_CHART_H_
 
 #include <QChartView>
+#include <QList>
+#include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <memory>
 #include <vector>
 
@@ -106,6 +109,14 @@ class TChart : public QChartView {
   // are for the screen only. The pictures copied and saved are made with it
   // (window/chart_export.h).
   void RenderChart(QPainter* painter, const QRectF& target);
+  // As RenderChart, with the chart laid out at `layout` pixels instead of
+  // its size on screen (axes, labels and the curves' envelope worked out
+  // anew for it, and put back before this returns) and its curves at
+  // `columns_per_pixel` envelope columns to a layout pixel. With
+  // `own_curves` the curves are drawn here rather than by the toolkit: cut
+  // to the plot, 1 layout pixel wide, for pictures that keep no clip (SVG).
+  void RenderChartAt(QPainter* painter, const QRectF& target, const QSizeF& layout,
+                     double columns_per_pixel, bool own_curves);
 
   // The context menu while it is open (else null), opened at `global`
   // (window/chart_menu.h).
@@ -162,6 +173,12 @@ class TChart : public QChartView {
   void SetTimeRange(const ViewRange& range);
   void PanFromDragStart(const QPointF& at);
 
+  // Envelope columns to a pixel: the screen's device pixels, or a
+  // picture's while RenderChartAt lays the chart out for it.
+  double ColumnsPerPixel() const;
+  // The active shown curves as polylines in chart pixels, cut to the plot.
+  void DrawCurvesCut(QPainter* painter, const std::vector<QList<QPointF>>& curves);
+
   void UpdateReadout();
   void HideReadout();
   void ConnectLegend();
@@ -182,6 +199,7 @@ class TChart : public QChartView {
 
   ChartMenu menu_{this};
 
+  double render_columns_per_pixel_ = 0;  // while RenderChartAt lays out
   bool refresh_pending_ = false;
   bool refreshing_ = false;
   QRectF refreshed_plot_;
