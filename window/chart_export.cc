@@ -16,8 +16,6 @@
 
 namespace varno {
 
-namespace {
-
 ImageRequest AskForImageFile(QWidget* parent) {
   // Qt's own dialog, not the desktop's: it takes the row of sizes below.
   QFileDialog dialog(parent, QStringLiteral("Save image"));
@@ -48,8 +46,6 @@ ImageRequest AskForImageFile(QWidget* parent) {
   if (dialog.exec() != QDialog::Accepted) return {};
   return {dialog.selectedFiles().value(0), static_cast<ImageSize>(sizes->currentData().toInt())};
 }
-
-}  // namespace
 
 QImage ChartImage(TChart& chart) {
   const double ratio = chart.devicePixelRatioF();

@@ -50,6 +50,9 @@ struct ImageRequest {
 // so that no dialog blocks.
 using ImageFileFunction = std::function<ImageRequest(QWidget* parent)>;
 ImageFileFunction& AskImageFileName();
+// That dialog, titled "Save image": Qt's own file dialog (PNG, SVG or PDF,
+// the ending following the type chosen) with a "Size:" row below.
+ImageRequest AskForImageFile(QWidget* parent);
 
 }  // namespace varno
 

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QChart>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLegend>
 #include <QLegendMarker>
@@ -13,6 +15,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -659,6 +662,41 @@ TEST_F(ChartPictureTest, AnUnknownEndingIsRefusedAndNothingIsWritten) {
                                  QStringLiteral(": the name must end in .png, .svg or .pdf."));
     EXPECT_FALSE(QFile::exists(path));
   }
+}
+
+TEST_F(ChartPictureTest, TheDialogOffersPdfAndTheThreeSizes) {
+  const auto form = ShownForm(100, [](int i, int c) { return i / 100.0 / c; });
+  const QString path = QString::fromStdString(dir_.File("report.pdf"));
+  QStringList filters, sizes;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+      ADD_FAILURE() << "no file dialog";
+      if (QApplication::activeModalWidget() != nullptr) QApplication::activeModalWidget()->close();
+      return;
+    }
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Save image"));
+    filters = dialog->nameFilters();
+    const QList<QComboBox*> boxes = dialog->findChildren<QComboBox*>();
+    const auto size_box = std::find_if(boxes.begin(), boxes.end(), [](const QComboBox* box) {
+      return box->findText(QStringLiteral("A4 landscape")) >= 0;
+    });
+    if (size_box == boxes.end()) {
+      ADD_FAILURE() << "no choice of size";
+      QMetaObject::invokeMethod(dialog, "reject");
+      return;
+    }
+    for (int k = 0; k < (*size_box)->count(); ++k) sizes << (*size_box)->itemText(k);
+    (*size_box)->setCurrentIndex((*size_box)->findText(QStringLiteral("A4 landscape")));
+    dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  const ImageRequest request = AskForImageFile(form->z);
+  EXPECT_EQ(filters,
+            (QStringList{"PNG image (*.png)", "SVG image (*.svg)", "PDF document (*.pdf)"}));
+  EXPECT_EQ(sizes, (QStringList{"As shown", "Twice as large", "A4 landscape"}));
+  EXPECT_EQ(request.path, path);
+  EXPECT_EQ(request.size, ImageSize::kA4Landscape);
 }
 
 TEST_F(ChartPictureTest, AFailedSaveIsReportedInABox) {
