@@ -200,6 +200,26 @@ TEST(ChartReadingTest, ReadoutOverManyHoursGivesEachClassItsMinAndMaxOverThePixe
   }
 }
 
+TEST(ChartReadingTest, AtFullViewTheLastColumnNamesTheLastHour) {
+  const ScopedLocale scoped(QLocale(QLocale::English, QLocale::UnitedStates));
+  const auto form = ShownForm(17520, [](int i, int c) { return i / 17520.0 / c; });
+  TChart* z = form->z;
+  ASSERT_FALSE(z->Zoomed());
+  const QRectF plot = z->chart()->plotArea();
+  const int y = static_cast<int>(plot.center().y());
+  const int last = static_cast<int>(std::ceil(plot.right())) - 1;  // the rightmost pixel in it
+  Hover(z, QPoint(last, y));
+  ASSERT_TRUE(z->ReadoutVisible());
+  const QString header = z->ReadoutText().section(u'\n', 0, 0);
+  EXPECT_TRUE(header.endsWith(QStringLiteral(" 17,520"))) << header.toStdString();
+  EXPECT_TRUE(z->ReadoutText().contains(QStringLiteral("1 day\t0.999 \u2013 1.000")))
+      << z->ReadoutText().toStdString();
+  const int first = static_cast<int>(std::ceil(plot.left()));
+  Hover(z, QPoint(first, y));
+  EXPECT_TRUE(z->ReadoutText().startsWith(QStringLiteral("Hours 1 \u2013 ")))
+      << z->ReadoutText().toStdString();
+}
+
 TEST(ChartReadingTest, ReadoutStaysInsideThePlotAndVanishesWhenThePointerLeaves) {
   const auto form = ShownForm(300, Sample);
   TChart* z = form->z;
