@@ -73,7 +73,8 @@ class TChart : public QChartView {
   int SeriesCount() const { return static_cast<int>(series_.size()); }
   TLineSeries* Series(int index) const { return series_.at(static_cast<std::size_t>(index)).get(); }
 
-  // Zooms into a rectangle given in chart pixels (clipped to the plot).
+  // Zooms into a rectangle given in chart pixels (clipped to the plot), the
+  // time axis to no less than 2 hours.
   void ZoomRect(const QRectF& pixels);
   // Back to the automatic ranges of both axes.
   void UndoZoom();
@@ -82,11 +83,12 @@ class TChart : public QChartView {
   const QGraphicsRectItem* ZoomRectangle() const { return zoom_rect_; }
 
   // Stepwise view changes, each remembered for StepBack (the wheel's
-  // notches at one place count as one, plot/view_history.h). ZoomTime: the time axis scaled by
-  // `factor` (below 1 zooms in) around time `anchor`. PanTime, PanValue: an axis moved by
-  // `fraction` of its span, within the data's range (a value axis that
-  // follows the data does not move). ResetZoom: the full view. StepBack:
-  // the view before the last zoom; false when there is none.
+  // notches at one place count as one, plot/view_history.h). ZoomTime: the
+  // time axis scaled by `factor` (below 1 zooms in) around time `anchor`.
+  // PanTime, PanValue: an axis moved by `fraction` of its span, within the
+  // data's range (a value axis that follows the data does not move).
+  // ResetZoom: the full view. StepBack: the view before the last zoom;
+  // false when there is none.
   void ZoomTime(double factor, double anchor);
   void PanTime(double fraction);
   void PanValue(double fraction);

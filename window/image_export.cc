@@ -61,7 +61,7 @@ bool WritePdf(TChart& chart, const QString& path, const ImageGeometry& g, bool a
   // The whole page, in the writer's units (1/96 inch).
   const QRectF full = page.fullRectPoints();
   const QRectF target(QPointF(0, 0), full.size() * (kVectorDotsPerInch / 72));
-  chart.RenderChartAt(&painter, target, layout, g.scale, false);
+  chart.RenderChartAt(&painter, target, layout, g.scale, true);
   painter.end();
   file.close();
   if (file.error() != QFileDevice::NoError) return Fail(error, file.errorString());

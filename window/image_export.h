@@ -1,7 +1,9 @@
 // The chart written to a picture file of a given format and geometry
-// (plot/image_geometry.h): PNG through Qt's image writer, SVG through its SVG
-// generator with the curves cut to the plot by the program (the generator
-// keeps no clip), PDF through its PDF writer, vector lines and real text.
+// (plot/image_geometry.h): PNG through Qt's image writer; SVG through its SVG
+// generator and PDF through its PDF writer, vector lines and real text. In
+// those two the program draws the curves itself, cut to the plot (the SVG
+// generator keeps no clip) and joined at the width the screen draws (the
+// toolkit strokes each segment on its own, a hairline in a PDF).
 #ifndef VARNO_WINDOW_IMAGE_EXPORT_H_
 #define VARNO_WINDOW_IMAGE_EXPORT_H_
 
