@@ -6,6 +6,7 @@
 
 #include "model/model_state.h"
 #include "shell/progress_line.h"
+#include "shell/runtime_directory.h"
 #include "shell/startup.h"
 #include "window/application.h"
 #include "window/form1.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
     ~RestoreQtMessages() { qInstallMessageHandler(g_qt_messages); }
   } restore_qt_messages;
   const bool with_window = DisplayAvailable();
+  // Before the toolkit starts, for the start-up failure box too.
+  if (with_window) NameRuntimeDirectory();
   // The program takes no arguments: the toolkit sees the program name only,
   // so none of its own options can change what the window does.
   static char fallback_name[] = "varno";

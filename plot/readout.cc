@@ -1,17 +1,22 @@
 #include "plot/readout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace varno {
 
-bool ReadoutPoints(const ValueColumn& xs, double x_lo, double column_width, double x,
+bool ReadoutPoints(const ValueColumn& xs, double x_lo, double x_hi, double columns, double x,
                    PointSpan& out) {
-  if (xs.empty() || !(column_width > 0) || !std::isfinite(x)) return false;
-  const double column = std::floor((x - x_lo) / column_width);
+  const double column_width = (x_hi - x_lo) / columns;
+  if (xs.empty() || !(columns >= 1) || !(column_width > 0) || !std::isfinite(x)) return false;
+  const double column = std::clamp(std::floor((x - x_lo) / column_width), 0.0, columns - 1);
   const double left = x_lo + column * column_width;
   const std::size_t n = xs.size();
   const std::size_t a = xs.LowerBound(0, n, left);
-  const std::size_t b = xs.LowerBound(a, n, left + column_width);
+  // The last column ends at x_hi and holds it: the last hour of the full
+  // view is read there.
+  const std::size_t b =
+      column + 1 < columns ? xs.LowerBound(a, n, left + column_width) : xs.UpperBound(a, n, x_hi);
   if (b - a >= 2) {
     out = {a, b - 1};
     return true;

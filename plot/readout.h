@@ -19,12 +19,14 @@ struct PointSpan {
   bool Single() const { return first == last; }
 };
 
-// The points the read-out names for the pointer at `x`, when pixel column k
-// of the plot covers [x_lo + k * column_width, x_lo + (k + 1) * column_width)
-// (as the drawn envelope does). The column under the pointer when it holds
-// two points or more; otherwise the point nearest to `x`. `xs` is ascending;
-// false when it is empty or column_width is not positive.
-bool ReadoutPoints(const ValueColumn& xs, double x_lo, double column_width, double x,
+// The points the read-out names for the pointer at `x` when the time axis
+// shows [x_lo, x_hi] over `columns` pixel columns (at least 1), column k
+// covering [x_lo + k * w, x_lo + (k + 1) * w) with w = (x_hi - x_lo) /
+// columns, the last one x_hi too, as the drawn envelope does. The column
+// under the pointer (the first or the last for a pointer beyond the axis)
+// when it holds two points or more; otherwise the point nearest to `x`.
+// `xs` is ascending; false when it is empty or the axis has no span.
+bool ReadoutPoints(const ValueColumn& xs, double x_lo, double x_hi, double columns, double x,
                    PointSpan& out);
 
 // The points of ascending `xs` with x_first <= x <= x_last; false when there

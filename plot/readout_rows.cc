@@ -34,7 +34,7 @@ bool AssembleReadout(std::span<const ReadoutSeries> series, const ReadoutPlace& 
   const double x = x_lo + (place.pointer_x - place.plot_left) / place.plot_width * x_span;
   PointSpan span;
   if (reference == series.end() || !(x_span > 0) ||
-      !ReadoutPoints(reference->xs, x_lo, x_span / place.columns, x, span)) {
+      !ReadoutPoints(reference->xs, x_lo, place.x_hi, place.columns, x, span)) {
     return false;
   }
   const double x_first = reference->xs[span.first];

@@ -1,5 +1,7 @@
 #include "plot/view_history.h"
 
+#include <cmath>
+
 namespace varno {
 
 void ViewHistory::Remember(const PlotView& view) {
@@ -10,6 +12,17 @@ void ViewHistory::Remember(const PlotView& view) {
 
 void ViewHistory::RememberZoomStep(const PlotView& view) {
   if (!wheel_run_) Remember(view);
+}
+
+void ViewHistory::WheelStepTaken(PixelPoint at) {
+  if (!wheel_run_) wheel_place_ = at;
+  wheel_run_ = true;
+}
+
+void ViewHistory::PointerMoved(PixelPoint at) {
+  if (std::fabs(at.x - wheel_place_.x) + std::fabs(at.y - wheel_place_.y) > kSamePlacePixels) {
+    wheel_run_ = false;
+  }
 }
 
 std::optional<PlotView> ViewHistory::StepBack() {

@@ -1,6 +1,9 @@
 // The views Backspace steps back through: the view before each zoom and
 // each return to the full view, the latest last. A run of wheel zooms
-// counts as one zoom: only the view before its first step is kept.
+// counts as one zoom: only the view before its first step is kept. A run
+// is the notches turned at one place: it ends with any other input (a
+// button, a key, a wheel pan) and once the pointer has moved more than
+// kSamePlacePixels from where it began.
 #ifndef VARNO_PLOT_VIEW_HISTORY_H_
 #define VARNO_PLOT_VIEW_HISTORY_H_
 
@@ -8,6 +11,7 @@
 #include <deque>
 #include <optional>
 
+#include "plot/drag_gesture.h"
 #include "plot/plot_view.h"
 
 namespace varno {
@@ -23,9 +27,15 @@ class ViewHistory {
   // As Remember, for a zoom the wheel may have started: inside a run of
   // wheel steps (WheelStepTaken since the last EndWheelRun) nothing is kept.
   void RememberZoomStep(const PlotView& view);
-  // A wheel zoom step was handled (whether or not it changed the view): the
-  // zoom steps that follow belong to its run.
-  void WheelStepTaken() { wheel_run_ = true; }
+  // Across plus up or down, as far as the pointer may stray during a run.
+  static constexpr double kSamePlacePixels = 3;
+
+  // A wheel zoom step was handled with the pointer at `at` (whether or not
+  // it changed the view): the zoom steps that follow belong to its run.
+  void WheelStepTaken(PixelPoint at);
+  // The pointer is at `at`: a run begun further away than
+  // kSamePlacePixels ends.
+  void PointerMoved(PixelPoint at);
   // Any other input (a button, a key, a wheel pan) ends a run.
   void EndWheelRun() { wheel_run_ = false; }
 
@@ -36,6 +46,7 @@ class ViewHistory {
  private:
   std::deque<PlotView> views_;
   bool wheel_run_ = false;
+  PixelPoint wheel_place_{0, 0};  // where the run began
 };
 
 }  // namespace varno

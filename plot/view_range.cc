@@ -30,4 +30,14 @@ ViewRange ZoomAround(const ViewRange& view, double anchor, double factor, const 
   return out;
 }
 
+ViewRange AtLeast(const ViewRange& view, double min_span, const ViewRange& limit) {
+  if (view.Span() >= min_span) return view;
+  if (min_span >= limit.Span()) return limit;
+  const double middle = (view.lo + view.hi) / 2;
+  ViewRange out{middle - min_span / 2, middle + min_span / 2};
+  if (out.lo < limit.lo) out = {limit.lo, limit.lo + min_span};
+  if (out.hi > limit.hi) out = {limit.hi - min_span, limit.hi};
+  return out;
+}
+
 }  // namespace varno

@@ -26,6 +26,11 @@ ViewRange Pan(const ViewRange& view, double delta, const ViewRange& limit);
 ViewRange ZoomAround(const ViewRange& view, double anchor, double factor, const ViewRange& limit,
                      double min_span);
 
+// `view` widened around its middle to at least `min_span`, then shifted
+// back inside `limit` (the limit itself when that is narrower): what a
+// zoom into a dragged rectangle shows of an axis.
+ViewRange AtLeast(const ViewRange& view, double min_span, const ViewRange& limit);
+
 }  // namespace varno
 
 #endif  // VARNO_PLOT_VIEW_RANGE_H_

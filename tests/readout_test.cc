@@ -18,9 +18,9 @@ std::vector<double> Hours(int count) {
   return xs;
 }
 
-std::string Named(const ValueColumn& xs, double x_lo, double width, double x) {
+std::string Named(const ValueColumn& xs, double x_lo, double x_hi, double columns, double x) {
   PointSpan span;
-  if (!ReadoutPoints(xs, x_lo, width, x, span)) return "none";
+  if (!ReadoutPoints(xs, x_lo, x_hi, columns, x, span)) return "none";
   return std::to_string(span.first) + ".." + std::to_string(span.last);
 }
 
@@ -30,35 +30,56 @@ TEST(ReadoutTest, NamesTheNearestHourOrTheWholeColumn) {
   const std::vector<float> xs_float(xs.begin(), xs.end());
   const ValueColumn columns[] = {xs, ValueColumn::Consecutive(1, 1000), xs_float};
   struct Case {
-    double x_lo, width, x;
+    double x_lo, x_hi, columns, x;
     const char* want;
   };
   const Case cases[] = {
       // Columns narrower than an hour: the nearest hour, ties to the earlier.
-      {1, 0.25, 10.2, "9..9"},
-      {1, 0.25, 10.6, "10..10"},
-      {1, 0.25, 10.5, "9..9"},
-      {1, 0.25, -40, "0..0"},       // left of the data: the first hour
-      {1, 0.25, 5000, "999..999"},  // right of it: the last
+      {1, 1001, 4000, 10.2, "9..9"},
+      {1, 1001, 4000, 10.6, "10..10"},
+      {1, 1001, 4000, 10.5, "9..9"},
+      {1, 1001, 4000, -40, "0..0"},       // left of the data: the first hour
+      {1, 1001, 4000, 5000, "999..999"},  // right of it: the last
       // Columns of ten hours: [1, 11) holds hours 1..10, [11, 21) 11..20.
-      {1, 10, 1, "0..9"},
-      {1, 10, 10.99, "0..9"},
-      {1, 10, 11, "10..19"},
-      {1, 10, 995, "990..999"},
-      {1, 10, 1003, "999..999"},  // the column past the end holds none
+      {1, 1001, 100, 1, "0..9"},
+      {1, 1001, 100, 10.99, "0..9"},
+      {1, 1001, 100, 11, "10..19"},
+      {1, 1001, 100, 995, "990..999"},
+      {1, 1001, 100, 1003, "990..999"},  // beyond the axis: its last column
+      {1, 1001, 100, -7, "0..9"},        // before it: its first
       // A column that holds exactly one hour names it.
-      {0.5, 1, 7.9, "7..7"},
+      {0.5, 1000.5, 1000, 7.9, "7..7"},
+      // The full view, 1 to 1000 over 100 columns: the last column ends at
+      // hour 1000 and holds it, as the first holds hour 1.
+      {1, 1000, 100, 999.9, "990..999"},
+      {1, 1000, 100, 1000, "990..999"},
+      {1, 1000, 100, 1, "0..9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()
-                 << "x_lo " << c.x_lo << " width " << c.width << " at " << c.x);
+                 << "x " << c.x_lo << ".." << c.x_hi << " over " << c.columns << " at " << c.x);
     for (const ValueColumn& column : columns) {
-      EXPECT_EQ(Named(column, c.x_lo, c.width, c.x), c.want);
+      EXPECT_EQ(Named(column, c.x_lo, c.x_hi, c.columns, c.x), c.want);
     }
   }
-  EXPECT_EQ(Named({}, 1, 1, 1), "none");
-  EXPECT_EQ(Named(xs, 1, 0, 1), "none");
-  EXPECT_EQ(Named(xs, 1, 1, static_cast<double>(NAN)), "none");
+  EXPECT_EQ(Named({}, 1, 2, 1, 1), "none");
+  EXPECT_EQ(Named(xs, 1, 1, 1, 1), "none");
+  EXPECT_EQ(Named(xs, 1, 2, 0, 1), "none");
+  EXPECT_EQ(Named(xs, 1, 2, 1, static_cast<double>(NAN)), "none");
+}
+
+TEST(ReadoutTest, TheLastColumnOfTheFullViewHoldsTheLastHour) {
+  // The bundled example's 17,520 hours across plots of every width from a
+  // narrow window to a wide one: the rightmost column ends at hour 17,520.
+  const ValueColumn xs = ValueColumn::Consecutive(1, 17520);
+  for (int columns = 100; columns <= 2000; ++columns) {
+    const double width = 17519.0 / columns;
+    PointSpan span;
+    ASSERT_TRUE(ReadoutPoints(xs, 1, 17520, columns, 17520 - width / 2, span)) << columns;
+    EXPECT_EQ(span.last, 17519u) << columns;
+    ASSERT_TRUE(ReadoutPoints(xs, 1, 17520, columns, 1 + width / 2, span)) << columns;
+    EXPECT_EQ(span.first, 0u) << columns;
+  }
 }
 
 TEST(ReadoutTest, PointsBetweenTwoValues) {

@@ -14,7 +14,9 @@ namespace {
 PlotView ViewNumber(int n) { return {false, false, {1.0 * n, 1.0 * n + 10}, {0, 1}}; }
 
 // Runs `script`, words separated by spaces: "R<n>" Remember view n, "Z<n>"
-// RememberZoomStep view n, "W" WheelStepTaken, "E" EndWheelRun. Then steps
+// RememberZoomStep view n, "W<x>,<y>" WheelStepTaken with the pointer at
+// (x, y), "M<x>,<y>" PointerMoved there (both 0 when left out), "E"
+// EndWheelRun. Then steps
 // back through everything and returns the views met, latest first.
 std::string Kept(const std::string& script) {
   ViewHistory history;
@@ -22,6 +24,9 @@ std::string Kept(const std::string& script) {
   std::string word;
   while (words >> word) {
     const int n = word.size() > 1 ? std::stoi(word.substr(1)) : 0;
+    const std::size_t comma = word.find(',');
+    const PixelPoint at{static_cast<double>(n),
+                        comma == std::string::npos ? 0.0 : std::stod(word.substr(comma + 1))};
     switch (word[0]) {
       case 'R':
         history.Remember(ViewNumber(n));
@@ -30,7 +35,10 @@ std::string Kept(const std::string& script) {
         history.RememberZoomStep(ViewNumber(n));
         break;
       case 'W':
-        history.WheelStepTaken();
+        history.WheelStepTaken(at);
+        break;
+      case 'M':
+        history.PointerMoved(at);
         break;
       case 'E':
         history.EndWheelRun();
@@ -80,6 +88,28 @@ TEST(ViewHistoryTest, ARunOfWheelStepsIsOneZoom) {
       {"R5 W Z1 W", "5"},
       // A rectangle zoom or a reset (Remember) is kept inside a run too.
       {"Z1 W R2 Z3 W", "2 1"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Kept(c.script), c.kept) << c.script;
+  }
+}
+
+TEST(ViewHistoryTest, AWheelRunIsTheNotchesTurnedAtOnePlace) {
+  struct Case {
+    const char* script;
+    const char* kept;
+  };
+  const Case cases[] = {
+      // A tremble of up to 3 pixels stays in the run, from where it began.
+      {"Z1 W100,50 M101,50 Z2 W101,50 M102,49 Z3 W102,49", "1"},
+      {"Z1 W100,50 M100,53 Z2 W100,53", "1"},
+      // Further: the notches there are a zoom of their own.
+      {"Z1 W100,50 M102,52 Z2 W102,52", "2 1"},
+      {"Z1 W100,50 M300,50 Z2 W300,50 Z3 W300,50 M600,50 Z4 W600,50", "4 2 1"},
+      // Creeping a pixel at a time ends the run too, once 3 are passed.
+      {"Z1 W100 M101 Z2 W101 M102 Z3 W102 M103 Z4 W103 M104 Z5 W104", "5 1"},
+      // Away and back with no notch between: a new gesture.
+      {"Z1 W100 M400 M100 Z2 W100", "2 1"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Kept(c.script), c.kept) << c.script;

@@ -67,5 +67,26 @@ TEST(ViewRangeTest, ZoomStaysWithinTheLimitAndAboveTheSmallestSpan) {
   }
 }
 
+TEST(ViewRangeTest, AtLeastWidensAroundTheMiddleWithinTheLimit) {
+  struct Case {
+    ViewRange view;
+    ViewRange want;
+  };
+  const Case cases[] = {
+      {{100, 300}, {100, 300}},                      // wide enough: kept
+      {{500, 500.00001}, {499.000005, 501.000005}},  // widened to 2 around its middle
+      {{1, 1.5}, {1, 3}},                            // at the limit's start: shifted in
+      {{1000.9, 1001}, {999, 1001}},                 // at its end
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.view.lo << ".." << c.view.hi);
+    const ViewRange out = AtLeast(c.view, 2, kLimit);
+    EXPECT_DOUBLE_EQ(out.lo, c.want.lo);
+    EXPECT_DOUBLE_EQ(out.hi, c.want.hi);
+  }
+  // A limit narrower than the span wanted: the limit.
+  EXPECT_EQ(AtLeast({5, 5.5}, 2, {5, 6}), (ViewRange{5, 6}));
+}
+
 }  // namespace
 }  // namespace varno

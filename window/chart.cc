@@ -21,6 +21,7 @@
 #include <string>
 
 #include "plot/automatic_range.h"
+#include "plot/polyline_clip.h"
 #include "plot/readout_rows.h"
 #include "window/axis_labels.h"
 #include "window/chart_export.h"
@@ -241,7 +242,7 @@ void TChart::Refresh() {
     if (left_.LabelsTruncated()) left_room *= 1.5;
   }
   const QRectF plot = chart_->plotArea();
-  const int columns = std::max(1, static_cast<int>(std::ceil(plot.width() * devicePixelRatioF())));
+  const int columns = std::max(1, static_cast<int>(std::ceil(plot.width() * ColumnsPerPixel())));
   for (const auto& series : series_) {
     if (series->Active()) series->ShowRange(bottom_.Minimum(), bottom_.Maximum(), columns);
   }
@@ -249,6 +250,10 @@ void TChart::Refresh() {
   refreshing_ = false;
   // The hour under the pointer may have changed with the range.
   if (readout_->isVisible()) UpdateReadout();
+}
+
+double TChart::ColumnsPerPixel() const {
+  return render_columns_per_pixel_ > 0 ? render_columns_per_pixel_ : devicePixelRatioF();
 }
 
 void TChart::ZoomRect(const QRectF& pixels) {
@@ -260,10 +265,16 @@ void TChart::ZoomRect(const QRectF& pixels) {
   const double x_span = bottom_.Maximum() - x_lo;
   const double y_hi = left_.Maximum();
   const double y_span = y_hi - left_.Minimum();
+  ViewRange x_limit, y_limit;
+  AutomaticRanges(plot, x_limit, y_limit);
+  // No narrower in time than the wheel goes: a rectangle a pixel wide
+  // still shows hours to read.
+  const ViewRange x = AtLeast({x_lo + (r.left() - plot.left()) / plot.width() * x_span,
+                               x_lo + (r.right() - plot.left()) / plot.width() * x_span},
+                              kMinimumTimeSpan, x_limit);
   bottom_.Automatic = false;
   left_.Automatic = false;
-  bottom_.SetMinMax(x_lo + (r.left() - plot.left()) / plot.width() * x_span,
-                    x_lo + (r.right() - plot.left()) / plot.width() * x_span);
+  bottom_.SetMinMax(x.lo, x.hi);
   left_.SetMinMax(y_hi - (r.bottom() - plot.top()) / plot.height() * y_span,
                   y_hi - (r.top() - plot.top()) / plot.height() * y_span);
   Refresh();
@@ -410,6 +421,81 @@ void TChart::RenderChart(QPainter* painter, const QRectF& target) {
   zoom_rect_->setVisible(rect);
 }
 
+void TChart::RenderChartAt(QPainter* painter, const QRectF& target, const QSizeF& layout,
+                           double columns_per_pixel, bool own_curves) {
+  const bool readout = readout_->isVisible();
+  const bool rect = zoom_rect_->isVisible();
+  readout_->setVisible(false);
+  zoom_rect_->setVisible(false);
+  // Laid out for the picture and back again before the window can paint:
+  // the screen never shows the picture's layout.
+  const QSizeF shown = chart_->size();
+  render_columns_per_pixel_ = columns_per_pixel;
+  chart_->resize(layout);
+  chart_->layout()->activate();
+  Refresh();
+  std::vector<QList<QPointF>> curves;
+  if (own_curves) {
+    // The toolkit's curves leave the picture (emptied, not hidden: a hidden
+    // series would leave the legend too) and come back after it.
+    for (const auto& series : series_) {
+      if (!series->Active()) continue;
+      curves.push_back(series->Shown()->points());
+      series->Shown()->clear();
+    }
+  }
+  scene()->render(painter, target, QRectF(chart_->scenePos(), layout), Qt::IgnoreAspectRatio);
+  if (own_curves) {
+    painter->save();
+    painter->translate(target.topLeft());
+    painter->scale(target.width() / layout.width(), target.height() / layout.height());
+    DrawCurvesCut(painter, curves);
+    painter->restore();
+    std::size_t k = 0;
+    for (const auto& series : series_) {
+      if (series->Active()) series->Shown()->replace(curves[k++]);
+    }
+  }
+  render_columns_per_pixel_ = 0;
+  chart_->resize(shown);
+  chart_->layout()->activate();
+  Refresh();
+  readout_->setVisible(readout);
+  zoom_rect_->setVisible(rect);
+}
+
+void TChart::DrawCurvesCut(QPainter* painter, const std::vector<QList<QPointF>>& curves) {
+  const QRectF plot = chart_->plotArea();
+  const double x_lo = bottom_.Minimum();
+  const double x_span = bottom_.Maximum() - x_lo;
+  const double y_lo = left_.Minimum();
+  const double y_span = left_.Maximum() - y_lo;
+  if (plot.isEmpty() || !(x_span > 0) || !(y_span > 0)) return;
+  const PixelRect clip{plot.left(), plot.top(), plot.right(), plot.bottom()};
+  std::size_t k = 0;
+  for (const auto& series : series_) {
+    if (!series->Active()) continue;
+    const QList<QPointF>& curve = curves[k++];
+    if (!series->Visible()) continue;
+    std::vector<PixelPoint> pixels;
+    pixels.reserve(static_cast<std::size_t>(curve.size()));
+    for (const QPointF& p : curve) {
+      pixels.push_back({plot.left() + (p.x() - x_lo) / x_span * plot.width(),
+                        plot.bottom() - (p.y() - y_lo) / y_span * plot.height()});
+    }
+    // The width the screen draws, one pixel; joined, not capped segment by
+    // segment, so that no joint is drawn twice over.
+    painter->setPen(
+        QPen(series->Shown()->pen().color(), 1, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+    for (const std::vector<PixelPoint>& piece : ClipPolyline(pixels, clip)) {
+      QList<QPointF> line;
+      line.reserve(static_cast<qsizetype>(piece.size()));
+      for (const PixelPoint& p : piece) line.append(PointOf(p));
+      painter->drawPolyline(line.constData(), static_cast<int>(line.size()));
+    }
+  }
+}
+
 // ---- The context menu.
 
 void TChart::OpenContextMenu(const QPoint& global) {
@@ -457,6 +543,7 @@ void TChart::mouseMoveEvent(QMouseEvent* event) {
   const QPointF at = ToChart(event->position());
   pointer_ = at;
   pointer_on_chart_ = true;
+  history_.PointerMoved(PixelOf(at));
   switch (drag_.OnMove(PixelOf(at))) {
     case DragGesture::Move::kZoomRect:
       zoom_rect_->setRect(QRectF(PointOf(drag_.Start()), at).normalized());
@@ -534,8 +621,9 @@ void TChart::wheelEvent(QWheelEvent* event) {
   const double fraction = std::clamp((at.x() - plot.left()) / plot.width(), 0.0, 1.0);
   const double anchor = bottom_.Minimum() + fraction * (bottom_.Maximum() - bottom_.Minimum());
   ZoomTime(std::pow(kZoomStep, notches), anchor);
-  // The notches that follow join this one's run: one zoom for Backspace.
-  history_.WheelStepTaken();
+  // The notches that follow here join this one's run: one zoom for
+  // Backspace.
+  history_.WheelStepTaken(PixelOf(at));
 }
 
 void TChart::keyPressEvent(QKeyEvent* event) {

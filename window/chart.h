@@ -29,7 +29,10 @@
 #define VARNO_WINDOW_CHART_H_
 
 #include <QChartView>
+#include <QList>
+#include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <memory>
 #include <vector>
 
@@ -70,7 +73,8 @@ class TChart : public QChartView {
   int SeriesCount() const { return static_cast<int>(series_.size()); }
   TLineSeries* Series(int index) const { return series_.at(static_cast<std::size_t>(index)).get(); }
 
-  // Zooms into a rectangle given in chart pixels (clipped to the plot).
+  // Zooms into a rectangle given in chart pixels (clipped to the plot), the
+  // time axis to no less than 2 hours.
   void ZoomRect(const QRectF& pixels);
   // Back to the automatic ranges of both axes.
   void UndoZoom();
@@ -78,12 +82,13 @@ class TChart : public QChartView {
   // The rectangle shown while the user drags: red, dotted, 2 px wide.
   const QGraphicsRectItem* ZoomRectangle() const { return zoom_rect_; }
 
-  // Stepwise view changes, each remembered for StepBack (a run of wheel
-  // zooms counts as one). ZoomTime: the time axis scaled by `factor` (below
-  // 1 zooms in) around time `anchor`. PanTime, PanValue: an axis moved by
-  // `fraction` of its span, within the data's range (a value axis that
-  // follows the data does not move). ResetZoom: the full view. StepBack:
-  // the view before the last zoom; false when there is none.
+  // Stepwise view changes, each remembered for StepBack (the wheel's
+  // notches at one place count as one, plot/view_history.h). ZoomTime: the
+  // time axis scaled by `factor` (below 1 zooms in) around time `anchor`.
+  // PanTime, PanValue: an axis moved by `fraction` of its span, within the
+  // data's range (a value axis that follows the data does not move).
+  // ResetZoom: the full view. StepBack: the view before the last zoom;
+  // false when there is none.
   void ZoomTime(double factor, double anchor);
   void PanTime(double fraction);
   void PanValue(double fraction);
@@ -106,6 +111,14 @@ class TChart : public QChartView {
   // are for the screen only. The pictures copied and saved are made with it
   // (window/chart_export.h).
   void RenderChart(QPainter* painter, const QRectF& target);
+  // As RenderChart, with the chart laid out at `layout` pixels instead of
+  // its size on screen (axes, labels and the curves' envelope worked out
+  // anew for it, and put back before this returns) and its curves at
+  // `columns_per_pixel` envelope columns to a layout pixel. With
+  // `own_curves` the curves are drawn here rather than by the toolkit: cut
+  // to the plot, 1 layout pixel wide, for pictures that keep no clip (SVG).
+  void RenderChartAt(QPainter* painter, const QRectF& target, const QSizeF& layout,
+                     double columns_per_pixel, bool own_curves);
 
   // The context menu while it is open (else null), opened at `global`
   // (window/chart_menu.h).
@@ -162,6 +175,12 @@ class TChart : public QChartView {
   void SetTimeRange(const ViewRange& range);
   void PanFromDragStart(const QPointF& at);
 
+  // Envelope columns to a pixel: the screen's device pixels, or a
+  // picture's while RenderChartAt lays the chart out for it.
+  double ColumnsPerPixel() const;
+  // The active shown curves as polylines in chart pixels, cut to the plot.
+  void DrawCurvesCut(QPainter* painter, const std::vector<QList<QPointF>>& curves);
+
   void UpdateReadout();
   void HideReadout();
   void ConnectLegend();
@@ -182,6 +201,7 @@ class TChart : public QChartView {
 
   ChartMenu menu_{this};
 
+  double render_columns_per_pixel_ = 0;  // while RenderChartAt lays out
   bool refresh_pending_ = false;
   bool refreshing_ = false;
   QRectF refreshed_plot_;

@@ -60,6 +60,11 @@ bool TChartAxis::Relabel(double length, bool vertical, double room) {
   for (std::size_t k = 0; k < label_values_.size(); ++k) {
     axis_->append(label_texts_[k], label_values_[k]);
   }
+  // An axis without a label is not laid out again by the toolkit: its line
+  // would stay where the labels had put it while the plot, and the curves
+  // with it, take their room. An empty label at the axis' start keeps it in
+  // step; its grid line lies under the other axis.
+  if (label_values_.empty()) axis_->append(QStringLiteral(" "), minimum_);
   return true;
 }
 

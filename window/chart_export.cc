@@ -1,37 +1,51 @@
 #include "window/chart_export.h"
 
 #include <QClipboard>
-#include <QFile>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QLabel>
 #include <QPainter>
-#include <QSvgGenerator>
 
 #include "window/application.h"
 #include "window/chart.h"
 #include "window/form.h"  // the main form Application holds
+#include "window/image_export.h"
 
 namespace varno {
 
-namespace {
-
-QString AskForImageFile(QWidget* parent) {
+ImageRequest AskForImageFile(QWidget* parent) {
+  // Qt's own dialog, not the desktop's: it takes the row of sizes below.
   QFileDialog dialog(parent, QStringLiteral("Save image"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   const QString png = QStringLiteral("PNG image (*.png)");
   const QString svg = QStringLiteral("SVG image (*.svg)");
-  dialog.setNameFilters({png, svg});
+  const QString pdf = QStringLiteral("PDF document (*.pdf)");
+  dialog.setNameFilters({png, svg, pdf});
   dialog.setDefaultSuffix(QStringLiteral("png"));
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
-    dialog.setDefaultSuffix(filter == svg ? QStringLiteral("svg") : QStringLiteral("png"));
+    dialog.setDefaultSuffix(filter == svg   ? QStringLiteral("svg")
+                            : filter == pdf ? QStringLiteral("pdf")
+                                            : QStringLiteral("png"));
   });
   dialog.selectFile(QStringLiteral("varno.png"));
-  if (dialog.exec() != QDialog::Accepted) return QString();
-  return dialog.selectedFiles().value(0);
+  auto* sizes = new QComboBox(&dialog);
+  sizes->addItem(QStringLiteral("As shown"), static_cast<int>(ImageSize::kAsShown));
+  sizes->addItem(QStringLiteral("Twice as large"), static_cast<int>(ImageSize::kTwice));
+  sizes->addItem(QStringLiteral("A4 landscape"), static_cast<int>(ImageSize::kA4Landscape));
+  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+    const int row = grid->rowCount();
+    auto* label = new QLabel(QStringLiteral("Size:"), &dialog);
+    label->setBuddy(sizes);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(sizes, row, 1);
+  }
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return {dialog.selectedFiles().value(0), static_cast<ImageSize>(sizes->currentData().toInt())};
 }
-
-}  // namespace
 
 QImage ChartImage(TChart& chart) {
   const double ratio = chart.devicePixelRatioF();
@@ -47,42 +61,26 @@ QImage ChartImage(TChart& chart) {
 
 void CopyChartImage(TChart& chart) { QGuiApplication::clipboard()->setImage(ChartImage(chart)); }
 
-bool SaveChartImage(TChart& chart, const QString& path, QString* error) {
-  const auto fail = [&](const QString& why) {
-    if (error != nullptr) *error = why;
-    return false;
-  };
-  if (!path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+bool SaveChartImage(TChart& chart, const QString& path, ImageSize size, QString* error) {
+  const ImageFormat format = ImageFormatOf(path.toStdString());
+  if (format == ImageFormat::kPng && size == ImageSize::kAsShown) {
+    // Exactly what the screen shows, as a copy is.
     QImageWriter writer(path, "png");
-    if (!writer.write(ChartImage(chart))) return fail(writer.errorString());
-    return true;
+    if (writer.write(ChartImage(chart))) return true;
+    if (error != nullptr) *error = writer.errorString();
+    return false;
   }
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return fail(file.errorString());
-  const QSize size = chart.viewport()->size();
-  QSvgGenerator svg;
-  svg.setOutputDevice(&file);
-  svg.setSize(size);
-  svg.setViewBox(QRect(QPoint(0, 0), size));
-  svg.setResolution(chart.logicalDpiX());
-  svg.setTitle(chart.Title());
-  QPainter painter;
-  if (!painter.begin(&svg)) return fail(QStringLiteral("cannot write SVG"));
-  chart.RenderChart(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-  painter.end();
-  file.close();
-  if (file.error() != QFileDevice::NoError) return fail(file.errorString());
-  return true;
+  return WriteChartImage(chart, path, format, size, error);
 }
 
 void SaveChartImageAs(TChart& chart) {
-  const QString path = AskImageFileName()(&chart);
-  if (path.isEmpty()) return;
+  const ImageRequest request = AskImageFileName()(&chart);
+  if (request.path.isEmpty()) return;
   QString error;
-  if (SaveChartImage(chart, path, &error)) return;
+  if (SaveChartImage(chart, request.path, request.size, &error)) return;
   const QString title = Application != nullptr ? Application->Title() : QStringLiteral("varno");
   TApplication::MessageBox()(chart.window(), title,
-                             QStringLiteral("Cannot save %1: %2.").arg(path, error));
+                             QStringLiteral("Cannot save %1: %2.").arg(request.path, error));
 }
 
 ImageFileFunction& AskImageFileName() {

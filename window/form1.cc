@@ -2,8 +2,10 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <thread>
 
@@ -79,6 +81,12 @@ void TForm1::BuildComponents() {
   SetCaption(QStringLiteral("Varno"));
   setFont(FormFont());
   resize(811, 427);
+  // No smaller than the title, both axes with their titles and two labels
+  // each, and the legend's six entries need, in lines of the form's font:
+  // about 410 x 170 pixels at 8 points. Below it the legend drops entries.
+  const double line = QFontMetricsF(font()).height();
+  setMinimumSize(static_cast<int>(std::ceil(kMinimumWidthInLines * line)),
+                 static_cast<int>(std::ceil(kMinimumHeightInLines * line)));
 
   z = new TChart(this);
   auto* layout = new QVBoxLayout(this);

@@ -32,8 +32,12 @@ class TForm1 : public TForm {
   TLineSeries* Series2 = nullptr;
 
   // The window as designed: 811 x 427 client pixels (at 96 dpi), caption
-  // "Varno", Tahoma 8 pt (or the nearest sans-serif), and the chart.
+  // "Varno", Tahoma 8 pt (or the nearest sans-serif), and the chart; no
+  // smaller than kMinimumWidthInLines x kMinimumHeightInLines lines of its
+  // font.
   void BuildComponents() override;
+  static constexpr double kMinimumWidthInLines = 32;
+  static constexpr double kMinimumHeightInLines = 13;
   void OnCreate() override { FormCreate(this); }
 
   // Empties the caption, fills Series1..Series6 from the state's MouldIndex

@@ -5,13 +5,17 @@
 #include <QApplication>
 #include <QChart>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -196,6 +200,26 @@ TEST(ChartReadingTest, ReadoutOverManyHoursGivesEachClassItsMinAndMaxOverThePixe
   }
 }
 
+TEST(ChartReadingTest, AtFullViewTheLastColumnNamesTheLastHour) {
+  const ScopedLocale scoped(QLocale(QLocale::English, QLocale::UnitedStates));
+  const auto form = ShownForm(17520, [](int i, int c) { return i / 17520.0 / c; });
+  TChart* z = form->z;
+  ASSERT_FALSE(z->Zoomed());
+  const QRectF plot = z->chart()->plotArea();
+  const int y = static_cast<int>(plot.center().y());
+  const int last = static_cast<int>(std::ceil(plot.right())) - 1;  // the rightmost pixel in it
+  Hover(z, QPoint(last, y));
+  ASSERT_TRUE(z->ReadoutVisible());
+  const QString header = z->ReadoutText().section(u'\n', 0, 0);
+  EXPECT_TRUE(header.endsWith(QStringLiteral(" 17,520"))) << header.toStdString();
+  EXPECT_TRUE(z->ReadoutText().contains(QStringLiteral("1 day\t0.999 \u2013 1.000")))
+      << z->ReadoutText().toStdString();
+  const int first = static_cast<int>(std::ceil(plot.left()));
+  Hover(z, QPoint(first, y));
+  EXPECT_TRUE(z->ReadoutText().startsWith(QStringLiteral("Hours 1 \u2013 ")))
+      << z->ReadoutText().toStdString();
+}
+
 TEST(ChartReadingTest, ReadoutStaysInsideThePlotAndVanishesWhenThePointerLeaves) {
   const auto form = ShownForm(300, Sample);
   TChart* z = form->z;
@@ -256,6 +280,27 @@ TEST(ChartReadingTest, WheelZoomsTheTimeAxisAroundThePointerAndShiftWheelPans) {
   // Zooming out never goes beyond the data, and ends in the full view.
   for (int k = 0; k < 20; ++k) Wheel(z, at, -120);
   EXPECT_FALSE(z->Zoomed());
+  EXPECT_EQ(RangesOf(*z), full);
+}
+
+TEST(ChartReadingTest, EachWheelGestureAtANewPlaceIsAStepOfItsOwn) {
+  const auto form = ShownForm(10000, [](int i, int c) { return std::sin(i / 500.0) / c; });
+  TChart* z = form->z;
+  const Ranges full = RangesOf(*z);
+  const QPoint a = PixelOf(*form, 2500);
+  Hover(z, a);
+  Wheel(z, a, 120);
+  QTest::mouseMove(z->viewport(), a + QPoint(1, 1));  // a tremble: the same gesture
+  Wheel(z, a + QPoint(1, 1), 120);
+  const Ranges at_a = RangesOf(*z);
+  const QPoint b = a + QPoint(200, 0);
+  Hover(z, b);
+  Wheel(z, b, 120);
+  Wheel(z, b, 120);
+  ASSERT_NE(RangesOf(*z), at_a);
+  Key(z, Qt::Key_Backspace);
+  EXPECT_EQ(RangesOf(*z), at_a);
+  Key(z, Qt::Key_Backspace);
   EXPECT_EQ(RangesOf(*z), full);
 }
 
@@ -494,6 +539,184 @@ TEST_F(ChartPictureTest, CopiedAndSavedImagesAreTheChartAsShown) {
                                 .arg(z->viewport()->height())
                                 .toUtf8()));
   EXPECT_TRUE(testing::TakeBoxes().empty());
+}
+
+// The polylines an SVG draws in `stroke` (a colour, "#rrggbb"), each as its
+// points in the picture's coordinates, with their group's attributes.
+struct SvgLines {
+  std::vector<std::vector<QPointF>> lines;
+  QStringList attributes;
+};
+SvgLines LinesIn(const QString& svg, const QString& stroke) {
+  SvgLines out;
+  static const QRegularExpression group(QStringLiteral("<g ([^>]*)>(.*?)</g>"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression shift(
+      QStringLiteral("transform=\"matrix\\(1,0,0,1,([-0-9.e]+),([-0-9.e]+)\\)\""));
+  static const QRegularExpression polyline(QStringLiteral("<polyline[^>]* points=\"([^\"]*)\""));
+  for (const QRegularExpressionMatch& g : group.globalMatch(svg)) {
+    const QString attributes = g.captured(1);
+    if (!attributes.contains(QStringLiteral("fill=\"none\" stroke=\"%1\"").arg(stroke))) continue;
+    const QRegularExpressionMatch moved = shift.match(attributes);
+    EXPECT_TRUE(moved.hasMatch()) << attributes.toStdString();
+    const QPointF by(moved.captured(1).toDouble(), moved.captured(2).toDouble());
+    for (const QRegularExpressionMatch& line : polyline.globalMatch(g.captured(2))) {
+      std::vector<QPointF> points;
+      for (const QString& pair : line.captured(1).split(u' ', Qt::SkipEmptyParts)) {
+        points.push_back(
+            QPointF(pair.section(u',', 0, 0).toDouble(), pair.section(u',', 1, 1).toDouble()) + by);
+      }
+      out.lines.push_back(std::move(points));
+      out.attributes << attributes;
+    }
+  }
+  return out;
+}
+
+TEST_F(ChartPictureTest, ASavedSvgKeepsTheCurvesInThePlotDrawnAsOnScreen) {
+  const auto form = ShownForm(5000, [](int i, int c) { return std::sin(i / 300.0) / c; });
+  TChart* z = form->z;
+  const QRectF full_plot = z->chart()->plotArea();
+  // Zoomed so that every curve runs out of the plot, above and below.
+  z->ZoomRect(QRectF(full_plot.center() - QPointF(150, 60), QSizeF(250, 120)));
+  const QRectF plot = z->chart()->plotArea();
+  const QString path = QString::fromStdString(dir_.File("zoomed.svg"));
+  QString error;
+  ASSERT_TRUE(SaveChartImage(*z, path, ImageSize::kAsShown, &error)) << error.toStdString();
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString svg = QString::fromUtf8(file.readAll());
+  // Every class but "1 day", whose black the axes share.
+  for (const char* colour : {"#8000ff", "#0080ff", "#00ff00", "#808000", "#ff0000"}) {
+    SCOPED_TRACE(colour);
+    const SvgLines curve = LinesIn(svg, QString::fromLatin1(colour));
+    std::size_t points = 0;
+    for (std::size_t k = 0; k < curve.lines.size(); ++k) {
+      const QString& attributes = curve.attributes[static_cast<qsizetype>(k)];
+      points += curve.lines[k].size();
+      // As wide as on screen, each piece one line: no segment capped on its
+      // own, which draws every joint twice over.
+      EXPECT_TRUE(attributes.contains(QStringLiteral("stroke-width=\"1\"")));
+      EXPECT_TRUE(attributes.contains(QStringLiteral("stroke-linecap=\"butt\"")));
+      for (const QPointF& p : curve.lines[k]) {
+        EXPECT_GE(p.x(), plot.left() - 1e-3);
+        EXPECT_LE(p.x(), plot.right() + 1e-3);
+        EXPECT_GE(p.y(), plot.top() - 1e-3);
+        EXPECT_LE(p.y(), plot.bottom() + 1e-3);
+      }
+    }
+    EXPECT_GT(points, 100u);  // the curve is there
+    EXPECT_LT(curve.lines.size(), 12u);
+  }
+  // The window is as it was.
+  EXPECT_EQ(z->chart()->plotArea(), plot);
+}
+
+TEST_F(ChartPictureTest, PdfAndTheSizesAsShownTwiceAsLargeOrA4) {
+  const auto form = ShownForm(5000, [](int i, int c) { return std::sin(i / 300.0) / c; });
+  TChart* z = form->z;
+  const QRectF plot = z->chart()->plotArea();
+  z->ZoomRect(QRectF(plot.center() - QPointF(150, 60), QSizeF(250, 120)));
+  const Ranges view = RangesOf(*z);
+  const QImage shown = z->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QSize pixels = z->viewport()->size();
+  const auto read = [](const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  struct Case {
+    const char* name;
+    ImageSize size;
+    const char* media_box;  // PDF: the page in points
+  };
+  const Case pdfs[] = {
+      {"fig.pdf", ImageSize::kAsShown, "/MediaBox [0 0 608.000000 320.000000]"},
+      {"twice.PDF", ImageSize::kTwice, "/MediaBox [0 0 1217.000000 641.000000]"},
+      {"a4.pdf", ImageSize::kA4Landscape, "/MediaBox [0 0 842.000000 595.000000]"},
+  };
+  for (const Case& c : pdfs) {
+    SCOPED_TRACE(c.name);
+    const QString path = QString::fromStdString(dir_.File(c.name));
+    ASSERT_TRUE(SaveChartImage(*z, path, c.size));
+    const QByteArray pdf = read(path);
+    EXPECT_TRUE(pdf.startsWith("%PDF-")) << pdf.left(8).toHex().data();
+    EXPECT_TRUE(pdf.contains(c.media_box));
+    EXPECT_FALSE(pdf.contains("/Subtype /Image"));  // lines and text, no picture
+  }
+  // PNG: the screen's pixels, twice as many each way, or an A4 page at 300
+  // dots per inch.
+  const QString png = QString::fromStdString(dir_.File("twice.png"));
+  ASSERT_TRUE(SaveChartImage(*z, png, ImageSize::kTwice));
+  EXPECT_EQ(QImage(png).size(), pixels * 2 * z->devicePixelRatioF());
+  ASSERT_TRUE(SaveChartImage(*z, png, ImageSize::kA4Landscape));
+  EXPECT_EQ(QImage(png).size(), QSize(3509, 2481));
+  // SVG: the same picture twice as large; an A4 page in millimetres.
+  const QString svg = QString::fromStdString(dir_.File("fig.svg"));
+  ASSERT_TRUE(SaveChartImage(*z, svg, ImageSize::kTwice));
+  const QByteArray twice = read(svg);
+  EXPECT_TRUE(twice.contains(
+      QStringLiteral("viewBox=\"0 0 %1 %2\"").arg(pixels.width()).arg(pixels.height()).toUtf8()));
+  EXPECT_TRUE(twice.contains(QStringLiteral("<svg width=\"%1mm\"")
+                                 .arg(2 * pixels.width() * 25.4 / 96, 0, 'g', 6)
+                                 .toUtf8()))
+      << twice.left(200).data();
+  ASSERT_TRUE(SaveChartImage(*z, svg, ImageSize::kA4Landscape));
+  EXPECT_TRUE(read(svg).contains("viewBox=\"0 0 1123 794\""));
+  // Laid out for the page and back: the window shows what it showed.
+  EXPECT_EQ(RangesOf(*z), view);
+  EXPECT_EQ(z->chart()->plotArea(), plot);
+  EXPECT_EQ(z->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32), shown);
+}
+
+TEST_F(ChartPictureTest, AnUnknownEndingIsRefusedAndNothingIsWritten) {
+  const auto form = ShownForm(100, [](int i, int c) { return i / 100.0 / c; });
+  for (const char* name : {"fig.jpg", "fig", "fig.pdf.txt"}) {
+    SCOPED_TRACE(name);
+    const QString path = QString::fromStdString(dir_.File(name));
+    AskImageFileName() = [&](QWidget*) { return ImageRequest(path, ImageSize::kTwice); };
+    SaveChartImageAs(*form->z);
+    AskImageFileName() = [](QWidget*) { return QString(); };
+    const std::vector<testing::RecordedBox> boxes = testing::TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Cannot save ") + path +
+                                 QStringLiteral(": the name must end in .png, .svg or .pdf."));
+    EXPECT_FALSE(QFile::exists(path));
+  }
+}
+
+TEST_F(ChartPictureTest, TheDialogOffersPdfAndTheThreeSizes) {
+  const auto form = ShownForm(100, [](int i, int c) { return i / 100.0 / c; });
+  const QString path = QString::fromStdString(dir_.File("report.pdf"));
+  QStringList filters, sizes;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+      ADD_FAILURE() << "no file dialog";
+      if (QApplication::activeModalWidget() != nullptr) QApplication::activeModalWidget()->close();
+      return;
+    }
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Save image"));
+    filters = dialog->nameFilters();
+    const QList<QComboBox*> boxes = dialog->findChildren<QComboBox*>();
+    const auto size_box = std::find_if(boxes.begin(), boxes.end(), [](const QComboBox* box) {
+      return box->findText(QStringLiteral("A4 landscape")) >= 0;
+    });
+    if (size_box == boxes.end()) {
+      ADD_FAILURE() << "no choice of size";
+      QMetaObject::invokeMethod(dialog, "reject");
+      return;
+    }
+    for (int k = 0; k < (*size_box)->count(); ++k) sizes << (*size_box)->itemText(k);
+    (*size_box)->setCurrentIndex((*size_box)->findText(QStringLiteral("A4 landscape")));
+    dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  const ImageRequest request = AskForImageFile(form->z);
+  EXPECT_EQ(filters,
+            (QStringList{"PNG image (*.png)", "SVG image (*.svg)", "PDF document (*.pdf)"}));
+  EXPECT_EQ(sizes, (QStringList{"As shown", "Twice as large", "A4 landscape"}));
+  EXPECT_EQ(request.path, path);
+  EXPECT_EQ(request.size, ImageSize::kA4Landscape);
 }
 
 TEST_F(ChartPictureTest, AFailedSaveIsReportedInABox) {

@@ -191,6 +191,67 @@ TEST(ChartTest, DragToTheRightZoomsIntoTheRectangle) {
   }
 }
 
+TEST(ChartTest, ARectangleZoomsTheTimeAxisNoNarrowerThanTheWheel) {
+  const auto form = ShownForm(17520, Wave);
+  TChart* z = form->z;
+  // Four small rectangles in a row would leave a hundredth of an hour.
+  for (int k = 0; k < 4; ++k) {
+    const QRectF plot = z->chart()->plotArea();
+    Drag(z, plot.center(), plot.center() + QPointF(20, 20));
+  }
+  ASSERT_TRUE(z->Zoomed());
+  const double lo = z->BottomAxis().Minimum();
+  const double hi = z->BottomAxis().Maximum();
+  EXPECT_NEAR(hi - lo, 2.0, 1e-9);
+  EXPECT_FALSE(z->BottomAxis().LabelValues().empty());
+  // The read-out names an hour on screen, its line off the plot's edges.
+  const QRectF plot = z->chart()->plotArea();
+  QTest::mouseMove(z->viewport(), plot.center().toPoint());
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(z->ReadoutVisible());
+  const QString header = z->ReadoutText().section(u'\n', 0, 0);
+  ASSERT_TRUE(header.startsWith(QStringLiteral("Hour "))) << header.toStdString();
+  const double hour = QLocale().toDouble(header.mid(5));
+  EXPECT_GE(hour, lo);
+  EXPECT_LE(hour, hi);
+  EXPECT_GT(z->ReadoutCursorX(), plot.left() + 1);
+  EXPECT_LT(z->ReadoutCursorX(), plot.right() - 1);
+}
+
+TEST(ChartTest, WithoutALabelTheValueAxisStillStandsAtThePlotsEdge) {
+  // "12 weeks" level at 0.655, the others far below; zoomed to m 0.62 to
+  // 0.69, where labels at steps of 0.1 give none, the axis gives up its
+  // labels' room to the plot.
+  const auto form = ShownForm(5000, [](int, int c) { return c == 6 ? 0.655 : 0.3; });
+  TChart* z = form->z;
+  QChart* chart = z->chart();
+  QLineSeries* shown = form->Series6->Shown();
+  const double full_left = chart->plotArea().left();
+  z->ZoomRect(QRectF(chart->mapToPosition(QPointF(1000, 0.69), shown),
+                     chart->mapToPosition(QPointF(3000, 0.62), shown)));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(z->LeftAxis().LabelValues().empty());
+  const QRectF plot = chart->plotArea();
+  ASSERT_LT(plot.left(), full_left - 3);
+  const QImage image = z->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  // The axis line: the one black pixel of a row across the plot.
+  const int row = static_cast<int>(plot.top() + plot.height() / 4);
+  int axis = -1;
+  for (int x = 0; x < image.width() && axis < 0; ++x) {
+    if (image.pixel(x, row) == qRgb(0, 0, 0)) axis = x;
+  }
+  EXPECT_NEAR(axis, plot.left(), 1.0);
+  // The level line starts at the axis, not in the margin left of it.
+  const int level =
+      static_cast<int>(std::lround(chart->mapToPosition(QPointF(2000, 0.655), shown).y()));
+  int first_red = -1;
+  for (int x = 0; x < image.width() && first_red < 0; ++x) {
+    if (image.pixel(x, level) == qRgb(255, 0, 0)) first_red = x;
+  }
+  EXPECT_GE(first_red, axis);
+  EXPECT_LE(first_red, axis + 2);
+}
+
 TEST(ChartTest, DragToTheLeftUndoesTheZoom) {
   struct Case {
     double dx, dy;

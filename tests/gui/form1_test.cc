@@ -11,6 +11,8 @@
 #include <QChart>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -270,6 +272,55 @@ TEST_F(Form1Test, ShownWindowHasNoTitleAndTheChartFillsIt) {
   form->showMaximized();
   QCoreApplication::processEvents();
   EXPECT_EQ(form->z->geometry(), form->rect());
+}
+
+// What of the chart does not fit now, by name; empty when everything does:
+// the legend's six entries, the title and the axis titles unshortened, at
+// least two labels on each axis, and a plot.
+std::string WhatDoesNotFit(const TForm1& form) {
+  const TChart* z = form.z;
+  std::string missing;
+  if (z->chart()->plotArea().isEmpty()) missing += " the plot";
+  for (const TLineSeries* s : SixSeries(form)) {
+    const QRectF entry = z->LegendEntryRect(s);
+    if (entry.isEmpty() || !QRectF(z->viewport()->rect()).contains(entry)) {
+      missing += " legend " + s->Title().toStdString();
+    }
+  }
+  QStringList texts;
+  for (const QGraphicsItem* item : z->scene()->items()) {
+    const auto* text = qgraphicsitem_cast<const QGraphicsTextItem*>(item);
+    if (text != nullptr && text->isVisible()) texts << text->toPlainText();
+  }
+  for (const char* title :
+       {"Varno for prediction of mould growth", "Time, hours", "Mould index m"}) {
+    if (!texts.contains(QString::fromUtf8(title))) missing += std::string(" ") + title;
+  }
+  if (z->BottomAxis().LabelValues().size() < 2) missing += " time labels";
+  if (z->LeftAxis().LabelValues().size() < 2) missing += " m labels";
+  return missing;
+}
+
+TEST_F(Form1Test, TheWindowIsNoSmallerThanTheChartNeeds) {
+  // The bundled example's length, m up to 1.6.
+  SetModel(17520, [](int i, int c) {
+    return 1.6f * static_cast<float>(i % 9000) / 9000 / static_cast<float>(c);
+  });
+  const auto form = BuiltForm();
+  form->FormCreate(form.get());
+  testing::ShowAndWait(form.get());
+  EXPECT_EQ(WhatDoesNotFit(*form), "");
+  for (const QSize size : {QSize(150, 100), QSize(200, 120), QSize(600, 120), QSize(250, 400)}) {
+    SCOPED_TRACE(::testing::Message() << size.width() << " x " << size.height());
+    form->resize(size);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->size(), size.expandedTo(form->minimumSize()));
+    EXPECT_EQ(WhatDoesNotFit(*form), "");
+  }
+  EXPECT_GT(form->minimumWidth(), 200);
+  EXPECT_LT(form->minimumWidth(), 811);
+  EXPECT_GT(form->minimumHeight(), 120);
+  EXPECT_LT(form->minimumHeight(), 427);
 }
 
 TEST_F(Form1Test, LegendListsTheSixActiveSeriesInOrderInTheirColours) {

@@ -3,14 +3,15 @@
 #  1. on the bundled example the window opens with an empty title and an
 #     811 x 427 client area showing all six series colours (saved as
 #     varno-window.png beside this test's build files); SIGTERM ends it with
-#     exit code 0 and "Outputm.txt" has one line per hour;
+#     exit code 0, "Outputm.txt" has one line per hour, and standard error
+#     is empty (no XDG_RUNTIME_DIR is set, as for root in a container);
 #  2. its close button ends it with exit code 0 as well;
 #  3. with a read-only "Outputm.txt" a box titled "varno" and owned by the
 #     application comes first; once closed the window opens as usual, ends
 #     with exit code 0, and the file is unchanged;
 #  4. without "Inputm.txt" the box titled "Error", owned by no window, is all
-#     that shows; once closed the program ends with exit code 217 and writes
-#     no "Outputm.txt";
+#     that shows; once closed the program ends with exit code 217, writes
+#     no "Outputm.txt", and standard error holds the two lines of its report;
 #  5. reading the chart with real pointer and key events (xdotool): the
 #     read-out's cursor line shows while the pointer is over the plot and
 #     goes when it leaves; a click on the legend entry "1 day" greys it and
@@ -172,6 +173,9 @@ expect_exit 0
 [ -f "$run_dir/Outputm.txt" ] || fail "Outputm.txt was not written"
 lines=$(grep -c '' "$run_dir/Outputm.txt")
 [ "$lines" = "$hours" ] || fail "Outputm.txt has $lines lines for $hours hours"
+# Started without XDG_RUNTIME_DIR, as root in a container is: nothing of
+# the toolkit's on standard error, which is for the program's reports.
+[ ! -s "$run_dir/stderr" ] || fail "standard error is not empty: $(head -c 300 "$run_dir/stderr")"
 
 echo "2. the close button"
 start_varno "cp '$input' Inputm.txt"
@@ -199,6 +203,7 @@ close_startup_failure_box
 expect_exit 217
 [ ! -e "$run_dir/Outputm.txt" ] || fail "Outputm.txt was written"
 grep -q "Runtime error 217 at [0-9A-F]\{8\}" "$run_dir/stderr" || fail "no runtime error report"
+[ "$(grep -c '' "$run_dir/stderr")" = 2 ] || fail "more than the report on standard error"
 
 echo "5. reading the chart with real input"
 start_varno "cp '$input' Inputm.txt"
