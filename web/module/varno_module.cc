@@ -66,17 +66,15 @@ std::vector<double> labels;
 // The range the last varno_pan or varno_zoom_around gave: lo, hi.
 double view[2];
 
-// The desktop's words for a failure: "Inputm.txt:<record>: <message>", or
-// "Inputm.txt: <message>" for the file as a whole; "Out of memory" alone
-// when the tables could not be had.
+// The desktop's words for a failure, as its report on standard error puts
+// them (io/file_errors.h): "Inputm.txt:<record>: <message>", with the field
+// and a hint for a field that is not a number, or "Inputm.txt: <message>"
+// for the file as a whole; "Out of memory" alone when the tables could not
+// be had.
 std::string Located(const std::exception& e, bool tables) {
   const std::string file = varno::kClimateFileName;
-  if (const auto* capacity = dynamic_cast<const varno::ECapacityError*>(&e)) {
-    return capacity->Message();
-  }
   if (const auto* error = dynamic_cast<const varno::Error*>(&e)) {
-    return file + (error->Hour() > 0 ? ":" + std::to_string(error->Hour()) + ": " : ": ") +
-           error->Message();
+    return varno::LocatedReport(file, *error);
   }
   const std::string message =
       dynamic_cast<const std::bad_alloc*>(&e) != nullptr ? "Out of memory" : e.what();
