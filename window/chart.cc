@@ -5,6 +5,7 @@
 #include <QGraphicsLayout>
 #include <QGraphicsRectItem>
 #include <QGraphicsTextItem>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLegend>
 #include <QLegendMarker>
@@ -549,6 +550,10 @@ void TChart::keyPressEvent(QKeyEvent* event) {
     SaveChartImageAs(*this);
     return;
   }
+  if (QKeySequence(event->keyCombination()) == kSummaryKey) {
+    OpenSummary();
+    return;
+  }
   const double middle = (bottom_.Minimum() + bottom_.Maximum()) / 2;
   switch (event->key()) {
     case Qt::Key_Escape:
@@ -612,6 +617,10 @@ void TChart::leaveEvent(QEvent* event) {
 }
 
 bool TChart::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    ShowLegendTip(*static_cast<QHelpEvent*>(event));
+    return true;
+  }
   if (event->type() == QEvent::Leave) {
     pointer_on_chart_ = false;
     HideReadout();
