@@ -29,9 +29,9 @@ std::string Saying(InputNoteKind kind, const std::string& value) {
     case InputNoteKind::kHumidityBelowZero:
       return "humidity " + value + " is below 0 and the hour is dry for every class";
     case InputNoteKind::kTemperatureBelowRange:
-      return "temperature " + value + " is below -100 °C and is taken as -100 °C";
+      return "temperature " + value + " is below -100 degrees and is taken as -100";
     case InputNoteKind::kTemperatureAboveRange:
-      return "temperature " + value + " is above 101 °C and is taken as 101 °C";
+      return "temperature " + value + " is above 101 degrees and is taken as 101";
   }
   return {};
 }

@@ -57,16 +57,16 @@ TEST_F(InputNotesTest, OneLinePerKindAtItsFirstRecord) {
        {"Inputm.txt:1: warning: humidity -0.25 is below 0 and the hour is dry for every class"}},
       {"temperatures on both sides",
        "a\t-100.5\t0.5\t\nb\t150\t0.5\t\nc\t101.5\t0.5\t\nd\t-1e3\t0.5\t\n",
-       {"Inputm.txt:1: warning: temperature -100.5 is below -100 °C and is taken as -100 °C "
+       {"Inputm.txt:1: warning: temperature -100.5 is below -100 degrees and is taken as -100 "
         "(1 more line like it)",
-        "Inputm.txt:2: warning: temperature 150 is above 101 °C and is taken as 101 °C "
+        "Inputm.txt:2: warning: temperature 150 is above 101 degrees and is taken as 101 "
         "(1 more line like it)"}},
       {"every kind, in a fixed order",
        "a\t200\t-1\t\nb\t-200\t2\t\n",
        {"Inputm.txt:2: warning: humidity 2 is above 1 and is taken as 1",
         "Inputm.txt:1: warning: humidity -1 is below 0 and the hour is dry for every class",
-        "Inputm.txt:2: warning: temperature -200 is below -100 °C and is taken as -100 °C",
-        "Inputm.txt:1: warning: temperature 200 is above 101 °C and is taken as 101 °C"}},
+        "Inputm.txt:2: warning: temperature -200 is below -100 degrees and is taken as -100",
+        "Inputm.txt:1: warning: temperature 200 is above 101 degrees and is taken as 101"}},
   };
   for (const Case& c : cases) {
     for (const std::size_t block : {c.bytes.size(), std::size_t{1}, std::size_t{5}}) {

@@ -376,7 +376,7 @@ TEST(ProgramOnATerminalTest, ShowsTheLineWhileItWorksAndEndsOnABlankLine) {
        false,
        kStartupFailureExitCode,
        {"Runtime error 217 at [0-9A-F]{8}",
-        "Inputm\\.txt:70001: 'abc' is not a valid floating point value", ""}},
+        "Inputm\\.txt:70001: field 2: 'abc' is not a valid floating point value", ""}},
       {"a failure to write",
        "",
        true,
