@@ -65,7 +65,9 @@ void ReadClimateBlocks(std::size_t size, const NextClimateBlock& next,
                        const ReadProgress& progress, InputNotes* notes = nullptr);
 
 // Cuts a stream of bytes, fed in blocks of any size, into records and stores
-// them in the given series and hour count as they complete.
+// them in the given series and hour count as they complete. A field that is
+// not a number raises EConvertError with its field number (2 or 3) and the
+// hint of io/conversion_hint.h, whatever the block sizes.
 class ClimateParser {
  public:
   // The three must outlive the parser.
