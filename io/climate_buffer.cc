@@ -14,7 +14,7 @@ constexpr std::size_t kBlockSize = 1 << 20;
 
 void ReadClimateBuffer(const char* data, std::size_t size, const DecimalSeparator& separator,
                        HumoOutput& Temperature, HumoOutput& RelHumidity, std::int32_t& HourCount,
-                       const ReadProgress& progress) {
+                       const ReadProgress& progress, InputNotes* notes) {
   std::size_t at = 0;
   ReadClimateBlocks(
       size,
@@ -24,7 +24,7 @@ void ReadClimateBuffer(const char* data, std::size_t size, const DecimalSeparato
         at += n;
         return block;
       },
-      separator, Temperature, RelHumidity, HourCount, progress);
+      separator, Temperature, RelHumidity, HourCount, progress, notes);
 }
 
 }  // namespace varno

@@ -9,6 +9,7 @@
 
 #include "io/climate_reader.h"
 #include "io/decimal_separator.h"
+#include "io/input_notes.h"
 
 namespace varno {
 
@@ -16,11 +17,12 @@ namespace varno {
 // records, the same failures with the same record numbers (EConvertError,
 // EOverflow, ECapacityError of io/file_errors.h). `progress`, when given,
 // hears the position at the start, every 65536 records and at the end, with
-// the bytes counted in whole blocks of 1 MiB out of `size`.
+// the bytes counted in whole blocks of 1 MiB out of `size`. `notes`, when
+// given, gets the notes on the record's values.
 // REQUIRES: the series empty and HourCount 0 (as a new state has them).
 void ReadClimateBuffer(const char* data, std::size_t size, const DecimalSeparator& separator,
                        HumoOutput& Temperature, HumoOutput& RelHumidity, std::int32_t& HourCount,
-                       const ReadProgress& progress = {});
+                       const ReadProgress& progress = {}, InputNotes* notes = nullptr);
 
 }  // namespace varno
 

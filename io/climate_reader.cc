@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "io/conversion_hint.h"
 #include "io/file_errors.h"
 #include "io/file_format.h"
 #include "io/locale_text.h"
@@ -26,26 +27,6 @@ constexpr char kEndOfData = '\x1A';
 constexpr std::size_t kBlockSize = 1 << 20;
 // How often the progress is told how far the record has got.
 constexpr int kReportEvery = 1 << 16;
-
-float ConvertField(std::string_view field, const DecimalSeparator& separator, int record) {
-  const char* const end = field.data() + field.size();
-  Extended value;
-  if (ExtendedFromChars(field.data(), end, value, separator).error != NumberError::kNone) {
-    throw EConvertError(LocaleToUtf8(field), record);
-  }
-  return StoreSingle(value, record);
-}
-
-// A field's value: a text met before gives the value it gave then, which is
-// the same (the conversion depends on the text and the separator only); a
-// text that failed is never kept, so it fails again.
-float ConvertField(std::string_view field, const DecimalSeparator& separator, int record,
-                   FieldMemo& memo) {
-  if (const float* known = memo.Find(field)) return *known;
-  const float value = ConvertField(field, separator, record);
-  memo.Put(field, value);
-  return value;
-}
 
 // Length of the run from p that holds none of the given bytes.
 template <char... Stops>
@@ -129,14 +110,38 @@ void ClimateParser::StartRecord() {
   } else {
     rel_humidity_.resize(size);
   }
+  field1_.clear();
   field2_.clear();
   field3_.clear();
 }
 
+// A field's value: a text met before gives the value it gave then, which is
+// the same (the conversion depends on the text and the separator only); a
+// text that failed is never kept, so it fails again.
+float ClimateParser::Convert(std::string_view field, int field_number) {
+  if (const float* known = memo_.Find(field)) return *known;
+  Extended value;
+  if (ExtendedFromChars(field.data(), field.data() + field.size(), value, separator_).error !=
+      NumberError::kNone) {
+    FailConversion(field, field_number);
+  }
+  const float stored = StoreSingle(value, record_);
+  memo_.Put(field, stored);
+  return stored;
+}
+
+void ClimateParser::FailConversion(std::string_view field, int field_number) const {
+  const FailedLine line = DescribeFailedLine(line_tabs_, line_tail_);
+  throw EConvertError(LocaleToUtf8(field), record_, field_number,
+                      ConversionHint(field, field_number, line, separator_));
+}
+
 void ClimateParser::StoreRecord(std::string_view field2, std::string_view field3) {
   const auto at = static_cast<std::size_t>(record_);
-  temperature_[at] = ConvertField(field2, separator_, record_, memo_);
-  float humidity = ConvertField(field3, separator_, record_, memo_);
+  const float temperature = Convert(field2, 2);
+  temperature_[at] = temperature;
+  float humidity = Convert(field3, 3);
+  notes_.Check(temperature, humidity, field2, field3, record_);
   if (humidity > 1.0f) humidity = 1.0f;
   rel_humidity_[at] = humidity;
   hour_count_ = record_;
@@ -145,13 +150,22 @@ void ClimateParser::StoreRecord(std::string_view field2, std::string_view field3
 
 void ClimateParser::EndRecord() {
   // A field ends only at a tab: a line that stops before the tab after a
-  // field leaves that field (and every later one) empty.
-  if (state_ == State::kField1 || state_ == State::kField2) {
-    field2_.clear();
-    field3_.clear();
+  // field leaves that field (and every later one) empty; what it held goes
+  // to tail_ (emptied first), for the report of a failure.
+  tail_.clear();
+  if (state_ == State::kField1) {
+    line_tabs_ = 0;
+    tail_.swap(field1_);
+  } else if (state_ == State::kField2) {
+    line_tabs_ = 1;
+    tail_.swap(field2_);
   } else if (state_ == State::kField3) {
-    field3_.clear();
+    line_tabs_ = 2;
+    tail_.swap(field3_);
+  } else {
+    line_tabs_ = 3;
   }
+  line_tail_ = tail_;
   state_ = State::kLineStart;
   StoreRecord(field2_, field3_);
 }
@@ -178,6 +192,9 @@ const char* ClimateParser::ReadWholeLine(const char* p, const char* end) {
       std::string_view field3;
       if (tab_count >= 2) field2 = {tabs[0] + 1, static_cast<std::size_t>(tabs[1] - tabs[0] - 1)};
       if (tab_count == 3) field3 = {tabs[1] + 1, static_cast<std::size_t>(tabs[2] - tabs[1] - 1)};
+      const char* const tail = tab_count == 0 ? p : tabs[tab_count - 1] + 1;
+      line_tabs_ = tab_count;
+      line_tail_ = {tail, static_cast<std::size_t>(q - tail)};
       StartRecord();
       StoreRecord(field2, field3);
       return q + 1;
@@ -204,13 +221,16 @@ bool ClimateParser::Feed(const char* data, std::size_t size) {
         StartRecord();
         state_ = State::kField1;
         break;
-      case State::kField1:
-        p += RunLength<kTab, kLineFeed, kEndOfData>(p, end);
+      case State::kField1: {
+        const std::size_t run = RunLength<kTab, kLineFeed, kEndOfData>(p, end);
+        field1_.append(p, run);
+        p += run;
         if (p < end && *p == kTab) {
           state_ = State::kField2;
           ++p;
         }
         break;
+      }
       case State::kField2:
       case State::kField3: {
         std::string& field = state_ == State::kField2 ? field2_ : field3_;
@@ -246,7 +266,7 @@ void ClimateParser::Finish() {
 void ReadClimateBlocks(std::size_t size, const NextClimateBlock& next,
                        const DecimalSeparator& separator, HumoOutput& Temperature,
                        HumoOutput& RelHumidity, std::int32_t& HourCount,
-                       const ReadProgress& progress) {
+                       const ReadProgress& progress, InputNotes* notes) {
   // Every record takes at least two bytes (a character and its line end),
   // so this much room means the series never move while they grow. Room
   // that is never written costs no memory.
@@ -274,18 +294,20 @@ void ReadClimateBlocks(std::size_t size, const NextClimateBlock& next,
     if (!parser.Feed(block.data(), block.size())) break;
   }
   position.records = HourCount;
+  if (notes != nullptr) *notes = parser.Notes();
   if (progress) progress(position);
 }
 
 void ReadClimate(HumoOutput& Temperature, HumoOutput& RelHumidity, std::int32_t& HourCount,
                  const ReadProgress& progress) {
+  ProgramInputNotes().Clear();
   InputFile file;
   file.Open(kClimateFileName);
   const auto block = std::make_unique<char[]>(kBlockSize);
   ReadClimateBlocks(
       file.SizeAtOpen(),
       [&file, &block] { return std::string_view(block.get(), file.Read(block.get(), kBlockSize)); },
-      UserDecimalSeparator(), Temperature, RelHumidity, HourCount, progress);
+      UserDecimalSeparator(), Temperature, RelHumidity, HourCount, progress, &ProgramInputNotes());
   file.Close();
 }
 

@@ -14,6 +14,7 @@
 
 #include "io/decimal_separator.h"
 #include "io/field_memo.h"
+#include "io/input_notes.h"
 #include "model/hour_tables.h"
 
 namespace varno {
@@ -41,7 +42,8 @@ using ReadProgress = std::function<void(const ReadPosition& position)>;
 // record. Raises EInOutError, EConvertError, EOverflow or ECapacityError
 // (io/file_errors.h); a failure that belongs to one record carries its
 // number as Hour(), with the records before it stored. `progress`, when
-// given, hears how far the record has got.
+// given, hears how far the record has got. ProgramInputNotes() holds the
+// notes on the record's values (io/input_notes.h) once it is read.
 // REQUIRES: the series empty and HourCount 0 (as a new state has them).
 void ReadClimate(HumoOutput& Temperature, HumoOutput& RelHumidity, std::int32_t& HourCount,
                  const ReadProgress& progress = {});
@@ -55,14 +57,17 @@ using NextClimateBlock = std::function<std::string_view()>;
 // records with `separator` until the end or the end-of-data mark, and tells
 // `progress` the records and the bytes read (whole blocks) out of `size`, at
 // the start, every 65536 records and at the end. The failures are
-// ClimateParser's.
+// ClimateParser's. `notes`, when given, gets the parser's notes once the
+// record is read.
 void ReadClimateBlocks(std::size_t size, const NextClimateBlock& next,
                        const DecimalSeparator& separator, HumoOutput& Temperature,
                        HumoOutput& RelHumidity, std::int32_t& HourCount,
-                       const ReadProgress& progress);
+                       const ReadProgress& progress, InputNotes* notes = nullptr);
 
 // Cuts a stream of bytes, fed in blocks of any size, into records and stores
-// them in the given series and hour count as they complete.
+// them in the given series and hour count as they complete. A field that is
+// not a number raises EConvertError with its field number (2 or 3) and the
+// hint of io/conversion_hint.h, whatever the block sizes.
 class ClimateParser {
  public:
   // The three must outlive the parser.
@@ -79,6 +84,8 @@ class ClimateParser {
   bool Feed(const char* data, std::size_t size);
   // The end of the file: completes a last line that has no line end.
   void Finish();
+  // The notes on the values stored so far.
+  const InputNotes& Notes() const { return notes_; }
 
  private:
   enum class State { kLineStart, kField1, kField2, kField3, kRest, kEnded };
@@ -86,6 +93,8 @@ class ClimateParser {
   void StartRecord();
   void EndRecord();
   void StoreRecord(std::string_view field2, std::string_view field3);
+  float Convert(std::string_view field, int field_number);
+  [[noreturn]] void FailConversion(std::string_view field, int field_number) const;
   const char* ReadWholeLine(const char* p, const char* end);
 
   HumoOutput& temperature_;
@@ -95,9 +104,17 @@ class ClimateParser {
   RecordProgress progress_;
   State state_ = State::kLineStart;
   int record_ = 0;
+  std::string field1_;  // kept on the byte-by-byte road only
   std::string field2_;
   std::string field3_;
+  // The record being stored, for the report of a field that fails: the
+  // tabs on its line (3 for three or more) and its text after the last tab
+  // (or all of it), which lies in the block or in tail_.
+  int line_tabs_ = 0;
+  std::string_view line_tail_;
+  std::string tail_;
   FieldMemo memo_;
+  InputNotes notes_;
 };
 
 }  // namespace varno

@@ -25,6 +25,19 @@ std::string EInOutError::InOutMessage(int error_code) {
   }
 }
 
+std::string LocatedReport(std::string_view file_name, const Error& error) {
+  if (dynamic_cast<const ECapacityError*>(&error) != nullptr) return error.Message();
+  std::string text(file_name);
+  text += error.Hour() > 0 ? ":" + std::to_string(error.Hour()) + ": " : ": ";
+  const auto* convert = dynamic_cast<const EConvertError*>(&error);
+  if (convert != nullptr && convert->Field() > 0) {
+    text += "field " + std::to_string(convert->Field()) + ": ";
+  }
+  text += error.Message();
+  if (convert != nullptr && !convert->Hint().empty()) text += " (" + convert->Hint() + ")";
+  return text;
+}
+
 ECapacityError::ECapacityError(std::string_view file_name)
     : Error(std::string(file_name) + " holds more than " + std::to_string(MaxHours) +
             " hourly records") {}

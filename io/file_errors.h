@@ -46,11 +46,22 @@ class EInOutError : public Error {
 };
 
 // A field that is not a valid number: "'<field>' is not a valid floating
-// point value", the field text given in UTF-8.
+// point value", the field text given in UTF-8. The reader adds the field's
+// number on its line and, for a common slip, a hint at what to do (UTF-8);
+// neither is part of the message.
 class EConvertError : public Error {
  public:
-  explicit EConvertError(const std::string& field_utf8, int hour = 0)
-      : Error("'" + field_utf8 + "' is not a valid floating point value", hour) {}
+  explicit EConvertError(const std::string& field_utf8, int hour = 0, int field = 0,
+                         std::string hint = {})
+      : Error("'" + field_utf8 + "' is not a valid floating point value", hour),
+        field_(field),
+        hint_(std::move(hint)) {}
+  int Field() const { return field_; }  // 0: not known
+  const std::string& Hint() const { return hint_; }
+
+ private:
+  int field_;
+  std::string hint_;
 };
 
 // A record beyond the capacity of the hour tables: "<file> holds more than
@@ -59,6 +70,14 @@ class ECapacityError : public Error {
  public:
   explicit ECapacityError(std::string_view file_name);
 };
+
+// A failure as the report on standard error and the page put it, for a
+// file of the given name: "<file>:<record>: <message>", or "<file>:
+// <message>" when it belongs to the file as a whole (no record); a
+// conversion failure adds its field and its hint: "Inputm.txt:4: field 2:
+// '0,75' is not a valid floating point value (the decimal separator here is
+// '.')". A capacity failure's message alone, as it names the file itself.
+std::string LocatedReport(std::string_view file_name, const Error& error);
 
 }  // namespace varno
 

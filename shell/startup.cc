@@ -16,6 +16,7 @@
 #include "io/decimal_separator.h"
 #include "io/file_errors.h"
 #include "io/file_format.h"
+#include "io/input_notes.h"
 #include "io/locale_text.h"
 #include "io/result_writer.h"
 #include "model/model_state.h"
@@ -48,6 +49,18 @@ std::string RuntimeErrorText(const StageEntry* stage) {
   return text;
 }
 
+// One warning line per kind of suspicious value, above the progress line,
+// which goes on with the computation.
+void PrintInputNotes(const InputNotes& notes) {
+  for (const std::string& line : notes.Lines(kClimateFileName)) {
+    const std::string text = Utf8ToLocale(line) + "\n";
+    ProgramProgressLine().PrintAbove([&text] {
+      std::fwrite(text.data(), 1, text.size(), stderr);
+      std::fflush(stderr);
+    });
+  }
+}
+
 }  // namespace
 
 bool DisplayAvailable() {
@@ -72,15 +85,13 @@ std::optional<StartupFailure> RunStartupComputation(ModelState& state) {
   std::string cause;
   try {
     RunPipeline(state, &stage);
+    PrintInputNotes(ProgramInputNotes());
     return std::nullopt;
-  } catch (const ECapacityError& e) {
-    // Its message names the file itself.
-    cause = e.Message();
   } catch (const Error& e) {
     // "Inputm.txt:<record>: <message>", or "Inputm.txt: <message>" when the
-    // failure belongs to the file as a whole.
-    cause = std::string(kClimateFileName) +
-            (e.Hour() > 0 ? ":" + std::to_string(e.Hour()) + ": " : ": ") + e.Message();
+    // failure belongs to the file as a whole; a field that is not a number
+    // is named, with a hint at the slip behind it (io/file_errors.h).
+    cause = LocatedReport(kClimateFileName, e);
   } catch (const std::exception& e) {
     // A stage without a phase (the reservation of the hour tables) comes
     // before anything is read: its failure belongs to no file.

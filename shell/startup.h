@@ -27,13 +27,15 @@ void PrepareStartup();
 
 struct StartupFailure {
   std::string box_text;  // "Runtime error 217 at 0000ABCD"
-  std::string cause;     // "Inputm.txt:3: 'abc' is not a valid ..." (UTF-8)
+  std::string cause;     // "Inputm.txt:3: field 2: 'abc' is not a valid ..." (UTF-8)
 };
 
 // Runs the pipeline (shell/pipeline.h) on `state`, the program's one model
 // state, which the caller owns and keeps for the window and the result file;
 // returns the report when a stage failed, after emptying the state's two
-// series. REQUIRES: `state` new.
+// series. After success, the notes on suspicious values of the record
+// (io/input_notes.h) go to standard error, one warning line per kind.
+// REQUIRES: `state` new.
 std::optional<StartupFailure> RunStartupComputation(ModelState& state);
 
 // Writes both lines of a start-up failure to standard error.

@@ -92,11 +92,15 @@ TEST_F(InputFaultsTest, DamagedContents) {
   for (char ch : std::string("t\t20.5\t0.85\t\r\n")) utf16 += std::string{ch, '\0'};
   const Case cases[] = {
       {"truncated inside the humidity", "a\t1\t0.5\t\r\nb\t2\t0.",
-       "Inputm.txt:2: '' is not a valid floating point value"},
+       "Inputm.txt:2: field 3: '' is not a valid floating point value (the line ends without a "
+       "tab after the humidity; every line needs three tabs, and a spreadsheet's export often "
+       "leaves off the last one)"},
       {"truncated inside the temperature", "a\t1\t0.5\t\r\nb\t2",
-       "Inputm.txt:2: '' is not a valid floating point value"},
+       "Inputm.txt:2: field 2: '' is not a valid floating point value (the line has 1 tab; "
+       "every line needs three)"},
       {"truncated after the last tab", "a\t1\t0.5\t\r\nb\t2\t0.5\t", ""},
-      {"UTF-16 text", utf16, "Inputm.txt:1: '?2?0?.?5?' is not a valid floating point value"},
+      {"UTF-16 text", utf16,
+       "Inputm.txt:1: field 2: '?2?0?.?5?' is not a valid floating point value"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

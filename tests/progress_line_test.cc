@@ -294,7 +294,10 @@ class SlowClimate {
     if (fd < 0) return;
     ::fcntl(fd, F_SETFL, 0);
     std::string first;
-    for (int i = 1; i <= kFirstRecords; ++i) first += "t\t" + std::to_string(i) + "\t0.5\t\r\n";
+    // Temperatures within the model's range: a plain run, with no warning.
+    for (int i = 1; i <= kFirstRecords; ++i) {
+      first += "t\t" + std::to_string(i % 100) + "\t0.5\t\r\n";
+    }
     WriteAll(fd, first);
     for (int waited = 0; !released_ && waited < 2000; ++waited) std::this_thread::sleep_for(10ms);
     WriteAll(fd, rest_);
@@ -371,12 +374,18 @@ TEST(ProgramOnATerminalTest, ShowsTheLineWhileItWorksAndEndsOnABlankLine) {
   };
   const Case cases[] = {
       {"a run that ends well", "t\t1\t0.5\t\r\n", false, 0, {""}},
+      // A warning is printed with the line out of its way.
+      {"a run with a warning",
+       "t\t1\t75\t\r\n",
+       false,
+       0,
+       {"Inputm\\.txt:70001: warning: humidity 75 is above 1 and is taken as 1", ""}},
       {"a failure in the last record",
        "t\tabc\t0.5\t\r\n",
        false,
        kStartupFailureExitCode,
        {"Runtime error 217 at [0-9A-F]{8}",
-        "Inputm\\.txt:70001: 'abc' is not a valid floating point value", ""}},
+        "Inputm\\.txt:70001: field 2: 'abc' is not a valid floating point value", ""}},
       {"a failure to write",
        "",
        true,

@@ -74,12 +74,17 @@ TEST_F(HeadlessRunTest, StartupFailuresLeaveOutputmUntouched) {
   const Case cases[] = {
       {"missing file", nullptr, "Inputm.txt: The specified file was not found"},
       {"bad number", "a\t1\t0.5\t\r\nb\t2\t0.5\t\r\nc\tabc\t0.5\t\r\n",
-       "Inputm.txt:3: 'abc' is not a valid floating point value"},
+       "Inputm.txt:3: field 2: 'abc' is not a valid floating point value"},
       {"overflow",
        "a\t1\t0.5\t\nb\t1\t0.5\t\na\t1\t0.5\t\nb\t1\t0.5\t\n"
        "a\t1\t0.5\t\nb\t1\t0.5\t\nc\t-1e39\t0.5\t\n",
        "Inputm.txt:7: Floating point overflow"},
-      {"header line", "Time\tT\tRH\t\n", "Inputm.txt:1: 'T' is not a valid floating point value"},
+      {"header line", "Time\tT\tRH\t\n",
+       "Inputm.txt:1: field 2: 'T' is not a valid floating point value"},
+      {"humidity without the tab after it", "a\t1\t0.5\t\r\nb\t2\t0.5\r\n",
+       "Inputm.txt:2: field 3: '' is not a valid floating point value (the line ends without a "
+       "tab after the humidity; every line needs three tabs, and a spreadsheet's export often "
+       "leaves off the last one)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -118,17 +123,37 @@ TEST_F(HeadlessRunTest, EmptyInputGivesAnEmptyOutputmAndNoMessages) {
   EXPECT_EQ(ReadFile(Output()), "");
 }
 
+TEST_F(HeadlessRunTest, SuspiciousValuesAreNotedAndChangeNothing) {
+  // Humidity in percent is taken as 1: the results are those of 1.
+  WriteFile(Input(), "a\t20\t1\t\nb\t20\t1\t\nc\t-120\t0.5\t\n");
+  const auto plain = RunVarno(dir_.path());
+  ASSERT_EQ(plain.exit_code, 0) << plain.err;
+  const std::string expected = ReadFile(Output());
+  WriteFile(Input(), "a\t20\t75\t\nb\t20\t80\t\nc\t-120\t0.5\t\n");
+  const auto noted = RunVarno(dir_.path());
+  EXPECT_EQ(noted.exit_code, 0);
+  EXPECT_EQ(noted.out, "");
+  EXPECT_EQ(noted.err,
+            "Inputm.txt:1: warning: humidity 75 is above 1 and is taken as 1 (1 more line like "
+            "it)\n"
+            "Inputm.txt:3: warning: temperature -120 is below -100 degrees and is taken as -100\n");
+  EXPECT_EQ(plain.err, noted.err.substr(noted.err.find('\n') + 1));
+  EXPECT_EQ(ReadFile(Output()), expected);
+}
+
 TEST_F(HeadlessRunTest, TheUsersDecimalSeparatorDecides) {
   const auto comma = testing::CommaLocaleEnvironment();
   if (!comma) GTEST_SKIP() << "localedef cannot build a comma locale here";
   WriteFile(Input(), "a\t20,5\t0,85\t\r\n");
   EXPECT_EQ(RunVarno(dir_.path(), *comma).exit_code, 0);
   ExpectStartupFailure(RunVarno(dir_.path(), {{"LC_ALL", "C"}}),
-                       "Inputm.txt:1: '20,5' is not a valid floating point value");
+                       "Inputm.txt:1: field 2: '20,5' is not a valid floating point value (the "
+                       "decimal separator here is '.')");
   WriteFile(Input(), "a\t20.5\t0.85\t\r\n");
   EXPECT_EQ(RunVarno(dir_.path(), {{"LC_ALL", "C"}}).exit_code, 0);
   ExpectStartupFailure(RunVarno(dir_.path(), *comma),
-                       "Inputm.txt:1: '20.5' is not a valid floating point value");
+                       "Inputm.txt:1: field 2: '20.5' is not a valid floating point value (the "
+                       "decimal separator here is ',')");
 }
 
 }  // namespace

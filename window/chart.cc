@@ -5,6 +5,7 @@
 #include <QGraphicsLayout>
 #include <QGraphicsRectItem>
 #include <QGraphicsTextItem>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLegend>
 #include <QLegendMarker>
@@ -637,6 +638,10 @@ void TChart::keyPressEvent(QKeyEvent* event) {
     SaveChartImageAs(*this);
     return;
   }
+  if (QKeySequence(event->keyCombination()) == kSummaryKey) {
+    OpenSummary();
+    return;
+  }
   const double middle = (bottom_.Minimum() + bottom_.Maximum()) / 2;
   switch (event->key()) {
     case Qt::Key_Escape:
@@ -700,6 +705,10 @@ void TChart::leaveEvent(QEvent* event) {
 }
 
 bool TChart::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    ShowLegendTip(*static_cast<QHelpEvent*>(event));
+    return true;
+  }
   if (event->type() == QEvent::Leave) {
     pointer_on_chart_ = false;
     HideReadout();

@@ -16,6 +16,8 @@
 //   Left, Right / Up, Down  pan the time axis / a zoomed value axis
 //   +, -                    zoom the time axis in and out around its middle
 //   Ctrl+C / Ctrl+S         copy the chart as an image / save it as one
+//   Ctrl+I                  the summary per class (window/summary_dialog.h)
+//   pointer on a legend entry  that class's line of the summary, as a tip
 //   Menu key                the context menu
 // A left drag zooms or undoes only when it covers more than 16 pixels both
 // across and up or down; a right drag pans once it moved more than 3
@@ -31,9 +33,12 @@
 #include <QChartView>
 #include <QList>
 #include <QPointF>
+#include <QKeySequence>
+#include <QPointer>
 #include <QRectF>
 #include <QSizeF>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "plot/drag_gesture.h"
@@ -43,10 +48,12 @@
 #include "window/chart_axis.h"
 #include "window/chart_menu.h"
 #include "window/line_series.h"
+#include "window/summary_dialog.h"
 
 QT_BEGIN_NAMESPACE
 class QChart;
 class QGraphicsRectItem;
+class QHelpEvent;
 class QMenu;
 class QPainter;
 QT_END_NAMESPACE
@@ -125,6 +132,17 @@ class TChart : public QChartView {
   QMenu* ContextMenu() const { return menu_.Menu(); }
   void OpenContextMenu(const QPoint& global);
 
+  // The summary per class: where it comes from (worked out the first time
+  // it is asked for; none without a source), the "Summary" dialog opened
+  // (or raised, when open) by kSummaryKey and the menu, the dialog while it
+  // is open (else null), and a series' line of it ("" when it has none).
+  static inline const QKeySequence kSummaryKey{Qt::CTRL | Qt::Key_I};
+  void SetSummarySource(ChartSummarySource source);
+  const ChartSummary* Summary();
+  void OpenSummary();
+  QDialog* SummaryWindow() const;
+  QString LegendTip(const TLineSeries* series);
+
   // The legend entry of an active series, in chart pixels; empty when it
   // is not listed.
   QRectF LegendEntryRect(const TLineSeries* series) const;
@@ -185,6 +203,9 @@ class TChart : public QChartView {
   void HideReadout();
   void ConnectLegend();
   void ApplyLegendLook();
+  // Shows the summary line of the legend entry under the pointer, or hides
+  // the tip; true when one shows.
+  bool ShowLegendTip(const QHelpEvent& event);
 
   QChart* chart_;
   TChartAxis bottom_;
@@ -202,6 +223,10 @@ class TChart : public QChartView {
   ChartMenu menu_{this};
 
   double render_columns_per_pixel_ = 0;  // while RenderChartAt lays out
+  ChartSummarySource summary_source_;
+  std::optional<ChartSummary> summary_;
+  QPointer<SummaryDialog> summary_dialog_;
+
   bool refresh_pending_ = false;
   bool refreshing_ = false;
   QRectF refreshed_plot_;

@@ -23,6 +23,8 @@ void ChartMenu::Open(const QPoint& global) {
   QAction* save = menu->addAction(QStringLiteral("Save image\u2026"), chart,
                                   [chart] { SaveChartImageAs(*chart); });
   save->setShortcut(QKeySequence::Save);
+  QAction* summary = menu->addAction(QStringLiteral("Summary\u2026"), chart, &TChart::OpenSummary);
+  summary->setShortcut(TChart::kSummaryKey);
   QAction* reset = menu->addAction(QStringLiteral("Reset zoom"), chart, &TChart::ResetZoom);
   reset->setShortcut(QKeySequence(Qt::Key_Home));
   reset->setEnabled(chart->Zoomed());

@@ -3,16 +3,22 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "io/file_format.h"
+#include "io/input_notes.h"
 #include "model/hour_tables.h"
 #include "model/model_state.h"
 #include "shell/progress_line.h"
 #include "shell/startup.h"
+#include "window/summary_dialog.h"
 
 namespace varno {
 
@@ -112,6 +118,15 @@ void TForm1::BuildComponents() {
 
 void TForm1::FormCreate(QObject*) {
   SetCaption(QString());
+  // The summary is worked out when it is first asked for, from the state,
+  // which outlives the form.
+  z->SetSummarySource([this] {
+    std::vector<std::string> titles;
+    for (int c = 0; c < ClassCount; ++c) titles.push_back(kSeries[c].title);
+    return MakeChartSummary(state_.HourCount > 0 ? state_.MouldIndex.RowData(1) : nullptr,
+                            state_.HourCount, titles, ProgramInputNotes().Lines(kClimateFileName),
+                            QLocale());
+  });
   // Every failure that can stop the filling comes before the file is
   // touched: the room for the points (ReserveSeries fills what it must before
   // it raises) and the room to draw them.

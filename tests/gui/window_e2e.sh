@@ -17,7 +17,8 @@
 #     goes when it leaves; a click on the legend entry "1 day" greys it and
 #     takes the black line away; a right drag opens no menu; a right click
 #     opens the menu, whose "Save image..." writes a PNG that is the window
-#     as shown;
+#     as shown; Ctrl+I opens the "Summary" window (saved as
+#     varno-summary.png);
 #  6. on a terminal (script, from util-linux), with a climate that comes
 #     slowly through a pipe: the progress line shows while it is read, and
 #     the terminal is blank when the window opens; with a read-only
@@ -273,6 +274,14 @@ grep -qx "size 811x427" <<<"$in_file" || fail "saved PNG: $(head -1 <<<"$in_file
 [ "$shown" = "$in_file" ] ||
   fail "the saved PNG differs from the window: $(echo $in_file) against $(echo $shown)"
 cp "$saved" "$out_dir/varno-saved.png"
+
+# Ctrl+I, typed on the window, opens the summary beside it.
+xdotool windowfocus --sync "$window" key ctrl+i
+summary=$(wait_window "Summary") || exit 1
+"$x_window" grab "$summary" "$out_dir/varno-summary.png" >/dev/null ||
+  fail "cannot grab the summary"
+"$x_window" close "$summary" || fail "cannot close the summary"
+wait_until "\"$x_window\" find $varno_pid | wc -l" "n == 1" "the summary stays open"
 kill -TERM "$varno_pid"
 expect_exit 0
 

@@ -4,8 +4,10 @@
 // (web/worker.js) calls the computation; the page calls the chart's pieces
 // (axis labels, read-out decimals) on an instance of its own.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <iterator>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "io/decimal_separator.h"
 #include "io/file_errors.h"
 #include "io/file_format.h"
+#include "io/input_notes.h"
 #include "io/result_writer.h"
 #include "model/crit_humidity.h"
 #include "model/hour_tables.h"
@@ -28,6 +31,7 @@
 #include "model/model_state.h"
 #include "model/wet_hours.h"
 #include "plot/axis_label_values.h"
+#include "plot/class_summary.h"
 #include "plot/readout.h"
 #include "plot/view_range.h"
 
@@ -61,26 +65,79 @@ constexpr int kModelStageCount = static_cast<int>(std::size(kModelStages));
 // The last file's computation; a new file gets a new state.
 std::unique_ptr<varno::ModelState> state;
 std::string failure;
+// The notes on the last file's values, and the last texts handed out.
+varno::InputNotes notes;
+std::string handed_out;
 // The values of the last varno_axis_labels.
 std::vector<double> labels;
 // The range the last varno_pan or varno_zoom_around gave: lo, hi.
 double view[2];
 
-// The desktop's words for a failure: "Inputm.txt:<record>: <message>", or
-// "Inputm.txt: <message>" for the file as a whole; "Out of memory" alone
-// when the tables could not be had.
+// The desktop's words for a failure, as its report on standard error puts
+// them (io/file_errors.h): "Inputm.txt:<record>: <message>", with the field
+// and a hint for a field that is not a number, or "Inputm.txt: <message>"
+// for the file as a whole; "Out of memory" alone when the tables could not
+// be had.
 std::string Located(const std::exception& e, bool tables) {
   const std::string file = varno::kClimateFileName;
-  if (const auto* capacity = dynamic_cast<const varno::ECapacityError*>(&e)) {
-    return capacity->Message();
-  }
   if (const auto* error = dynamic_cast<const varno::Error*>(&e)) {
-    return file + (error->Hour() > 0 ? ":" + std::to_string(error->Hour()) + ": " : ": ") +
-           error->Message();
+    return varno::LocatedReport(file, *error);
   }
   const std::string message =
       dynamic_cast<const std::bad_alloc*>(&e) != nullptr ? "Out of memory" : e.what();
   return tables ? message : file + ": " + message;
+}
+
+// "9811" as "9,811", as the page writes hours.
+std::string Grouped(std::int32_t hour) {
+  std::string digits = std::to_string(hour);
+  for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+    digits.insert(static_cast<std::size_t>(at), 1, ',');
+  }
+  return digits;
+}
+
+// The summary's numbers as the page's read-out writes them, with a full
+// stop.
+varno::SummaryFormats PageSummaryFormats() {
+  return {Grouped,
+          [](float m) {
+            const double value = static_cast<double>(m);
+            const int decimals = varno::ReadoutDecimals(value);
+            std::array<char, 64> out{};
+            if (decimals < 0) {
+              std::snprintf(out.data(), out.size(), "%.2e", value);
+            } else {
+              std::snprintf(out.data(), out.size(), "%.*f", decimals, value);
+            }
+            return std::string(out.data());
+          },
+          [](double share) {
+            std::array<char, 32> out{};
+            std::snprintf(out.data(), out.size(), "%.1f %%", share * 100);
+            return std::string(out.data());
+          }};
+}
+
+// The summary of the last computation: its table as tab-separated text, or
+// (`lines`) each class's sentence on a line of its own.
+const char* Summary(bool lines) {
+  handed_out.clear();
+  if (!state) return handed_out.c_str();
+  static const std::vector<std::string> titles = {"1 day",   "1 week",  "2 weeks",
+                                                  "4 weeks", "8 weeks", "12 weeks"};
+  const std::int32_t hours = state->HourCount;
+  const float* rows = hours > 0 ? state->MouldIndex.RowData(1) : nullptr;
+  const auto summaries = varno::SummariseClasses(rows, hours, varno::ClassCount);
+  const varno::SummaryFormats formats = PageSummaryFormats();
+  if (!lines) {
+    handed_out = varno::TabSeparated(varno::SummaryTable(summaries, titles, hours, formats));
+    return handed_out.c_str();
+  }
+  for (std::size_t c = 0; c < summaries.size(); ++c) {
+    handed_out += varno::SummaryLine(summaries[c], titles[c], hours, formats) + "\n";
+  }
+  return handed_out.c_str();
 }
 
 }  // namespace
@@ -102,6 +159,7 @@ extern "C" {
 // varno_failure gives. Whatever an earlier call left is dropped first.
 EMSCRIPTEN_KEEPALIVE int varno_compute(const char* data, std::size_t size, const char* separator) {
   failure.clear();
+  notes.Clear();
   bool tables = false;
   try {
     state.reset();  // its memory is free for the new one
@@ -115,11 +173,13 @@ EMSCRIPTEN_KEEPALIVE int varno_compute(const char* data, std::size_t size, const
     text.copy(chosen.bytes, text.size());
     chosen.size = static_cast<int>(text.size());
     VarnoProgress(kReading, 0, static_cast<double>(size));
-    varno::ReadClimateBuffer(data, size, chosen, s.Temperature, s.RelHumidity, s.HourCount,
-                             [](const varno::ReadPosition& at) {
-                               VarnoProgress(kReading, static_cast<double>(at.bytes_read),
-                                             static_cast<double>(at.size_at_open));
-                             });
+    varno::ReadClimateBuffer(
+        data, size, chosen, s.Temperature, s.RelHumidity, s.HourCount,
+        [](const varno::ReadPosition& at) {
+          VarnoProgress(kReading, static_cast<double>(at.bytes_read),
+                        static_cast<double>(at.size_at_open));
+        },
+        &notes);
     // The tables once the hour count is known: as many rows as it needs.
     tables = true;
     s.ReserveHourTableRows(std::max(s.HourCount, 1));
@@ -168,6 +228,21 @@ EMSCRIPTEN_KEEPALIVE int varno_class_count() { return varno::ClassCount; }
 // each other, then the next hour's.
 EMSCRIPTEN_KEEPALIVE const float* varno_mould_index() {
   return state && state->HourCount > 0 ? state->MouldIndex.RowData(1) : nullptr;
+}
+
+// The summary per class of the last computation (plot/class_summary.h) as
+// tab-separated text: the header, then a line per class; hours grouped by
+// commas, m as the read-out writes it, shares in percent with one decimal,
+// all with a full stop. Empty without a computation.
+EMSCRIPTEN_KEEPALIVE const char* varno_summary() { return Summary(false); }
+// Each class's line of it, as a sentence for its legend button, a line each.
+EMSCRIPTEN_KEEPALIVE const char* varno_summary_lines() { return Summary(true); }
+
+// The warnings on the last file's values (io/input_notes.h), a line each.
+EMSCRIPTEN_KEEPALIVE const char* varno_notes() {
+  handed_out.clear();
+  for (const std::string& line : notes.Lines(varno::kClimateFileName)) handed_out += line + "\n";
+  return handed_out.c_str();
 }
 
 // The axis labels of plot/axis_label_values.h for axis `axis` (the page's

@@ -49,6 +49,36 @@ for (const [c, s] of SERIES.entries()) {
   legend.append(button);
 }
 
+// The summary per class as the module gives it (tab-separated), shown as a
+// table with the notes on the input below it; the legend buttons take each
+// class's line as their tip.
+let summaryText = '';
+function showSummary(summary, lines, notes) {
+  const rows = summary.split('\n').filter((row) => row !== '').map((row) => row.split('\t'));
+  const table = $('summary-table');
+  table.replaceChildren();
+  for (const [r, cells] of rows.entries()) {
+    const tr = document.createElement('tr');
+    for (const [c, cell] of cells.entries()) {
+      const td = document.createElement(r === 0 || c === 0 ? 'th' : 'td');
+      if (r === 0) td.scope = 'col';
+      else if (c === 0) td.scope = 'row';
+      td.textContent = cell;
+      tr.append(td);
+    }
+    table.append(tr);
+  }
+  const noteLines = notes.split('\n').filter((line) => line !== '');
+  $('notes').replaceChildren(...noteLines.map((line) => {
+    const li = document.createElement('li');
+    li.textContent = line;
+    return li;
+  }));
+  const sentences = lines.split('\n');
+  for (const [c, button] of [...legend.children].entries()) button.title = sentences[c] || '';
+  summaryText = summary + noteLines.map((line) => `${line}\n`).join('');
+}
+
 let worker = null;
 let outputUrl = null;
 let busy = false;
@@ -94,6 +124,7 @@ function onMessage(event) {
     hours = message.hours;
     result.hidden = false;
     chart.show(message.hours, message.series);
+    showSummary(message.summary, message.lines, message.notes);
     for (const button of legend.children) button.setAttribute('aria-pressed', 'true');
     // The chart is on screen once the browser has painted it.
     requestAnimationFrame(() => {
@@ -169,6 +200,7 @@ figure.addEventListener('keydown', (e) => {
 });
 $('save-png').addEventListener('click', () => savePng(chart));
 $('save-svg').addEventListener('click', () => saveSvg(chart));
+$('copy-summary').addEventListener('click', () => navigator.clipboard.writeText(summaryText));
 window.addEventListener('resize', () => {
   if (chart.u) chart.u.setSize({width: Math.max(300, $('plot').clientWidth), height: 400});
 });

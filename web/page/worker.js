@@ -4,7 +4,10 @@
 //
 // Messages in:  {type: 'compute', bytes: ArrayBuffer, separator: '.' | ','}
 // Messages out: {type: 'progress', phase: 'reading' | 'computing' | 'writing', done, total}
-//               {type: 'chart', hours, series: Float32Array[6]}  (once computed)
+//               {type: 'chart', hours, series: Float32Array[6], summary, lines, notes}
+//                 (once computed; summary: the summary per class as tab-separated
+//                 text, lines: each class's sentence, notes: the warnings on the
+//                 input, a line each)
 //               {type: 'result', output: Blob}  (Outputm.txt, once written)
 //               {type: 'failure', message}
 // The chart goes out before the result file is written, so that the page
@@ -79,7 +82,11 @@ async function compute(bytes, separator) {
   }
   if (status !== 0) return {type: 'failure', message: failureText(m)};
   const {hours, series} = seriesOf(m);
-  postMessage({type: 'chart', hours, series}, series.map((s) => s.buffer));
+  const summary = m.UTF8ToString(m._varno_summary());
+  const lines = m.UTF8ToString(m._varno_summary_lines());
+  const notes = m.UTF8ToString(m._varno_notes());
+  postMessage({type: 'chart', hours, series, summary, lines, notes},
+              series.map((s) => s.buffer));
   blocks = [];
   parts = [];
   if (m._varno_write() !== 0) return {type: 'failure', message: failureText(m)};

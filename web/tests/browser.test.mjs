@@ -112,6 +112,50 @@ test('the example gives the native program\'s Outputm.txt, byte for byte', async
   assert.equal(progress, 1);
 });
 
+// Each class's summary worked out here from the native program's
+// Outputm.txt: the page's comes from the module's own code.
+function summaryOf(outputm) {
+  const rows = outputm.toString('latin1').split('\r\n').filter((line) => line !== '')
+    .map((line) => line.trim().split(/\s+/).slice(1).map(Number));
+  return [0, 1, 2, 3, 4, 5].map((c) => {
+    let peak = rows[0][c];
+    let peakHour = 1;
+    let first = 0;
+    let count = 0;
+    rows.forEach((row, i) => {
+      if (row[c] > peak) [peak, peakHour] = [row[c], i + 1];
+      if (row[c] >= 1) {
+        if (count === 0) first = i + 1;
+        count++;
+      }
+    });
+    return {peak, peakHour, first, count, share: count / rows.length, last: rows.at(-1)[c]};
+  });
+}
+
+test('the summary gives each class\'s figures of the native result', async () => {
+  const expected = summaryOf(readFileSync(join(fixtures, 'example.out')));
+  const rows = await page.$$eval('#summary-table tr',
+                                 (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
+  assert.deepEqual(rows[0], ['Class', 'Peak m', 'Peak at hour', 'First hour m ≥ 1', 'Hours m ≥ 1',
+                             'Share of the record', 'm at the last hour']);
+  const hour = (n) => (n > 0 ? n.toLocaleString('en-US') : '–');
+  const titles = ['1 day', '1 week', '2 weeks', '4 weeks', '8 weeks', '12 weeks'];
+  for (const [c, want] of expected.entries()) {
+    const got = rows[c + 1];
+    assert.equal(got[0], titles[c]);
+    assert.ok(Math.abs(Number(got[1]) - want.peak) <= 0.0005, `${titles[c]} peak ${got[1]}`);
+    assert.deepEqual(got.slice(2, 6), [hour(want.peakHour), hour(want.first),
+                                       want.count.toLocaleString('en-US'),
+                                       `${(want.share * 100).toFixed(1)} %`]);
+    assert.ok(Math.abs(Number(got[6]) - want.last) <= 0.0005, `${titles[c]} last ${got[6]}`);
+  }
+  // A legend button's tip is its class's line.
+  const tip = await page.$eval('#legend button', (b) => b.title);
+  assert.match(tip, new RegExp(`^1 day: peak m ${rows[1][1]} at hour ${rows[1][2]}; `));
+  assert.equal(await page.$$eval('#notes li', (lis) => lis.length), 0);
+});
+
 test('hovering shows the read-out; a legend button hides a class and shows it again', async () => {
   const over = await page.$('.u-over');
   const box = await over.boundingBox();
@@ -191,7 +235,7 @@ test('a bad number shows the located report and offers no result', async () => {
   writeFileSync(path, 'a\t1\t0.5\t\r\nb\t2\t0.5\t\r\nc\t-1.6x\t0.5\t\r\n');
   await open(path);
   assert.equal(await page.$eval('[role=alert]', (e) => e.textContent),
-               "Inputm.txt:3: '-1.6x' is not a valid floating point value");
+               "Inputm.txt:3: field 2: '-1.6x' is not a valid floating point value");
   assert.equal(await page.$('a[download="Outputm.txt"]'), null);
   assert.equal(await page.$eval('#result', (e) => e.hidden), true);
 });
@@ -203,12 +247,23 @@ test('the separator is the browser language\'s unless the user picks the other',
   assert.equal(await page.$eval('input[name=separator]:checked', (r) => r.value), '.');
   await open(path);
   assert.equal(await page.$eval('[role=alert]', (e) => e.textContent),
-               "Inputm.txt:1: '20,5' is not a valid floating point value");
+               "Inputm.txt:1: field 2: '20,5' is not a valid floating point value " +
+               "(the decimal separator here is '.')");
   await page.click('input[name=separator][value=","]');
   await open(path);
   assert.equal(await page.$eval('[role=alert]', (e) => e.textContent), '');
   assert.match(await page.$eval('#phase', (e) => e.textContent), /^Done: 1 hour$/);
   await page.click('input[name=separator][value="."]');
+});
+
+test('suspicious values are noted beside the summary, and the result is given', async () => {
+  const path = join(scratch, 'percent.txt');
+  writeFileSync(path, 'a\t20\t0.5\t\r\nb\t20\t85\t\r\nc\t20\t90\t\r\n');
+  await open(path);
+  assert.equal(await page.$eval('[role=alert]', (e) => e.textContent), '');
+  assert.deepEqual(await page.$$eval('#notes li', (lis) => lis.map((li) => li.textContent)),
+                   ['Inputm.txt:2: warning: humidity 85 is above 1 and is taken as 1 ' +
+                    '(1 more line like it)']);
 });
 
 test('a second file after the first gives its own result', async () => {
