@@ -31,9 +31,9 @@
 #define VARNO_WINDOW_CHART_H_
 
 #include <QChartView>
+#include <QKeySequence>
 #include <QList>
 #include <QPointF>
-#include <QKeySequence>
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
