@@ -11,7 +11,8 @@
 //   wheel / Shift+wheel     zooms the time axis around the pointer / pans it
 //   legend entry click      hides or shows that series (entry greyed)
 //   Backspace               steps back one zoom
-//   Escape                  cancels a drag; otherwise back to the full view
+//   Escape                  cancels a drag; else hides the keys' cursor; else
+//                           back to the full view
 //   Home                    back to the full view
 //   Left, Right / Up, Down  pan the time axis / a zoomed value axis
 //   +, -                    zoom the time axis in and out around its middle
