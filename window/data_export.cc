@@ -32,7 +32,7 @@ std::optional<DataExportRequest> AskForExport(QWidget* parent) {
   if (question.clickedButton() != visible && question.clickedButton() != whole) {
     return std::nullopt;
   }
-  QFileDialog dialog(parent, QStringLiteral("Export data"));
+  QFileDialog dialog(parent, QStringLiteral("Export data as CSV"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilters({QStringLiteral("CSV file (*.csv)")});
   dialog.setDefaultSuffix(QStringLiteral("csv"));
