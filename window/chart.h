@@ -200,10 +200,10 @@ class TChart : public QChartView {
   void UpdateReadout();
   // Handles the reading keys of window/chart_keys.cc; false for others.
   bool ReadingKey(QKeyEvent* event);
-  // Where the read-out reads for the keys' cursor: the place of its hour,
-  // with columns one hour wide, so that it names that hour alone, and the
-  // label at the top of the plot.
-  void KeyCursorPlace(const QRectF& plot, ReadoutPlace& place, QPointF& label_at) const;
+  // Where the read-out reads for the keys' cursor: the place of its hour
+  // (brought into view first), with columns one hour wide, so that it names
+  // that hour alone, and the label at the top of the plot.
+  void KeyCursorPlace(const QRectF& plot, ReadoutPlace& place, QPointF& label_at);
   // "\n" and the stamps of the hours named (one, or "first – last"); empty
   // without a stamp.
   QString StampLine(double x_first, double x_last) const;

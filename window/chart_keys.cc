@@ -101,7 +101,12 @@ void TChart::HideReadoutCursor() {
   UpdateReadout();  // the pointer's read-out, if the pointer is on the plot
 }
 
-void TChart::KeyCursorPlace(const QRectF& plot, ReadoutPlace& place, QPointF& label_at) const {
+void TChart::KeyCursorPlace(const QRectF& plot, ReadoutPlace& place, QPointF& label_at) {
+  // A zoom or pan by other means may have left the cursor out of view: it
+  // comes back to the nearest whole hour in view, never pinned to an edge.
+  const double first = std::ceil(place.x_lo);
+  const double last = std::floor(place.x_hi);
+  if (first <= last) key_cursor_ = std::clamp(*key_cursor_, first, last);
   const double span = place.x_hi - place.x_lo;
   place.pointer_x = plot.left() + (*key_cursor_ - place.x_lo) / span * plot.width();
   place.columns = std::max(1.0, span);

@@ -65,9 +65,15 @@ TEST(ChartKeysTest, CommaAndPeriodMoveTheCursorHourByHourWithoutThePointer) {
   EXPECT_TRUE(z->ReadoutText().startsWith(head)) << z->ReadoutText().toStdString();
   EXPECT_NEAR(z->ReadoutCursorX(), CursorPixel(*form, hour), 0.5);
 
-  // Escape hides the cursor first and leaves the view; the next one resets.
-  z->ZoomTime(0.5, 150);
+  // Zoomed elsewhere, the cursor comes into view rather than stay outside.
+  z->ZoomTime(0.1, 280);
   ASSERT_TRUE(z->Zoomed());
+  ASSERT_LT(hour, z->BottomAxis().Minimum());
+  EXPECT_EQ(z->ReadoutCursorHour(), std::ceil(z->BottomAxis().Minimum()));
+  EXPECT_TRUE(z->ReadoutText().startsWith(
+      QStringLiteral("Hour %1\n").arg(std::ceil(z->BottomAxis().Minimum()))));
+
+  // Escape hides the cursor first and leaves the view; the next one resets.
   Key(z, Qt::Key_Escape);
   EXPECT_FALSE(z->ReadoutVisible());
   EXPECT_TRUE(z->Zoomed());
