@@ -1,5 +1,6 @@
 #include "io/hour_stamps.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -78,7 +79,10 @@ std::optional<std::string> HourStamps::At(int hour) {
   field1 = field1.substr(0, std::min(field1.find('\t'), kLongest));
   // What the reader never looks at may hold a NUL; it ends the text here.
   field1 = field1.substr(0, field1.find('\0'));
-  return LocaleToUtf8(field1);
+  // ASCII reads alike in every locale's character set.
+  const bool ascii = std::all_of(field1.begin(), field1.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return ascii ? std::string(field1) : LocaleToUtf8(field1);
 }
 
 }  // namespace varno

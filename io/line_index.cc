@@ -93,8 +93,14 @@ bool LineIndex::Scan() {
   }
 }
 
+bool LineIndex::Unchanged() const {
+  FileIdentity now;
+  return IdentityOf(fd_, now) && now.size == identity_.size && now.mtime_ns == identity_.mtime_ns;
+}
+
 const char* LineIndex::BytesAt(std::uint64_t offset, std::size_t& size) const {
   if (offset < block_offset_ || offset >= block_offset_ + block_size_) {
+    if (!Unchanged()) return nullptr;
     block_.resize(kBlock);
     const ssize_t n = ReadAt(fd_, block_.data(), block_.size(), offset);
     if (n < 0) {
@@ -111,10 +117,12 @@ const char* LineIndex::BytesAt(std::uint64_t offset, std::size_t& size) const {
 
 std::optional<std::string> LineIndex::Line(int record, std::size_t limit) const {
   if (record < 1 || record > records_) return std::nullopt;
-  FileIdentity now;
-  if (!IdentityOf(fd_, now) || now.size != identity_.size || now.mtime_ns != identity_.mtime_ns) {
-    return std::nullopt;
-  }
+  // Asked for the line after the last one given, from the block that one
+  // came from, the file was looked at a moment ago: records asked for in
+  // order cost one look per block, not one per line.
+  const bool continues = record == next_record_ && next_start_ >= block_offset_ &&
+                         next_start_ < block_offset_ + block_size_;
+  if (!continues && !Unchanged()) return std::nullopt;
   const auto r = static_cast<std::size_t>(record - 1);
   const auto indexed = static_cast<int>(r / kLineIndexStride * kLineIndexStride) + 1;
   int at = indexed;

@@ -46,16 +46,21 @@ class LineIndex {
   // The text of record `record` (from 1), CRs left out, cut after `limit`
   // bytes. Nothing when the record does not exist, the file cannot be read,
   // or the open file is no longer what was indexed (its size or time of
-  // change differ). Reads from the nearest indexed record on, at most
-  // kLineIndexStride lines, or from the line after the one asked for last:
-  // asking for records in order reads the file once.
+  // change differ; looked at on every call but one that asks for the line
+  // after the last one given, which is looked at with each block read).
+  // Reads from the nearest indexed record on, at most kLineIndexStride
+  // lines, or from the line after the one asked for last: asking for
+  // records in order reads the file once.
   std::optional<std::string> Line(int record, std::size_t limit) const;
 
  private:
   LineIndex(int fd, const FileIdentity& identity) : fd_(fd), identity_(identity) {}
   bool Scan();
+  // Whether the open file still is what was indexed (size, time of change).
+  bool Unchanged() const;
   // The bytes from `offset` on, from the block read last when it holds
-  // them; empty at the end of the file, null on failure.
+  // them; empty at the end of the file, null on failure or once the file
+  // changed.
   const char* BytesAt(std::uint64_t offset, std::size_t& size) const;
 
   int fd_;

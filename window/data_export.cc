@@ -1,5 +1,6 @@
 #include "window/data_export.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -106,7 +107,11 @@ void ExportDataAs(TChart& chart) {
   const std::optional<DataExportRequest> request = AskDataExport()(&chart);
   if (!request) return;
   QString error;
-  if (ExportData(chart, request->path, request->scope, &error)) return;
+  // A whole long record takes seconds (about 10 s at 10M hours).
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool done = ExportData(chart, request->path, request->scope, &error);
+  QApplication::restoreOverrideCursor();
+  if (done) return;
   const QString title = Application != nullptr ? Application->Title() : QStringLiteral("varno");
   TApplication::MessageBox()(chart.window(), title,
                              QStringLiteral("Cannot export %1: %2.").arg(request->path, error));
