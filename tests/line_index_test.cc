@@ -119,6 +119,27 @@ TEST(LineIndexTest, GivesNothingOnceTheFileChanged) {
   EXPECT_FALSE(index->Line(1, kNoLimit));
 }
 
+TEST(LineIndexTest, LinesInOrderLookAtTheFileWithEachBlock) {
+  // Lines asked for in order come from the block read last without a look
+  // at the file; the first line of the next block is refused once it
+  // changed.
+  TempDir dir;
+  const std::string path = dir.File("Inputm.txt");
+  const std::string line(99, 'x');
+  std::string bytes;
+  for (int i = 0; i < 2000; ++i) bytes += line + "\n";  // 200 kB: several blocks
+  WriteFile(path, bytes);
+  const auto index = LineIndex::Build(path.c_str());
+  ASSERT_NE(index, nullptr);
+  ASSERT_EQ(index->Line(1, kNoLimit), line);
+  const timespec later[2] = {{0, UTIME_OMIT}, {index->Identity().mtime_ns / 1000000000 + 5, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+  int given = 1;
+  while (given < index->Records() && index->Line(given + 1, kNoLimit) == line) ++given;
+  // Lines of 100 bytes: the 655 that lie whole in the first 64 KiB block.
+  EXPECT_EQ(given, 65536 / 100);
+}
+
 // The series as the reader stores a record: element 0 unused.
 struct Record {
   std::vector<float> temperature{0};
