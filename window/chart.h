@@ -7,7 +7,8 @@
 // On top of the zoom, for reading the chart:
 //   pointer over the plot   the read-out: cursor line and values at the hour
 //   right-button drag       pans a zoomed view, within the data's range
-//   right click (no drag)   the context menu: copy, save, reset, series
+//   right click (no drag)   the context menu: copy, save, export, reset, fit,
+//                           series
 //   wheel / Shift+wheel     zooms the time axis around the pointer / pans it
 //   legend entry click      hides or shows that series (entry greyed)
 //   Backspace               steps back one zoom
