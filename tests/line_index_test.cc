@@ -45,6 +45,13 @@ std::vector<std::string> Lines(const std::string& bytes, bool backwards = false)
 
 using L = std::vector<std::string>;
 
+// Gives the file at `path` a time of change 5 s after the one `index` saw.
+bool TouchLater(const std::string& path, const LineIndex& index) {
+  const timespec times[2] = {{0, UTIME_OMIT},
+                             {static_cast<time_t>(index.Identity().mtime_ns / 1000000000 + 5), 0}};
+  return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
 TEST(LineIndexTest, CutsLinesAsTheReaderDoes) {
   const struct {
     std::string bytes;
@@ -109,8 +116,7 @@ TEST(LineIndexTest, GivesNothingOnceTheFileChanged) {
   ASSERT_EQ(index->Line(2, kNoLimit), "b");
   // Rewritten in place to the same size: only its time of change tells.
   WriteFile(path, "a\nc\n");
-  const timespec later[2] = {{0, UTIME_OMIT}, {index->Identity().mtime_ns / 1000000000 + 5, 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+  ASSERT_TRUE(TouchLater(path, *index));
   EXPECT_FALSE(index->Line(2, kNoLimit));
 
   index = LineIndex::Build(path.c_str());
@@ -132,8 +138,7 @@ TEST(LineIndexTest, LinesInOrderLookAtTheFileWithEachBlock) {
   const auto index = LineIndex::Build(path.c_str());
   ASSERT_NE(index, nullptr);
   ASSERT_EQ(index->Line(1, kNoLimit), line);
-  const timespec later[2] = {{0, UTIME_OMIT}, {index->Identity().mtime_ns / 1000000000 + 5, 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+  ASSERT_TRUE(TouchLater(path, *index));
   int given = 1;
   while (given < index->Records() && index->Line(given + 1, kNoLimit) == line) ++given;
   // Lines of 100 bytes: the 655 that lie whole in the first 64 KiB block.
