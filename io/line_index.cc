@@ -47,13 +47,16 @@ const char* LineEnd(const char* p, const char* end) {
 }  // namespace
 
 std::unique_ptr<LineIndex> LineIndex::Build(const char* path) {
+  // Without blocking: "Inputm.txt" may be a pipe, whose open would wait for
+  // a writer; only a regular file can be read again.
   int fd;
   do {
-    fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return nullptr;
+  struct stat st;
   FileIdentity identity;
-  if (!IdentityOf(fd, identity)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !IdentityOf(fd, identity)) {
     ::close(fd);
     return nullptr;
   }

@@ -32,7 +32,8 @@ struct FileIdentity {
 class LineIndex {
  public:
   // Opens `path` and indexes it in one pass; null when it cannot be opened
-  // or read. The file stays open for the lookups.
+  // or read, or is no regular file (a pipe is not waited for). The file
+  // stays open for the lookups.
   static std::unique_ptr<LineIndex> Build(const char* path);
   ~LineIndex();
   LineIndex(const LineIndex&) = delete;

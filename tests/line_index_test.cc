@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -96,10 +97,17 @@ TEST(LineIndexTest, FindsEveryLineOfALongFileAcrossBlocksAndIndexSteps) {
   EXPECT_EQ(Lines(bytes, true), expected);
 }
 
-TEST(LineIndexTest, CutsAtTheLimitAndMissingFileHasNoIndex) {
+TEST(LineIndexTest, CutsAtTheLimitAndOnlyARegularFileHasAnIndex) {
   TempDir dir;
   const std::string path = dir.File("Inputm.txt");
   EXPECT_EQ(LineIndex::Build(path.c_str()), nullptr);
+  // A pipe with no writer: refused at once, not waited for (where there
+  // are pipes: not under node).
+  if (::mkfifo(path.c_str(), 0600) == 0) {
+    EXPECT_EQ(LineIndex::Build(path.c_str()), nullptr);
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+  }
+  EXPECT_EQ(LineIndex::Build(dir.path().c_str()), nullptr);  // a folder
   WriteFile(path, "abc\r\ndefgh\n");
   const auto index = LineIndex::Build(path.c_str());
   ASSERT_NE(index, nullptr);
