@@ -101,12 +101,12 @@ TEST(LineIndexTest, CutsAtTheLimitAndOnlyARegularFileHasAnIndex) {
   TempDir dir;
   const std::string path = dir.File("Inputm.txt");
   EXPECT_EQ(LineIndex::Build(path.c_str()), nullptr);
-  // A pipe with no writer: refused at once, not waited for (where there
-  // are pipes: not under node).
-  if (::mkfifo(path.c_str(), 0600) == 0) {
-    EXPECT_EQ(LineIndex::Build(path.c_str()), nullptr);
-    ASSERT_EQ(::unlink(path.c_str()), 0);
-  }
+#if !defined(__EMSCRIPTEN__)  // under node, mkfifo makes no pipe
+  // A pipe with no writer: refused at once, not waited for.
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  EXPECT_EQ(LineIndex::Build(path.c_str()), nullptr);
+  ASSERT_EQ(::unlink(path.c_str()), 0);
+#endif
   EXPECT_EQ(LineIndex::Build(dir.path().c_str()), nullptr);  // a folder
   WriteFile(path, "abc\r\ndefgh\n");
   const auto index = LineIndex::Build(path.c_str());
