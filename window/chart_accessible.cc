@@ -38,7 +38,7 @@ QRect OnScreen(const TChart& chart, const QRectF& rect) {
 
 // A part of the chart with no widget of its own: the read-out (index 0) or
 // a legend entry (1 and on).
-class ChartPart : public QAccessibleInterface {
+class ChartPart : public QAccessibleInterface, public QAccessibleActionInterface {
  public:
   ChartPart(TChart* chart, int index) : chart_(chart), index_(index) {}
 
@@ -85,6 +85,22 @@ class ChartPart : public QAccessibleInterface {
     return OnScreen(
         *chart_, series != nullptr ? chart_->LegendEntryRect(series) : chart_->ReadoutLabelRect());
   }
+  // A legend entry's one action hides or shows its class, as a click does.
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ActionInterface && index_ > 0) {
+      return static_cast<QAccessibleActionInterface*>(this);
+    }
+    return nullptr;
+  }
+  QStringList actionNames() const override {
+    return index_ > 0 ? QStringList{toggleAction()} : QStringList{};
+  }
+  void doAction(const QString& name) override {
+    TLineSeries* series = chart_ != nullptr && index_ > 0 ? Series() : nullptr;
+    if (series != nullptr && name == toggleAction()) series->SetVisible(!series->Visible());
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
   QAccessible::Role role() const override {
     return index_ == 0 ? QAccessible::StaticText : QAccessible::CheckBox;
   }
@@ -102,9 +118,7 @@ class ChartPart : public QAccessibleInterface {
   }
 
  private:
-  const TLineSeries* Series() const {
-    return index_ == 0 ? nullptr : LegendSeries(*chart_, index_ - 1);
-  }
+  TLineSeries* Series() const { return index_ == 0 ? nullptr : LegendSeries(*chart_, index_ - 1); }
 
   QPointer<TChart> chart_;
   int index_;

@@ -2,8 +2,8 @@
 // interfaces: the chart, named by its title, holds the read-out, whose
 // value is the hour it names and its time stamp, and one check box per
 // legend entry, named by the class, checked while the class is shown, whose
-// value is what the read-out says for that class. A screen reader so reads
-// a class's value at the cursor.
+// value is what the read-out says for that class and whose toggle action
+// hides or shows it. A screen reader so reads a class's value at the cursor.
 #ifndef VARNO_WINDOW_CHART_ACCESSIBLE_H_
 #define VARNO_WINDOW_CHART_ACCESSIBLE_H_
 

@@ -214,9 +214,15 @@ TEST(ChartKeysTest, AssistiveTechnologyReadsTheReadoutAndEachClass) {
     EXPECT_EQ(chart->indexOfChild(entry), k);
     EXPECT_EQ(entry->parent(), chart);
   }
-  // A hidden class is unchecked and has no value at the cursor.
-  form->Series3->SetVisible(false);
+  // Its toggle action hides a class, as a click on the entry does: then
+  // unchecked, with no value at the cursor.
+  QAccessibleActionInterface* action = chart->child(3)->actionInterface();
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->actionNames(), QStringList{QAccessibleActionInterface::toggleAction()});
+  action->doAction(QAccessibleActionInterface::toggleAction());
   QCoreApplication::processEvents();
+  EXPECT_FALSE(form->Series3->Visible());
+  EXPECT_EQ(readout->actionInterface(), nullptr);
   EXPECT_FALSE(chart->child(3)->state().checked);
   EXPECT_EQ(chart->child(3)->text(QAccessible::Value), "");
 }
