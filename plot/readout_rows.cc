@@ -45,6 +45,8 @@ bool AssembleReadout(std::span<const ReadoutSeries> series, const ReadoutPlace& 
   for (std::size_t k = 0; k < series.size(); ++k) {
     if (series[k].shown) out.rows.push_back({k, RowValue(series[k], x_first, x_last, formats)});
   }
+  out.x_first = x_first;
+  out.x_last = x_last;
   const double middle = (x_first + x_last) / 2;
   const double cursor_x = place.plot_left + (middle - x_lo) / x_span * place.plot_width;
   out.cursor_x = std::clamp(cursor_x, place.plot_left, place.plot_left + place.plot_width);

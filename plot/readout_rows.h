@@ -51,9 +51,10 @@ struct ReadoutRow {
 };
 
 struct ReadoutRows {
-  std::string header;            // "Hour 1,234" or "Hours 1,201 – 1,260"
-  std::vector<ReadoutRow> rows;  // the shown series, in their order
-  double cursor_x;               // pixels
+  std::string header;              // "Hour 1,234" or "Hours 1,201 – 1,260"
+  std::vector<ReadoutRow> rows;    // the shown series, in their order
+  double cursor_x;                 // pixels
+  double x_first = 0, x_last = 0;  // the hours named (equal for one)
 };
 
 // The read-out for `place`; false (and `out` untouched) when there is none:

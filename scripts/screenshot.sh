@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes docs/screenshot.png: the chart window on the bundled example in
-# Xvfb, with the read-out showing where the pointer rests.
+# Xvfb, with the read-out showing where the pointer rests: the hours of the
+# pixel column there, their time stamps and the six values.
 #
 #   bash scripts/screenshot.sh [BUILD_DIR]     (default: build)
 #

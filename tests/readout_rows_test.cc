@@ -52,6 +52,10 @@ Points Hours(int first, int last, float (*value)(int)) {
 std::string Said(const std::vector<ReadoutSeries>& series, const ReadoutPlace& place) {
   ReadoutRows out;
   if (!AssembleReadout(series, place, kFormats, out)) return "none";
+  // The hours handed back (for their time stamps) are the ones named.
+  EXPECT_EQ(out.header, out.x_first == out.x_last ? "Hour " + kFormats.hour(out.x_first)
+                                                  : "Hours " + kFormats.hour(out.x_first) +
+                                                        " \u2013 " + kFormats.hour(out.x_last));
   std::string text = out.header;
   for (const ReadoutRow& row : out.rows)
     text += " | " + std::to_string(row.series) + ": " + row.value;

@@ -25,6 +25,7 @@
 #include "plot/polyline_clip.h"
 #include "plot/readout_rows.h"
 #include "window/axis_labels.h"
+#include "window/chart_accessible.h"
 #include "window/chart_export.h"
 #include "window/chart_readout.h"
 
@@ -52,6 +53,7 @@ QPointF PointOf(const PixelPoint& p) { return {p.x, p.y}; }
 }  // namespace
 
 TChart::TChart(QWidget* parent) : QChartView(new QChart, parent), chart_(chart()) {
+  InstallChartAccessibility();
   chart_->setBackgroundRoundness(0);
   chart_->setMargins(QMargins(4, 4, 4, 4));
   chart_->layout()->setContentsMargins(0, 0, 0, 0);
@@ -369,11 +371,18 @@ double TChart::ReadoutCursorX() const { return readout_->CursorX(); }
 
 QRectF TChart::ReadoutLabelRect() const { return readout_->LabelRect(); }
 
-void TChart::HideReadout() { readout_->Hide(); }
+void TChart::HideReadout() {
+  readout_->Hide();
+  readout_header_.clear();
+  readout_values_.clear();
+  NotifyReadoutChanged(this);
+}
 
 void TChart::UpdateReadout() {
   const QRectF plot = chart_->plotArea();
-  if (!pointer_on_chart_ || !drag_.Idle() || !plot.contains(pointer_) || plot.isEmpty()) {
+  const bool by_keys = key_cursor_.has_value();
+  if ((!by_keys && (!pointer_on_chart_ || !plot.contains(pointer_))) || !drag_.Idle() ||
+      plot.isEmpty()) {
     HideReadout();
     return;
   }
@@ -389,12 +398,14 @@ void TChart::UpdateReadout() {
   const ReadoutFormats formats{
       [&locale](double x) { return FormatAxisValue(x, locale).toStdString(); },
       [&locale](double y) { return FormatReadoutValue(y, locale).toStdString(); }};
-  const ReadoutPlace place{plot.left(),
-                           plot.width(),
-                           std::max(1.0, std::ceil(plot.width() * devicePixelRatioF())),
-                           bottom_.Minimum(),
-                           bottom_.Maximum(),
-                           pointer_.x()};
+  ReadoutPlace place{plot.left(),
+                     plot.width(),
+                     std::max(1.0, std::ceil(plot.width() * devicePixelRatioF())),
+                     bottom_.Minimum(),
+                     bottom_.Maximum(),
+                     pointer_.x()};
+  QPointF label_at = pointer_;
+  if (by_keys) KeyCursorPlace(plot, place, label_at);
   ReadoutRows words;
   if (!AssembleReadout(series, place, formats, words)) {
     HideReadout();
@@ -402,12 +413,15 @@ void TChart::UpdateReadout() {
   }
   std::vector<ChartReadout::Row> rows;
   rows.reserve(words.rows.size());
+  readout_values_.clear();
   for (const ReadoutRow& row : words.rows) {
     const TLineSeries* s = series_[row.series].get();
     rows.push_back({s->Title(), QString::fromStdString(row.value), s->Shown()->pen().color()});
+    readout_values_.emplace_back(s, rows.back().value);
   }
-  readout_->Show(plot, words.cursor_x, pointer_, QString::fromStdString(words.header),
-                 std::move(rows));
+  readout_header_ = QString::fromStdString(words.header) + StampLine(words.x_first, words.x_last);
+  readout_->Show(plot, words.cursor_x, label_at, readout_header_, std::move(rows));
+  NotifyReadoutChanged(this);
 }
 
 // ---- The picture.
@@ -565,6 +579,8 @@ void TChart::mouseMoveEvent(QMouseEvent* event) {
     case DragGesture::Move::kNotDragging:
       break;
   }
+  // The pointer over the plot takes the read-out back from the keys.
+  if (chart_->plotArea().contains(at)) key_cursor_.reset();
   UpdateReadout();
   QChartView::mouseMoveEvent(event);
 }
@@ -630,6 +646,7 @@ void TChart::wheelEvent(QWheelEvent* event) {
 void TChart::keyPressEvent(QKeyEvent* event) {
   history_.EndWheelRun();
   event->accept();
+  if (ReadingKey(event)) return;
   if (event->matches(QKeySequence::Copy)) {
     CopyChartImage(*this);
     return;
@@ -700,7 +717,7 @@ void TChart::keyPressEvent(QKeyEvent* event) {
 
 void TChart::leaveEvent(QEvent* event) {
   pointer_on_chart_ = false;
-  HideReadout();
+  if (!key_cursor_) HideReadout();
   QChartView::leaveEvent(event);
 }
 
@@ -711,7 +728,7 @@ bool TChart::viewportEvent(QEvent* event) {
   }
   if (event->type() == QEvent::Leave) {
     pointer_on_chart_ = false;
-    HideReadout();
+    if (!key_cursor_) HideReadout();
   }
   return QChartView::viewportEvent(event);
 }

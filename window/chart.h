@@ -7,17 +7,24 @@
 // On top of the zoom, for reading the chart:
 //   pointer over the plot   the read-out: cursor line and values at the hour
 //   right-button drag       pans a zoomed view, within the data's range
-//   right click (no drag)   the context menu: copy, save, reset, series
+//   right click (no drag)   the context menu: copy, save, export, reset, fit,
+//                           series
 //   wheel / Shift+wheel     zooms the time axis around the pointer / pans it
 //   legend entry click      hides or shows that series (entry greyed)
 //   Backspace               steps back one zoom
-//   Escape                  cancels a drag; otherwise back to the full view
+//   Escape                  cancels a drag; else hides the keys' cursor; else
+//                           back to the full view
 //   Home                    back to the full view
 //   Left, Right / Up, Down  pan the time axis / a zoomed value axis
 //   +, -                    zoom the time axis in and out around its middle
+//   , / .                   the read-out's cursor one hour back / on
+//   Page Up / Page Down     the cursor a page back / on (window/chart_keys.cc)
+//   F                       fits the value axis to the hours in view
 //   Ctrl+C / Ctrl+S         copy the chart as an image / save it as one
 //   Ctrl+I                  the summary per class (window/summary_dialog.h)
 //   pointer on a legend entry  that class's line of the summary, as a tip
+//   Ctrl+E                  exports the data as CSV (window/data_export.h)
+//   Ctrl+W                  closes the window
 //   Menu key                the context menu
 // A left drag zooms or undoes only when it covers more than 16 pixels both
 // across and up or down; a right drag pans once it moved more than 3
@@ -37,8 +44,11 @@
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
+#include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "plot/drag_gesture.h"
@@ -61,6 +71,7 @@ QT_END_NAMESPACE
 namespace varno {
 
 class ChartReadout;
+struct ReadoutPlace;
 
 class TChart : public QChartView {
  public:
@@ -112,6 +123,30 @@ class TChart : public QChartView {
   double ReadoutCursorX() const;
   // The label's rectangle, in chart pixels.
   QRectF ReadoutLabelRect() const;
+
+  // The time stamp of an hour, which the read-out shows under the hour and
+  // the exported data beside it: `stamps` asks for it (nothing: none).
+  using HourStampFunction = std::function<std::optional<QString>(int hour)>;
+  void SetHourStamps(HourStampFunction stamps) { hour_stamps_ = std::move(stamps); }
+  std::optional<QString> HourStamp(int hour) const {
+    return hour_stamps_ ? hour_stamps_(hour) : std::nullopt;
+  }
+
+  // The read-out's cursor under the keys (window/chart_keys.cc): shown
+  // without the pointer, at a whole hour, until the pointer moves over the
+  // plot or Escape hides it. MoveReadoutCursor: by `hours`, or by `pages`
+  // of the hours in view, the view following it; it starts at the middle
+  // of the view. The hour it stands at, if shown.
+  void MoveReadoutCursor(double hours, double pages);
+  void HideReadoutCursor();
+  std::optional<double> ReadoutCursorHour() const { return key_cursor_; }
+  // The value axis fitted to the shown classes over the hours in view, as
+  // a zoom step Backspace undoes; nothing to do without points in view.
+  void FitValueAxis();
+  // Which series a read-out row is about, and what it says there: for the
+  // accessible read-out (window/chart_accessible.h). Empty when hidden.
+  QString ReadoutHeader() const;
+  QString ReadoutValue(const TLineSeries* series) const;
 
   // Renders the chart as shown (size, zoom, hidden series) onto `painter`,
   // filling `target`, without the read-out and the zoom rectangle, which
@@ -200,6 +235,15 @@ class TChart : public QChartView {
   void DrawCurvesCut(QPainter* painter, const std::vector<QList<QPointF>>& curves);
 
   void UpdateReadout();
+  // Handles the reading keys of window/chart_keys.cc; false for others.
+  bool ReadingKey(QKeyEvent* event);
+  // Where the read-out reads for the keys' cursor: the place of its hour
+  // (brought into view first), with columns half an hour wide, so that it names
+  // that hour alone, and the label at the top of the plot.
+  void KeyCursorPlace(const QRectF& plot, ReadoutPlace& place, QPointF& label_at);
+  // "\n" and the stamps of the hours named (one, or "first – last"); empty
+  // without a stamp.
+  QString StampLine(double x_first, double x_last) const;
   void HideReadout();
   void ConnectLegend();
   void ApplyLegendLook();
@@ -218,7 +262,12 @@ class TChart : public QChartView {
   ViewHistory history_;
 
   bool pointer_on_chart_ = false;
-  QPointF pointer_;  // in chart pixels
+  QPointF pointer_;                   // in chart pixels
+  std::optional<double> key_cursor_;  // the keys' cursor hour, while shown
+  HourStampFunction hour_stamps_;
+  // What the read-out says now, for ReadoutHeader and ReadoutValue.
+  QString readout_header_;
+  std::vector<std::pair<const TLineSeries*, QString>> readout_values_;
 
   ChartMenu menu_{this};
 

@@ -6,6 +6,7 @@
 
 #include "window/chart.h"
 #include "window/chart_export.h"
+#include "window/data_export.h"
 
 namespace varno {
 
@@ -25,9 +26,15 @@ void ChartMenu::Open(const QPoint& global) {
   save->setShortcut(QKeySequence::Save);
   QAction* summary = menu->addAction(QStringLiteral("Summary\u2026"), chart, &TChart::OpenSummary);
   summary->setShortcut(TChart::kSummaryKey);
+  QAction* data = menu->addAction(QStringLiteral("Export data\u2026"), chart,
+                                  [chart] { ExportDataAs(*chart); });
+  data->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   QAction* reset = menu->addAction(QStringLiteral("Reset zoom"), chart, &TChart::ResetZoom);
   reset->setShortcut(QKeySequence(Qt::Key_Home));
   reset->setEnabled(chart->Zoomed());
+  QAction* fit =
+      menu->addAction(QStringLiteral("Fit m to visible hours"), chart, &TChart::FitValueAxis);
+  fit->setShortcut(QKeySequence(Qt::Key_F));
   menu->addSeparator();
   for (int k = 0; k < chart->SeriesCount(); ++k) {
     TLineSeries* s = chart->Series(k);

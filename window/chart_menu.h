@@ -1,6 +1,6 @@
 // The chart's context menu, opened by a right click or the menu key: "Copy
-// image", "Save image…", "Summary…", "Reset zoom" (enabled only while
-// zoomed), then one
+// image", "Save image…", "Summary…", "Export data…", "Reset zoom"
+// (enabled only while zoomed), "Fit m to visible hours", then one
 // check item per active series, ticked while the series is shown, that
 // hides or shows it as its legend entry does.
 #ifndef VARNO_WINDOW_CHART_MENU_H_

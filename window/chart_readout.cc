@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
+#include <QStringList>
 #include <algorithm>
 
 namespace varno {
@@ -46,9 +47,19 @@ void ChartReadout::Show(const QRectF& plot, double cursor_x, const QPointF& poin
     value_width = std::max(value_width, bold.horizontalAdvance(row.value));
   }
   const double row_width = kSwatch + kGap + title_width_ + kGap + value_width;
-  const double width = 2 * kPadding + std::max(bold.horizontalAdvance(header_), row_width);
+  // The header's first line (the hours) in bold, a further one (their time
+  // stamps) plain.
+  const QStringList header_lines = header_.split(u'\n');
+  double header_width = 0;
+  for (qsizetype k = 0; k < header_lines.size(); ++k) {
+    header_width =
+        std::max(header_width, (k == 0 ? bold : plain).horizontalAdvance(header_lines[k]));
+  }
+  const double width = 2 * kPadding + std::max(header_width, row_width);
   const double line = std::max(plain.height(), bold.height());
-  const double height = 2 * kPadding + line * static_cast<double>(rows_.size() + 1);
+  const double height =
+      2 * kPadding +
+      line * static_cast<double>(rows_.size() + static_cast<std::size_t>(header_lines.size()));
 
   // Right of the cursor where it fits, else left of it; below the pointer
   // where it fits, else above; always inside the plot.
@@ -88,9 +99,13 @@ void ChartReadout::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
   const double line = std::max(plain.height(), bold.height());
   const double left = label_.left() + kPadding;
   double top = label_.top() + kPadding;
-  painter->setFont(bold_);
   painter->setPen(Qt::black);
-  painter->drawText(QPointF(left, top + bold.ascent()), header_);
+  const QStringList header_lines = header_.split(u'\n');
+  for (qsizetype k = 0; k < header_lines.size(); ++k) {
+    if (k > 0) top += line;
+    painter->setFont(k == 0 ? bold_ : font_);
+    painter->drawText(QPointF(left, top + (k == 0 ? bold : plain).ascent()), header_lines[k]);
+  }
   for (const Row& row : rows_) {
     top += line;
     const double baseline = top + plain.ascent();

@@ -1,6 +1,7 @@
 // The read-out drawn over the plot while the pointer is on it: a vertical
 // cursor line at the hour (or pixel column) it names, and a small label
-// near the pointer with the hour (or the hours of the column) and one row
+// near the pointer with the hour (or the hours of the column), their time
+// stamps on a second line of the header when there are any, and one row
 // per shown series, in the series' colour, in legend order. The label is
 // kept inside the plot and moves to the cursor's left near the right edge.
 #ifndef VARNO_WINDOW_CHART_READOUT_H_

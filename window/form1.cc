@@ -7,12 +7,17 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "io/decimal_separator.h"
 #include "io/file_format.h"
+#include "io/hour_stamps.h"
 #include "io/input_notes.h"
 #include "model/hour_tables.h"
 #include "model/model_state.h"
@@ -81,6 +86,24 @@ void FillRows(const HourTable& MouldIndex, int HourCount, TLineSeries* const* se
   }
 }
 
+// The read-out and the exported data give each hour the first field of its
+// line in the climate file, read again when first asked for
+// (io/hour_stamps.h), from the series `state` holds by then.
+void ShowHourStamps(TChart& chart, const ModelState& state) {
+  std::error_code ignored;
+  std::string path = std::filesystem::absolute(kClimateFileName, ignored).string();
+  std::shared_ptr<HourStamps> stamps;
+  chart.SetHourStamps([&state, path, stamps](int hour) mutable -> std::optional<QString> {
+    if (!stamps) {
+      stamps = std::make_shared<HourStamps>(path, state.Temperature, state.RelHumidity,
+                                            UserDecimalSeparator());
+    }
+    const std::optional<std::string> stamp = stamps->At(hour);
+    if (!stamp) return std::nullopt;
+    return QString::fromStdString(*stamp);
+  });
+}
+
 }  // namespace
 
 void TForm1::BuildComponents() {
@@ -106,6 +129,7 @@ void TForm1::BuildComponents() {
   z->LeftAxis().Increment = 0.1;
   z->LeftAxis().MaximumOffset = 4;
   z->setFocus();  // the keys reach the chart once the window shows
+  ShowHourStamps(*z, state_);
 
   for (const SeriesDesign& design : kSeries) {
     auto* series = new TLineSeries(z);

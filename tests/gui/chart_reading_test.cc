@@ -462,16 +462,17 @@ TEST(ChartReadingTest, RightClickOpensTheMenuWhoseItemsAct) {
   QMenu* menu = z->ContextMenu();
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(ActionTexts(menu),
-            (QStringList{"Copy image", "Save image\u2026", "Summary\u2026", "Reset zoom", "--",
-                         "1 day", "1 week", "2 weeks", "4 weeks", "8 weeks", "12 weeks"}));
+            (QStringList{"Copy image", "Save image\u2026", "Summary\u2026", "Export data\u2026",
+                         "Reset zoom", "Fit m to visible hours", "--", "1 day", "1 week", "2 weeks",
+                         "4 weeks", "8 weeks", "12 weeks"}));
   const QList<QAction*> actions = menu->actions();
-  for (qsizetype k = 5; k < actions.size(); ++k) {
+  for (qsizetype k = 7; k < actions.size(); ++k) {
     EXPECT_TRUE(actions[k]->isCheckable());
     EXPECT_TRUE(actions[k]->isChecked());
   }
-  actions[7]->trigger();  // "2 weeks" off
+  actions[9]->trigger();  // "2 weeks" off
   EXPECT_FALSE(form->Series3->Visible());
-  actions[3]->trigger();  // "Reset zoom"
+  actions[4]->trigger();  // "Reset zoom"
   EXPECT_FALSE(z->Zoomed());
   menu->close();
   QCoreApplication::processEvents();
@@ -480,9 +481,9 @@ TEST(ChartReadingTest, RightClickOpensTheMenuWhoseItemsAct) {
   QTest::mouseClick(z->viewport(), Qt::RightButton, {}, at);
   menu = z->ContextMenu();
   ASSERT_NE(menu, nullptr);
-  EXPECT_FALSE(menu->actions()[7]->isChecked());
-  EXPECT_FALSE(menu->actions()[3]->isEnabled());
-  menu->actions()[7]->trigger();
+  EXPECT_FALSE(menu->actions()[9]->isChecked());
+  EXPECT_FALSE(menu->actions()[4]->isEnabled());
+  menu->actions()[9]->trigger();
   EXPECT_TRUE(form->Series3->Visible());
   menu->close();
   QCoreApplication::processEvents();
@@ -490,7 +491,7 @@ TEST(ChartReadingTest, RightClickOpensTheMenuWhoseItemsAct) {
   // The menu key opens it too, for keyboard users.
   Key(z, Qt::Key_Menu);
   ASSERT_NE(z->ContextMenu(), nullptr);
-  EXPECT_EQ(z->ContextMenu()->actions().size(), 11);
+  EXPECT_EQ(z->ContextMenu()->actions().size(), 13);
   z->ContextMenu()->close();
 }
 

@@ -18,7 +18,9 @@
 #     takes the black line away; a right drag opens no menu; a right click
 #     opens the menu, whose "Save image..." writes a PNG that is the window
 #     as shown; Ctrl+I opens the "Summary" window (saved as
-#     varno-summary.png);
+#     varno-summary.png); "." shows the read-out's cursor without the pointer;
+#     Ctrl+E exports the whole record as CSV, each hour with its time stamp
+#     and the values Outputm.txt holds;
 #  6. on a terminal (script, from util-linux), with a climate that comes
 #     slowly through a pipe: the progress line shows while it is read, and
 #     the terminal is blank when the window opens; with a read-only
@@ -282,6 +284,37 @@ summary=$(wait_window "Summary") || exit 1
   fail "cannot grab the summary"
 "$x_window" close "$summary" || fail "cannot close the summary"
 wait_until "\"$x_window\" find $varno_pid | wc -l" "n == 1" "the summary stays open"
+
+# The keys: "." shows the read-out's cursor with the pointer off the plot;
+# Ctrl+E asks which hours (Return: the whole record), then where.
+xdotool key period
+wait_until "count_in_window $cursor" "n > 200" "no read-out cursor line after '.'"
+csv="$run_dir/data.csv"
+xdotool key ctrl+e
+wait_window "Export data" >/dev/null || exit 1
+sleep 0.3
+xdotool key Return
+wait_window "Export data as CSV" >/dev/null || exit 1
+sleep 0.5
+xdotool type --delay 10 "$csv"
+xdotool key Return
+wait_until "[ -s '$csv' ] && echo 1 || echo 0" "n == 1" "no CSV exported"
+wait_until "\"$x_window\" find $varno_pid | wc -l" "n == 1" "the export's dialogs stay open"
+# A header, then every hour with its time stamp and the six values that
+# Outputm.txt gives (there with 15 digits, here the shortest that read back
+# as the same float: equal to 7 digits).
+[ "$(head -1 "$csv")" = $'hour,time stamp,1 day,1 week,2 weeks,4 weeks,8 weeks,12 weeks\r' ] ||
+  fail "CSV header: $(head -1 "$csv")"
+[ "$(wc -l <"$csv")" = $(($(wc -l <"$run_dir/Outputm.txt") + 1)) ] ||
+  fail "CSV lines: $(wc -l <"$csv"), Outputm.txt lines: $(wc -l <"$run_dir/Outputm.txt")"
+tail -n +2 "$csv" | tr -d '\r' | paste -d, - <(tr -d '\r' <"$run_dir/Outputm.txt") |
+  paste -d, - <(cut -f1 "$input") |
+  awk -F, '{ line = $9; sub(/^ +/, "", line); split(line, out, " +")
+             if ($1 != out[1] || $2 != $10) { print "hour " $1 ": " $0; exit 1 }
+             for (c = 1; c <= 6; c++) { a = $(c + 2); b = out[c + 1]
+               if ((a - b) ^ 2 > (1e-6 * (b < 0 ? -b : b) + 1e-30) ^ 2) {
+                 print "hour " $1 " class " c ": " a " against " b; exit 1 } } }' ||
+  fail "the CSV's values are not those of Outputm.txt"
 kill -TERM "$varno_pid"
 expect_exit 0
 
