@@ -1,11 +1,13 @@
 #include "shell/pipeline.h"
 
 #include <cstdint>
+#include <stdexcept>
 
 #include "io/climate_reader.h"
 #include "model/crit_humidity.h"
 #include "model/iso_tables.h"
 #include "model/model_state.h"
+#include "model/stage_blocks.h"
 #include "model/table_prefault.h"
 #include "model/wet_hours.h"
 #include "shell/progress_line.h"
@@ -14,9 +16,10 @@ namespace varno {
 
 namespace {
 
-// Each stage with the parts of the state it reads and fills. The failure
-// report names the operation by its code address, so each stage has a
-// function of its own.
+// Each stage with the parts of the state it reads and fills; a computing
+// stage on the block of hours the state's tables show. The failure report
+// names the operation by its code address, so each stage has a function of
+// its own.
 
 void ReserveHourTablesStage(ModelState& s, const StageContext&) { s.ReserveHourTables(); }
 
@@ -29,24 +32,24 @@ void ReadClimateStage(ModelState& s, const StageContext& context) {
 }
 
 void ComputeCritHumidityStage(ModelState& s, const StageContext&) {
-  ComputeCritHumidity(s.Temperature, s.IsoTemp, s.IsoHumidity, s.HourCount, s.CritHumidity);
+  ComputeCritHumidity(s.Temperature, s.IsoTemp, s.IsoHumidity, s.Block, s.CritHumidity);
 }
 
 void ComputeHumidityRatioStage(ModelState& s, const StageContext&) {
-  ComputeHumidityRatio(s.RelHumidity, s.CritHumidity, s.HourCount, s.HumidityRatio);
+  ComputeHumidityRatio(s.RelHumidity, s.CritHumidity, s.Block, s.HumidityRatio);
 }
 
 void CountDryHoursStage(ModelState& s, const StageContext&) {
-  CountDryHours(s.HumidityRatio, s.HourCount, s.DryHours);
+  CountDryHours(s.HumidityRatio, s.Block, s.DryCarried, s.DryHours);
 }
 
 void AccumulateWetHoursStage(ModelState& s, const StageContext&) {
-  AccumulateWetHours(s.HumidityRatio, s.DryHours, s.HourCount, s.WetHours, s.DeclineFactor,
-                     s.DeclineApplied);
+  AccumulateWetHours(s.HumidityRatio, s.DryHours, s.Block, s.WetCarried, s.WetHours,
+                     s.DeclineFactor, s.DeclineApplied);
 }
 
 void ComputeMouldIndexStage(ModelState& s, const StageContext&) {
-  ComputeMouldIndex(s.WetHours, s.ClassHours, s.HourCount, s.MouldIndex);
+  ComputeMouldIndex(s.WetHours, s.ClassHours, s.Block, s.MouldIndex);
 }
 
 }  // namespace
@@ -62,37 +65,11 @@ const StageEntry kStages[kStageCount] = {
     {"ComputeMouldIndex", ComputeMouldIndexStage, ProgressPhase::kComputing},
 };
 
-namespace {
-
-int ComputingStages() {
-  int count = 0;
-  for (const StageEntry& stage : kStages) count += stage.phase == ProgressPhase::kComputing;
-  return count;
-}
-
-// Tells the program's progress line which stage is about to run: its phase,
-// and for the computing stages how many of them are done. The reading
-// stage's own reports fill in how far the reading has got.
-void ReportStage(const StageEntry& stage, int computing_done, int computing_stages) {
-  ProgressLine& line = ProgramProgressLine();
-  switch (stage.phase) {
-    case ProgressPhase::kNone:
-      return;
-    case ProgressPhase::kComputing:
-      line.Report(stage.phase, computing_done, computing_stages);
-      return;
-    default:
-      line.Report(stage.phase, 0, 0);
-      return;
-  }
-}
-
-}  // namespace
-
 void RunPipeline(ModelState& state, const StageEntry** failed_stage) {
-  // While the climate is read, a second thread faults in the table rows it
-  // reaches; it touches nothing before the reader reports rows, which comes
-  // after the reservation, and it is stopped whichever way the stages end.
+  // While the climate is read, a second thread faults in the MouldIndex rows
+  // it reaches; it touches nothing before the reader reports rows, which
+  // comes after the reservation, and it is stopped whichever way the stages
+  // end.
   TablePrefaulter prefaulter(state);
   // The reader's position also drives the progress line: the bytes read out
   // of the file's size, or the hours read when its size is not known.
@@ -106,15 +83,38 @@ void RunPipeline(ModelState& state, const StageEntry** failed_stage) {
       ProgramProgressLine().Report(ProgressPhase::kReading, position.records, 0);
     }
   }};
-  const int computing_stages = ComputingStages();
-  int computing_done = 0;
+  // The stages before the computing ones, one after the other; the
+  // computing ones (the last kModelStageCount of the table, in the model's
+  // order) together, block by block.
+  const StageEntry* computing[kModelStageCount];
+  int computing_stages = 0;
   for (const StageEntry& stage : kStages) {
+    if (stage.phase == ProgressPhase::kComputing) {
+      if (computing_stages == kModelStageCount) throw std::logic_error("too many stages");
+      computing[computing_stages++] = &stage;
+      continue;
+    }
     if (failed_stage != nullptr) *failed_stage = &stage;
-    ReportStage(stage, computing_done, computing_stages);
+    if (stage.phase != ProgressPhase::kNone) ProgramProgressLine().Report(stage.phase, 0, 0);
     stage.op(state, context);
-    computing_done += stage.phase == ProgressPhase::kComputing;
   }
-  ProgramProgressLine().Report(ProgressPhase::kComputing, computing_done, computing_stages);
+  if (computing_stages != kModelStageCount) throw std::logic_error("a model stage is missing");
+  ProgressLine& line = ProgramProgressLine();
+  const std::int64_t hours = state.HourCount;
+  line.Report(ProgressPhase::kComputing, 0, hours > 0 ? hours : 1);
+  int failed = -1;
+  try {
+    RunStagesInBlocks(
+        state, [&](int k) { computing[k]->op(state, context); },
+        [&line, hours](HourSpan block) {
+          line.Report(ProgressPhase::kComputing, block.first - 1, hours);
+        },
+        &failed);
+  } catch (...) {
+    if (failed_stage != nullptr) *failed_stage = computing[failed >= 0 ? failed : 0];
+    throw;
+  }
+  line.Report(ProgressPhase::kComputing, 1, 1);
   if (failed_stage != nullptr) *failed_stage = nullptr;
 }
 

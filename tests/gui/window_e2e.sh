@@ -372,9 +372,9 @@ kill -TERM "$varno_pid"
 expect_exit 0
 [ -n "$peak" ] || fail "no VmPeak for the long climate"
 
-echo "7. ulimit -v refuses the hour tables (1,406,250 KiB)"
+echo "7. ulimit -v refuses the hour tables (234,620 KiB)"
 # All the run took but the tables' size: they cannot be had, the box can.
-limit=$((peak - 1406250))
+limit=$((peak - 234620))
 start_varno "ln -s '$work/long.txt' Inputm.txt && printf 'kept\r\n' > Outputm.txt"
 close_startup_failure_box
 expect_exit 217
