@@ -4,8 +4,10 @@
 // faults fall in and whichever stage meets its fault first.
 #include "model/stage_blocks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -177,9 +179,21 @@ TEST_P(StageBlocksTest, BlocksGiveWhatTheWholeRecordOrderGives) {
   } else {
     ASSERT_EQ(expected.mould_index.size(), static_cast<std::size_t>(c.hours) * ClassCount);
   }
-  const testing::StagesOutcome blocks = testing::RunBlockOrder(state);
-  EXPECT_TRUE(SameOutcome(blocks, expected))
-      << "blocks: " << Describe(blocks) << "\nwhole record: " << Describe(expected);
+  // The whole record at once, and known a few blocks and a part at a time
+  // (as while it is read), or a block and an hour at a time.
+  for (const int step : {0, 3 * B + 5, B + 1}) {
+    ModelState blocks_state;
+    blocks_state.HourCount = state.HourCount;
+    blocks_state.Temperature = state.Temperature;
+    blocks_state.RelHumidity = state.RelHumidity;
+    InitTables(blocks_state.IsoTemp, blocks_state.IsoHumidity, blocks_state.ClassHours);
+    std::copy(std::begin(state.ClassHours), std::end(state.ClassHours),
+              std::begin(blocks_state.ClassHours));
+    const testing::StagesOutcome blocks = testing::RunBlockOrder(blocks_state, step);
+    EXPECT_TRUE(SameOutcome(blocks, expected))
+        << "steps of " << step << " hours\nblocks: " << Describe(blocks)
+        << "\nwhole record: " << Describe(expected);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, StageBlocksTest, ::testing::ValuesIn(kCases),
@@ -189,31 +203,49 @@ INSTANTIATE_TEST_SUITE_P(Records, StageBlocksTest, ::testing::ValuesIn(kCases),
 
 // Through the program's own pipeline, from a climate file: the entry of the
 // stage table whose address the report names, and the hour, when a later
-// stage fails in the first block and an earlier one in the last.
+// stage fails in the first block and an earlier one in the last; in a record
+// long enough for blocks to run while it is read, with the earlier stage's
+// fault before and after the end of the reading.
 TEST(StageBlocksPipelineTest, TheEarlierStagesFailureIsReportedWithItsEntry) {
   SetModelFloatingPoint();
   struct FileCase {
     const char* name;
+    int hours;
     std::function<void(ModelState&)> edit;
     const char* stage;
     int hour;
   };
   const FileCase cases[] = {
-      {"the decline alone", [](ModelState& s) { WetFault(s, B + 3); }, "AccumulateWetHours", B + 3},
-      {"the decline, then the ratio",
+      {"the decline alone", kHours, [](ModelState& s) { WetFault(s, B + 3); }, "AccumulateWetHours",
+       B + 3},
+      {"the decline, then the ratio", kHours,
        [](ModelState& s) {
          WetFault(s, 300);
          RatioOverflow(s, 3 * B + 9);
        },
        "ComputeHumidityRatio", 3 * B + 9},
+      {"a long record: the ratio", 200000, [](ModelState& s) { RatioOverflow(s, 70000); },
+       "ComputeHumidityRatio", 70000},
+      {"a long record: the decline of a higher class, then of class 1", 200000,
+       [](ModelState& s) {
+         OverflowingDeclineAt(s, 1000, 4);
+         OverflowingDeclineAt(s, 199000, 1);
+       },
+       "AccumulateWetHours", 199000},
+      {"a long record: the decline, then the ratio", 200000,
+       [](ModelState& s) {
+         WetFault(s, 1000);
+         RatioOverflow(s, 199990);
+       },
+       "ComputeHumidityRatio", 199990},
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.name);
     ModelState record;
-    PlainRecord(record, kHours);
+    PlainRecord(record, c.hours);
     c.edit(record);
     std::string text;
-    for (int i = 1; i <= kHours; ++i) {
+    for (int i = 1; i <= c.hours; ++i) {
       char line[80];
       std::snprintf(line, sizeof line, "%d\t%.9g\t%.9g\t\r\n", i,
                     static_cast<double>(record.Temperature[static_cast<std::size_t>(i)]),

@@ -85,10 +85,22 @@ StagesOutcome RunWholeRecordOrder(const ModelState& s) {
   return outcome;
 }
 
-StagesOutcome RunBlockOrder(ModelState& state) {
+StagesOutcome RunBlockOrder(ModelState& state, int step) {
   if (!state.HourTablesReserved()) state.ReserveHourTables();
   StagesOutcome outcome;
-  outcome.failure = FailureOf([&] { ComputeModelInBlocks(state, &outcome.failed_stage); });
+  if (step <= 0) {
+    outcome.failure = FailureOf([&] { ComputeModelInBlocks(state, &outcome.failed_stage); });
+  } else {
+    BlockRun blocks(state);
+    const auto run = [&state](int k) { RunModelStage(state, k); };
+    const auto nothing = [](HourSpan) {};
+    for (int known = step; known < state.HourCount; known += step) {
+      blocks.Advance(known, false, run, nothing);
+    }
+    blocks.Advance(state.HourCount, true, run, nothing);
+    outcome.failed_stage = blocks.Failed();
+    outcome.failure = FailureOf([&] { blocks.RaiseIfFailed(); });
+  }
   Collect(state, state.MouldIndex, state.DeclineApplied, outcome);
   return outcome;
 }

@@ -30,8 +30,10 @@ std::string Describe(const StagesOutcome& outcome);
 // isopleth tables and ClassHours), one after the other, on whole tables of
 // their own; the first stage that fails ends it.
 StagesOutcome RunWholeRecordOrder(const ModelState& inputs);
-// The stages block by block on `state` (reserved here if it is not).
-StagesOutcome RunBlockOrder(ModelState& state);
+// The stages block by block on `state` (reserved here if it is not): the
+// whole record at once, or (step > 0) told of its hours `step` at a time,
+// as a reading record is.
+StagesOutcome RunBlockOrder(ModelState& state, int step = 0);
 
 // Records for the tests, on a state whose constant tables are stored. A
 // record of `hours` hours, 20 °C and a humidity of 0.5: dry in every class.
