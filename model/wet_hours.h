@@ -47,7 +47,7 @@ struct WetCarry {
   bool applied[ClassCount] = {};
   ClassFault fault;
   static constexpr int kMostDeclines = 256;
-  float* declined[kMostDeclines];
+  float* declined[kMostDeclines] = {};
   int declines = 0;  // above kMostDeclines: too many to list
 };
 
