@@ -6,9 +6,12 @@
 // and 0.001 as in a climate file. Deterministic.
 //
 // The stages are the computing ones of the pipeline's table (kStages in
-// shell/pipeline.h), each benchmark named after its stage. Each stage's
-// inputs are computed once before it is timed, and the stage runs once
-// untimed first, so the first touch of its table's pages is not counted.
+// shell/pipeline.h), each benchmark named after its stage, run block by
+// block over the record as the pipeline runs them. The stages run once
+// untimed first, so the first touch of MouldIndex's pages is not counted; a
+// stage timed alone then finds in its block tables what the stages before
+// it left there for the record's last block (inputs of the same kind).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -21,6 +24,7 @@
 #include "model/hour_tables.h"
 #include "model/iso_tables.h"
 #include "model/model_state.h"
+#include "model/stage_blocks.h"
 #include "shell/pipeline.h"
 #include "shell/progress_line.h"
 
@@ -69,9 +73,15 @@ void RunStages(benchmark::State& state, std::size_t first, std::size_t last) {
   model.HourCount = static_cast<int>(state.range(0));
   const std::vector<const StageEntry*> stages = ModelStages();
   const StageContext context;
-  for (std::size_t s = 0; s <= last; ++s) stages[s]->op(model, context);  // inputs, a first touch
+  const auto run = [&](std::size_t from, std::size_t to) {
+    for (int f = 1; f <= model.HourCount; f += kBlockHours) {
+      model.ShowBlock({f, std::min(model.HourCount, f + kBlockHours - 1)});
+      for (std::size_t s = from; s <= to; ++s) stages[s]->op(model, context);
+    }
+  };
+  run(0, last);  // inputs, a first touch
   for (auto _ : state) {
-    for (std::size_t s = first; s <= last; ++s) stages[s]->op(model, context);
+    run(first, last);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));  // hours per second

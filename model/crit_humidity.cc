@@ -71,7 +71,8 @@ inline IsoplethPoint Interpolate(const Isopleth& iso, float t) {
 // distinct temperatures (0.1 °C steps), so most hours copy their row from
 // here instead of interpolating again; the entries hold exactly what the
 // interpolation gave, so no value changes. Static: the stage allocates
-// nothing, and it empties the memo at its start (so one call at a time).
+// nothing, and it empties the memo at a record's hour 1 (so one record at a
+// time).
 class CritMemo {
  public:
   void Clear() { std::fill(std::begin(key_), std::end(key_), kEmpty); }
@@ -112,15 +113,23 @@ IsoplethPoint InterpolateIsopleth(const IsoTable& IsoTemp, const IsoTable& IsoHu
 
 void ComputeCritHumidity(const HumoOutput& Temperature, const IsoTable& IsoTemp,
                          const IsoTable& IsoHumidity, int HourCount, HourTable& CritHumidity) {
-  const int hours = RowsToProcess(HourCount);
-  if (hours <= 0) return;
-  assert(Temperature.size() > static_cast<std::size_t>(hours));
+  ComputeCritHumidity(Temperature, IsoTemp, IsoHumidity, HourSpan{1, RowsToProcess(HourCount)},
+                      CritHumidity);
+}
+
+void ComputeCritHumidity(const HumoOutput& Temperature, const IsoTable& IsoTemp,
+                         const IsoTable& IsoHumidity, HourSpan hours, HourTable& CritHumidity) {
+  if (hours.last < hours.first) return;
+  assert(hours.first >= 1 && hours.last <= MaxHours);
+  assert(Temperature.size() > static_cast<std::size_t>(hours.last));
   Isopleth iso[ClassCount];
   for (int c = 1; c <= ClassCount; ++c) iso[c - 1] = LoadIsopleth(IsoTemp, IsoHumidity, c);
 
-  memo.Clear();
+  // The memo lasts from the record's first block to its last: every block
+  // of one record interpolates in the same isopleths.
+  if (hours.first == 1) memo.Clear();
   const float* temperature = Temperature.data();
-  for (int i = 1; i <= hours; ++i) {
+  for (int i = hours.first; i <= hours.last; ++i) {
     const float t = temperature[i];
     // The search compares t with the breakpoints: a NaN there is an invalid
     // operation. Every finite (or infinite) t gives a value in [0.8, 1.01].
@@ -138,9 +147,14 @@ void ComputeCritHumidity(const HumoOutput& Temperature, const IsoTable& IsoTemp,
 
 void ComputeHumidityRatio(const HumoOutput& RelHumidity, const HourTable& CritHumidity,
                           int HourCount, HourTable& HumidityRatio) {
-  const int hours = RowsToProcess(HourCount);
-  if (hours <= 0) return;
-  assert(RelHumidity.size() > static_cast<std::size_t>(hours));
+  ComputeHumidityRatio(RelHumidity, CritHumidity, HourSpan{1, RowsToProcess(HourCount)},
+                       HumidityRatio);
+}
+
+void ComputeHumidityRatio(const HumoOutput& RelHumidity, const HourTable& CritHumidity,
+                          HourSpan hours, HourTable& HumidityRatio) {
+  if (hours.last < hours.first) return;
+  assert(RelHumidity.size() > static_cast<std::size_t>(hours.last));
   const float* humidity = RelHumidity.data();
   // The model divides in extended and rounds to float; the float division
   // gives the same bits (base/extended.h).

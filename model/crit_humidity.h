@@ -17,21 +17,33 @@ namespace varno {
 // the first breakpoint (1.01); one above the last breakpoint of its class's
 // row (102 °C for classes 1-4, 101 °C for classes 5-6) gets the row's plateau
 // value IsoHumidity[c][8] / 100. Raises EInvalidOp(hour) for a temperature
-// that is not a number. Keeps a memo of its own while it runs: one call at a
-// time in a process.
+// that is not a number. Keeps a memo of its own from a record's hour 1 to its
+// end: one record at a time in a process.
 // REQUIRES: InitTables has filled IsoTemp and IsoHumidity;
-// Temperature.size() > HourCount; CritHumidity reserved.
+// Temperature.size() > HourCount; CritHumidity shows rows 1..HourCount.
 void ComputeCritHumidity(const HumoOutput& Temperature, const IsoTable& IsoTemp,
                          const IsoTable& IsoHumidity, int HourCount, HourTable& CritHumidity);
+// The same for the rows of one block of a record, blocks in order from hour
+// 1 on (the memo starts empty at hour 1); the NaN fault is that of the
+// block's first NaN.
+// REQUIRES: 1 <= hours.first; hours.last <= MaxHours; CritHumidity shows
+// the block's rows.
+void ComputeCritHumidity(const HumoOutput& Temperature, const IsoTable& IsoTemp,
+                         const IsoTable& IsoHumidity, HourSpan hours, HourTable& CritHumidity);
 
 // Reads RelHumidity[1..HourCount] and CritHumidity; writes HumidityRatio
 // rows 1..HourCount and nothing else; nothing when HourCount is 0. A
 // quotient that is not finite is never stored: it raises EOverflow(hour)
 // (EZeroDivide / EInvalidOp for x / 0 and 0 / 0 or NaN), and rows before
 // that hour (and classes before it in that row) keep their values.
-// REQUIRES: RelHumidity.size() > HourCount; both tables reserved.
+// REQUIRES: RelHumidity.size() > HourCount; both tables show rows
+// 1..HourCount.
 void ComputeHumidityRatio(const HumoOutput& RelHumidity, const HourTable& CritHumidity,
                           int HourCount, HourTable& HumidityRatio);
+// The same for the rows of one block of a record.
+// REQUIRES: both tables show the block's rows.
+void ComputeHumidityRatio(const HumoOutput& RelHumidity, const HourTable& CritHumidity,
+                          HourSpan hours, HourTable& HumidityRatio);
 
 }  // namespace varno
 

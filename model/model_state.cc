@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <cstdlib>
-#include <iterator>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
@@ -14,9 +14,12 @@ namespace varno {
 
 namespace {
 
-constexpr std::size_t kTableCount = 6;
+// The block tables' rows, one after the other: HumidityRatio with the
+// window's rows before the block, then the four others.
+constexpr std::size_t kRatioRows = kWindowRowsBefore + kBlockHours;
+constexpr std::size_t kBlockCells = (kRatioRows + 4 * std::size_t{kBlockHours}) * ClassCount;
 #if !defined(__EMSCRIPTEN__)
-constexpr std::size_t kReservedBytes = kTableCount * HourTable::kCells * sizeof(float);
+constexpr std::size_t kReservedBytes = (kBlockCells + HourTable::kCells) * sizeof(float);
 #endif
 
 }  // namespace
@@ -24,10 +27,8 @@ constexpr std::size_t kReservedBytes = kTableCount * HourTable::kCells * sizeof(
 #if defined(__EMSCRIPTEN__)
 
 ModelState::~ModelState() {
-  for (HourTable* table :
-       {&HumidityRatio, &CritHumidity, &DryHours, &WetHours, &DeclineFactor, &MouldIndex}) {
-    std::free(table->cells_);
-  }
+  std::free(reservation_);
+  std::free(blocks_);
 }
 
 void ModelState::ReserveHourTables() { ReserveHourTableRows(MaxHours); }
@@ -35,23 +36,17 @@ void ModelState::ReserveHourTables() { ReserveHourTableRows(MaxHours); }
 void ModelState::ReserveHourTableRows(int rows) {
   if (reservation_ != nullptr) throw std::logic_error("the hour tables are reserved already");
   if (rows < 1 || rows > MaxHours) throw std::logic_error("no such number of rows");
-  HourTable* const tables[] = {&HumidityRatio, &CritHumidity,  &DryHours,
-                               &WetHours,      &DeclineFactor, &MouldIndex};
-  static_assert(std::size(tables) == kTableCount);
-  // Six blocks find room more easily than one six times their size, and no
-  // single block may pass 2 GiB there.
   const std::size_t cells = static_cast<std::size_t>(rows) * ClassCount;
-  for (HourTable* table : tables) {
-    table->cells_ = static_cast<float*>(std::calloc(cells, sizeof(float)));
-    if (table->cells_ == nullptr) {
-      for (HourTable* t : tables) {
-        std::free(t->cells_);
-        t->cells_ = nullptr;
-      }
-      throw std::bad_alloc();
-    }
+  void* const mould = std::calloc(cells, sizeof(float));
+  void* const blocks = std::calloc(kBlockCells, sizeof(float));
+  if (mould == nullptr || blocks == nullptr) {
+    std::free(mould);
+    std::free(blocks);
+    throw std::bad_alloc();
   }
-  reservation_ = HumidityRatio.cells_;
+  reservation_ = mould;
+  blocks_ = static_cast<float*>(blocks);
+  MouldIndex.Show(static_cast<float*>(mould), 1, rows);
 }
 
 #else
@@ -70,16 +65,31 @@ void ModelState::ReserveHourTables() {
   // Advice only: a kernel without transparent huge pages has nothing to undo.
   ::madvise(base, kReservedBytes, MADV_NOHUGEPAGE);
   reservation_ = base;
-  HourTable* const tables[] = {&HumidityRatio, &CritHumidity,  &DryHours,
-                               &WetHours,      &DeclineFactor, &MouldIndex};
-  static_assert(std::size(tables) == kTableCount);
-  float* cells = static_cast<float*>(base);
-  for (HourTable* table : tables) {
-    table->cells_ = cells;
-    cells += HourTable::kCells;
-  }
+  blocks_ = static_cast<float*>(base);
+  MouldIndex.Show(blocks_ + kBlockCells, 1, MaxHours);
 }
 
 #endif
+
+void ModelState::ShowBlock(HourSpan block) {
+  if (blocks_ == nullptr) throw std::logic_error("the hour tables are not reserved");
+  if (!(block.first == 1 || block.first == Block.last + 1) || block.last < block.first ||
+      block.last - block.first >= kBlockHours) {
+    throw std::logic_error("not the next block");
+  }
+  float* const ratio = blocks_;
+  if (block.first > 1) {
+    // The window's rows before the new block are the last of the old one.
+    const float* from = HumidityRatio.RowData(block.first - kWindowRowsBefore);
+    std::memmove(ratio, from, std::size_t{kWindowRowsBefore} * ClassCount * sizeof(float));
+  }
+  HumidityRatio.Show(ratio, block.first - kWindowRowsBefore, static_cast<int>(kRatioRows));
+  float* cells = ratio + kRatioRows * ClassCount;
+  for (HourTable* table : {&CritHumidity, &DryHours, &WetHours, &DeclineFactor}) {
+    table->Show(cells, block.first, kBlockHours);
+    cells += std::size_t{kBlockHours} * ClassCount;
+  }
+  Block = block;
+}
 
 }  // namespace varno

@@ -33,10 +33,10 @@ struct Operands {
   const float* d;
 };
 
-// Stores the quotient n / d of every cell of rows 1..hours in `out`, as the
-// float division gives it (which is the division in extended rounded to
-// float: base/extended.h). `load(i, rows, n_room, d_room)` returns the
-// operands of rows i .. i + rows - 1; it may fill the rooms (kBlockCells
+// Stores the quotient n / d of every cell of rows hours.first..hours.last in
+// `out`, as the float division gives it (which is the division in extended
+// rounded to float: base/extended.h). `load(i, rows, n_room, d_room)` returns
+// the operands of rows i .. i + rows - 1; it may fill the rooms (kBlockCells
 // floats each) and point at them.
 //
 // Blocks of kBlockRows rows whose quotients are all finite are stored whole;
@@ -44,18 +44,18 @@ struct Operands {
 // quotient that is not finite raises its fault (RaiseDivisionFault) with its
 // hour. Rows before it, and classes before it in its row, keep their values.
 template <class Load>
-void StoreQuotients(HourTable& out, int hours, Load load) {
-  int i = 1;
+void StoreQuotients(HourTable& out, HourSpan hours, Load load) {
+  int i = hours.first;
   float n_room[kBlockCells];
   float d_room[kBlockCells];
-  for (; i + kBlockRows - 1 <= hours; i += kBlockRows) {
+  for (; i + kBlockRows - 1 <= hours.last; i += kBlockRows) {
     const Operands o = load(i, kBlockRows, n_room, d_room);
     float q[kBlockCells];
     for (int j = 0; j < kBlockCells; ++j) q[j] = o.n[j] / o.d[j];
     if (!AllFinite(q)) break;
     std::copy(q, q + kBlockCells, out.RowData(i));
   }
-  for (; i <= hours; ++i) {
+  for (; i <= hours.last; ++i) {
     const Operands o = load(i, 1, n_room, d_room);
     float* row = out.RowData(i);
     for (int c = 0; c < ClassCount; ++c) {

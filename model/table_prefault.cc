@@ -19,7 +19,7 @@ namespace {
 #define MADV_POPULATE_WRITE 23
 #endif
 
-// Populated in steps of this many rows (about 1.5 MB per table), so that a
+// Populated in steps of this many rows (about 1.5 MB), so that a
 // stop is heard quickly and the stages find the first rows ready early.
 constexpr int kStepRows = 65536;
 
@@ -33,10 +33,7 @@ bool Populate(HourTable& table, int first, int last) {
 
 }  // namespace
 
-TablePrefaulter::TablePrefaulter(ModelState& state)
-    : state_(state),
-      tables_{&state.CritHumidity, &state.HumidityRatio, &state.DryHours, &state.WetHours,
-              &state.MouldIndex} {
+TablePrefaulter::TablePrefaulter(ModelState& state) : state_(state), table_(state.MouldIndex) {
   try {
     thread_ = std::thread([this] { Run(); });
   } catch (const std::system_error&) {
@@ -76,10 +73,8 @@ void TablePrefaulter::Run() {
       if (stop_) return;
       target = std::min(reached_, done + kStepRows);
     }
-    for (HourTable* table : tables_) {
-      // A kernel that cannot populate: leave the faults to the stages.
-      if (!Populate(*table, done + 1, target)) return;
-    }
+    // A kernel that cannot populate: leave the faults to the stages.
+    if (!Populate(table_, done + 1, target)) return;
     done = target;
   }
 }

@@ -1,6 +1,7 @@
-// Faulting in the pages of a state's hour tables on a second thread, ahead of
-// the stages that write them, so that the kernel's zeroing of fresh memory runs
-// beside the reading of the climate file instead of in front of every stage.
+// Faulting in the pages of a state's MouldIndex on a second thread, ahead of
+// the stage that writes it, so that the kernel's zeroing of fresh memory runs
+// beside the reading of the climate file instead of in front of the stages.
+// (The block tables are small and written again for every block.)
 // Only rows the record has reached are touched, and no value changes: pages
 // are populated by the kernel (MADV_POPULATE_WRITE), never written here.
 #ifndef VARNO_MODEL_TABLE_PREFAULT_H_
@@ -26,7 +27,7 @@ class TablePrefaulter {
   TablePrefaulter(const TablePrefaulter&) = delete;
   TablePrefaulter& operator=(const TablePrefaulter&) = delete;
 
-  // Rows 1..rows will be written by the stages.
+  // Rows 1..rows of MouldIndex will be written by the stages.
   // REQUIRES: the state's tables reserved (raises std::logic_error
   // otherwise): the thread reads them from here on.
   void Reach(int rows);
@@ -35,9 +36,7 @@ class TablePrefaulter {
   void Run();
 
   const ModelState& state_;
-  // The tables the stages fill densely, in the order the stages fill them.
-  // DeclineFactor is written only at decline hours and stays sparse.
-  HourTable* const tables_[5];
+  HourTable& table_;  // the state's MouldIndex
 
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -37,10 +37,12 @@ namespace {
 // reads the tables after a failed start-up.)
 class ClassFaults {
  public:
+  explicit ClassFaults(ClassFault& fault) : fault_(fault) {}
+
   // Classes 0 .. Running() - 1 (0-based) are still computed.
-  int Running() const { return running_; }
+  int Running() const { return fault_.running; }
   // The class whose fault will be raised, or ClassCount when none.
-  int FaultClass() const { return running_ < ClassCount ? running_ : ClassCount; }
+  int FaultClass() const { return fault_.running; }
 
   // REQUIRES: c < Running().
   void Invalid(int c, int hour) { Record(c, hour, false); }
@@ -48,22 +50,20 @@ class ClassFaults {
   void Result(int c, int hour, float value) { Record(c, hour, !std::isnan(value)); }
 
   void RaiseIfAny() const {
-    if (running_ == ClassCount) return;
-    if (overflow_) throw EOverflow(hour_);
-    throw EInvalidOp(hour_);
+    if (fault_.running == ClassCount) return;
+    if (fault_.overflow) throw EOverflow(fault_.hour);
+    throw EInvalidOp(fault_.hour);
   }
 
  private:
   void Record(int c, int hour, bool overflow) {
-    assert(c < running_);
-    running_ = c;
-    hour_ = hour;
-    overflow_ = overflow;
+    assert(c < fault_.running);
+    fault_.running = c;
+    fault_.hour = hour;
+    fault_.overflow = overflow;
   }
 
-  int running_ = ClassCount;
-  int hour_ = 0;
-  bool overflow_ = false;
+  ClassFault& fault_;
 };
 
 void ZeroRow1(HourTable& table) {
@@ -113,6 +113,7 @@ float WindowMean(const HourTable& HumidityRatio, int i, int c) {
 struct DeclineTables {
   const HourTable& HumidityRatio;
   HourTable& DeclineFactor;
+  WetCarry& carry;  // where the cells written are listed
 };
 
 // The count and flag of one class after the reset and the decline, and
@@ -138,7 +139,11 @@ Declined ResetAndDecline(const DeclineTables& tables, int i, int c, float dry, f
     faults.Result(c, i, f);
     return {w, applied, false};
   }
-  tables.DeclineFactor[i][c + 1] = f;
+  float& cell = tables.DeclineFactor[i][c + 1];
+  cell = f;
+  WetCarry& carry = tables.carry;
+  if (carry.declines < WetCarry::kMostDeclines) carry.declined[carry.declines] = &cell;
+  if (carry.declines <= WetCarry::kMostDeclines) ++carry.declines;
   // The product of two floats is exact in extended, so this is rounded
   // once, as the float product is (base/extended.h).
   const float declined = w * f;
@@ -186,54 +191,89 @@ Declined ResetAndDecline(const DeclineTables& tables, int i, int c, float dry, f
 }  // namespace
 
 void CountDryHours(const HourTable& HumidityRatio, int HourCount, HourTable& DryHours) {
-  ZeroRow1(DryHours);
-  const int hours = RowsToProcess(HourCount);
-  ClassFaults faults;
-  float dry[ClassCount] = {};  // DryHours[i - 1][c]
-  int i = 2;
-  for (bool ok = true; ok && i <= hours; ++i) {
-    const float* ratio = HumidityRatio.RowData(i);
-    float* out = DryHours.RowData(i);
-    VARNO_UNROLL_CLASSES
-    for (int c = 0; c < ClassCount && ok; ++c) ok = DryStep(i, c, ratio[c], dry[c], out, faults);
+  DryCarry carry;
+  CountDryHours(HumidityRatio, HourSpan{1, RowsToProcess(HourCount)}, carry, DryHours);
+}
+
+void CountDryHours(const HourTable& HumidityRatio, HourSpan hours, DryCarry& carry,
+                   HourTable& DryHours) {
+  if (hours.first == 1) {
+    carry = DryCarry();
+    ZeroRow1(DryHours);
+  }
+  ClassFaults faults(carry.fault);
+  float dry[ClassCount];  // DryHours[i - 1][c]
+  std::copy(std::begin(carry.dry), std::end(carry.dry), dry);
+  int i = std::max(hours.first, 2);
+  if (faults.Running() == ClassCount) {
+    for (bool ok = true; ok && i <= hours.last; ++i) {
+      const float* ratio = HumidityRatio.RowData(i);
+      float* out = DryHours.RowData(i);
+      VARNO_UNROLL_CLASSES
+      for (int c = 0; c < ClassCount && ok; ++c) ok = DryStep(i, c, ratio[c], dry[c], out, faults);
+    }
   }
   float later[ClassCount];
   std::copy(std::begin(dry), std::end(dry), later);
-  for (; i <= hours && faults.Running() > 0; ++i) {
+  for (; i <= hours.last && faults.Running() > 0; ++i) {
     const float* ratio = HumidityRatio.RowData(i);
     float* out = DryHours.RowData(i);
     for (int c = 0; c < faults.Running(); ++c) {
       if (!DryStep(i, c, ratio[c], later[c], out, faults)) break;
     }
   }
+  std::copy(std::begin(later), std::end(later), carry.dry);
   faults.RaiseIfAny();
 }
 
 void AccumulateWetHours(const HourTable& HumidityRatio, const HourTable& DryHours, int HourCount,
                         HourTable& WetHours, HourTable& DeclineFactor,
                         DeclineFlags& DeclineApplied) {
-  std::fill(std::begin(DeclineApplied), std::end(DeclineApplied), false);
-  ZeroRow1(WetHours);
-  const int hours = RowsToProcess(HourCount);
-  const DeclineTables tables{HumidityRatio, DeclineFactor};
-  ClassFaults faults;
-  float wet[ClassCount] = {};     // WetHours[i - 1][c]
-  bool applied[ClassCount] = {};  // DeclineApplied[c]
-  int i = 2;
-  for (bool ok = true; ok && i <= hours; ++i) {
-    const float* ratio = HumidityRatio.RowData(i);
-    const float* dry = DryHours.RowData(i);
-    float* out = WetHours.RowData(i);
-    VARNO_UNROLL_CLASSES
-    for (int c = 0; c < ClassCount && ok; ++c) {
-      ok = WetStep(tables, i, c, ratio[c], dry[c], wet[c], applied[c], out, faults);
+  WetCarry carry;
+  AccumulateWetHours(HumidityRatio, DryHours, HourSpan{1, RowsToProcess(HourCount)}, carry,
+                     WetHours, DeclineFactor, DeclineApplied);
+}
+
+void AccumulateWetHours(const HourTable& HumidityRatio, const HourTable& DryHours, HourSpan hours,
+                        WetCarry& carry, HourTable& WetHours, HourTable& DeclineFactor,
+                        DeclineFlags& DeclineApplied) {
+  // The factors of the block before, in a block table shown anew.
+  if (carry.declines > WetCarry::kMostDeclines) {
+    for (int i = DeclineFactor.FirstRow(); i <= DeclineFactor.LastRow(); ++i) {
+      std::fill_n(DeclineFactor.RowData(i), ClassCount, 0.0f);
+    }
+  } else {
+    for (int k = 0; k < carry.declines; ++k) *carry.declined[k] = 0;
+  }
+  carry.declines = 0;
+  if (hours.first == 1) {
+    carry = WetCarry();
+    std::fill(std::begin(DeclineApplied), std::end(DeclineApplied), false);
+    ZeroRow1(WetHours);
+  }
+  const DeclineTables tables{HumidityRatio, DeclineFactor, carry};
+  ClassFaults faults(carry.fault);
+  float wet[ClassCount];     // WetHours[i - 1][c]
+  bool applied[ClassCount];  // DeclineApplied[c]
+  std::copy(std::begin(carry.wet), std::end(carry.wet), wet);
+  std::copy(std::begin(carry.applied), std::end(carry.applied), applied);
+  int i = std::max(hours.first, 2);
+  if (faults.Running() == ClassCount) {
+    for (bool ok = true; ok && i <= hours.last; ++i) {
+      const float* ratio = HumidityRatio.RowData(i);
+      const float* dry = DryHours.RowData(i);
+      float* out = WetHours.RowData(i);
+      VARNO_UNROLL_CLASSES
+      for (int c = 0; c < ClassCount && ok; ++c) {
+        ok = WetStep(tables, i, c, ratio[c], dry[c], wet[c], applied[c], out, faults);
+      }
     }
   }
   float later_wet[ClassCount];
   bool later_applied[ClassCount];
   std::copy(std::begin(wet), std::end(wet), later_wet);
   std::copy(std::begin(applied), std::end(applied), later_applied);
-  for (; i <= hours && faults.Running() > 0; ++i) {
+  for (; i <= hours.last && faults.Running() > 0; ++i) {
     const float* ratio = HumidityRatio.RowData(i);
     const float* dry = DryHours.RowData(i);
     float* out = WetHours.RowData(i);
@@ -243,6 +283,8 @@ void AccumulateWetHours(const HourTable& HumidityRatio, const HourTable& DryHour
       }
     }
   }
+  std::copy(std::begin(later_wet), std::end(later_wet), carry.wet);
+  std::copy(std::begin(later_applied), std::end(later_applied), carry.applied);
   // The flags as the class-by-class order leaves them: classes above a
   // faulting one are never reached there and keep the False they start with.
   for (int c = 0; c < ClassCount; ++c) {
@@ -253,8 +295,12 @@ void AccumulateWetHours(const HourTable& HumidityRatio, const HourTable& DryHour
 
 void ComputeMouldIndex(const HourTable& WetHours, const ClassTable& ClassHours, int HourCount,
                        HourTable& MouldIndex) {
-  const int hours = RowsToProcess(HourCount);
-  if (hours <= 0) return;
+  ComputeMouldIndex(WetHours, ClassHours, HourSpan{1, RowsToProcess(HourCount)}, MouldIndex);
+}
+
+void ComputeMouldIndex(const HourTable& WetHours, const ClassTable& ClassHours, HourSpan hours,
+                       HourTable& MouldIndex) {
+  if (hours.last < hours.first) return;
   // The divisors as floats: exact, every class duration being below 2^24.
   // The model divides in extended and rounds to float; the float division
   // gives the same bits (base/extended.h).

@@ -1,5 +1,5 @@
-// The start-up computation: the stages in one table, each run once, in its
-// order, on the program's model state.
+// The start-up computation: the stages in one table, run in its order on the
+// program's model state, the computing ones together block by block.
 #ifndef VARNO_SHELL_PIPELINE_H_
 #define VARNO_SHELL_PIPELINE_H_
 
@@ -31,14 +31,17 @@ inline constexpr int kStageCount = 8;
 
 // ReserveHourTables (phase kNone); InitTables and ReadClimate (kReading);
 // ComputeCritHumidity, ComputeHumidityRatio, CountDryHours,
-// AccumulateWetHours and ComputeMouldIndex (kComputing).
+// AccumulateWetHours and ComputeMouldIndex (kComputing), each of these last
+// five on the block of hours the state's tables show (ModelState::Block).
 extern const StageEntry kStages[kStageCount];
 
-// Runs the stages of kStages in order on `state`, with a table prefaulter
-// (model/table_prefault.h) told of the reader's progress, and the program's
-// progress line (shell/progress_line.h) told of the reading and of each
-// computing stage; the first failure leaves it at once, with *failed_stage
-// (when given) pointing at the entry it came from (nullptr after success).
+// Runs the stages of kStages in order on `state`, the computing ones over
+// the record block by block (RunStagesInBlocks, model/stage_blocks.h), with
+// a table prefaulter (model/table_prefault.h) told of the reader's progress,
+// and the program's progress line (shell/progress_line.h) told of the
+// reading and of the hours computed. A failure leaves it with the failure,
+// and *failed_stage (when given) pointing at the entry, that running each
+// stage over the whole record in turn gives (nullptr after success).
 // REQUIRES: `state` new (nothing reserved, nothing read).
 void RunPipeline(ModelState& state, const StageEntry** failed_stage = nullptr);
 

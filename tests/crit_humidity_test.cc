@@ -40,7 +40,6 @@ class CritHumidityTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetModelFloatingPoint();
-    state_.ReserveHourTables();
     InitTables(IsoTemp, IsoHumidity, state_.ClassHours);
   }
 
@@ -70,13 +69,15 @@ class CritHumidityTest : public ::testing::Test {
     HourCount = static_cast<int>(temperature.size());
   }
 
-  // A new state for each test; its members under their own names.
+  // A new state and new tables for each test; their members under their own
+  // names.
   ModelState state_;
+  testing::WholeTables tables_;
   std::int32_t& HourCount = state_.HourCount;
   HumoOutput& Temperature = state_.Temperature;
   HumoOutput& RelHumidity = state_.RelHumidity;
-  HourTable& CritHumidity = state_.CritHumidity;
-  HourTable& HumidityRatio = state_.HumidityRatio;
+  HourTable& CritHumidity = tables_.CritHumidity;
+  HourTable& HumidityRatio = tables_.HumidityRatio;
   IsoTable& IsoTemp = state_.IsoTemp;
   IsoTable& IsoHumidity = state_.IsoHumidity;
 };

@@ -1,8 +1,9 @@
 #!/bin/bash
 # The real program under a limit on its address space (ulimit -v), without a
-# display: when the system refuses the hour tables (1.44 GB) the program
-# still reports it as a start-up failure, "Runtime error 217 at ..." and
-# "Out of memory" on standard error with exit code 217, and leaves
+# display: when the system refuses the hour tables (MouldIndex's 240 MB and
+# the block tables) the program still reports it as a start-up failure,
+# "Runtime error 217 at ..." and "Out of memory" on standard error with exit
+# code 217, and leaves
 # "Outputm.txt" as it was (or absent). The same run under a limit that holds
 # the tables computes and writes as usual, so it is the tables the first
 # limit refuses. (The windowed cases are in gui/window_e2e.sh.)
@@ -31,8 +32,9 @@ run_limited() {
     >"$1/stdout" 2>"$1/stderr" || status=$?
 }
 
-# 1 GiB: the program and its libraries fit many times over, the tables not.
-refused=1048576
+# 200,000 KiB: the program and its libraries fit (they take about half of
+# it), the tables (about 234,600 KiB) not.
+refused=200000
 # 2.5 GiB: the tables and all the rest.
 enough=2621440
 

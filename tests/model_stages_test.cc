@@ -1,7 +1,9 @@
 // The whole start-up computation in process on the bundled example climate
-// (examples/Inputm.txt): what must hold of any result, whatever the climate.
-// The stages themselves are pinned in crit_humidity_test.cc and
-// wet_hours_test.cc.
+// (examples/Inputm.txt): what must hold of any result, whatever the climate,
+// in the tables of every stage (kept whole here, by running the stages over
+// the record the pipeline read, one after the other). The stages themselves
+// are pinned in crit_humidity_test.cc and wet_hours_test.cc, their blocks in
+// stage_blocks_test.cc.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -11,9 +13,11 @@
 
 #include "base/fpu.h"
 #include "io/file_format.h"
+#include "model/crit_humidity.h"
 #include "model/hour_tables.h"
 #include "model/iso_tables.h"
 #include "model/model_state.h"
+#include "model/wet_hours.h"
 #include "shell/pipeline.h"
 #include "tests/testing/model_support.h"
 #include "tests/testing/test_support.h"
@@ -37,19 +41,28 @@ class ModelStagesTest : public ::testing::Test {
     WriteFile(dir_.File(kClimateFileName), input);
     const ScopedWorkingDirectory in_dir(dir_.path());
     RunPipeline(state_);
+    const ModelState& s = state_;
+    ComputeCritHumidity(s.Temperature, s.IsoTemp, s.IsoHumidity, HourCount, tables_.CritHumidity);
+    ComputeHumidityRatio(RelHumidity, CritHumidity, HourCount, tables_.HumidityRatio);
+    CountDryHours(HumidityRatio, HourCount, tables_.DryHours);
+    DeclineFlags applied = {};
+    AccumulateWetHours(HumidityRatio, DryHours, HourCount, tables_.WetHours, tables_.DeclineFactor,
+                       applied);
   }
 
   TempDir dir_;
   int lines_ = 0;
-  // The state the pipeline filled; its members under their own names.
+  // The state the pipeline filled, and the whole tables of the stages before
+  // MouldIndex; their members under their own names.
   ModelState state_;
+  testing::WholeTables tables_;
   const std::int32_t& HourCount = state_.HourCount;
   const HumoOutput& RelHumidity = state_.RelHumidity;
-  const HourTable& HumidityRatio = state_.HumidityRatio;
-  const HourTable& CritHumidity = state_.CritHumidity;
-  const HourTable& DryHours = state_.DryHours;
-  const HourTable& WetHours = state_.WetHours;
-  const HourTable& DeclineFactor = state_.DeclineFactor;
+  const HourTable& HumidityRatio = tables_.HumidityRatio;
+  const HourTable& CritHumidity = tables_.CritHumidity;
+  const HourTable& DryHours = tables_.DryHours;
+  const HourTable& WetHours = tables_.WetHours;
+  const HourTable& DeclineFactor = tables_.DeclineFactor;
   const HourTable& MouldIndex = state_.MouldIndex;
 };
 
@@ -103,10 +116,7 @@ TEST_F(ModelStagesTest, ExampleClimateGivesAPlausibleMouldIndex) {
   EXPECT_TRUE(some_curve_rises_and_falls);
 
   // Nothing above HourCount.
-  for (const HourTable* table :
-       {&HumidityRatio, &CritHumidity, &DryHours, &WetHours, &DeclineFactor, &MouldIndex}) {
-    for (int c = 1; c <= ClassCount; ++c) EXPECT_EQ((*table)[HourCount + 1][c], 0.0f);
-  }
+  for (int c = 1; c <= ClassCount; ++c) EXPECT_EQ(MouldIndex[HourCount + 1][c], 0.0f);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The table prefaulter only brings pages in: it never changes a value, it
+// The table prefaulter only brings MouldIndex's pages in: it never changes a value, it
 // stops promptly whatever it still has to do, and it touches no table before
 // they are reserved.
 #include "model/table_prefault.h"
@@ -13,39 +13,32 @@
 namespace varno {
 namespace {
 
-// A value for row i, class c of table t that no table holds by itself.
-float Mark(int t, int i, int c) {
-  return static_cast<float>(t * 7 + c) + static_cast<float>(i) / 1024;
-}
+// A value for row i, class c that no table holds by itself.
+float Mark(int i, int c) { return static_cast<float>(7 + c) + static_cast<float>(i) / 1024; }
 
 class TablePrefaulterTest : public ::testing::Test {
  protected:
   void SetUp() override { state_.ReserveHourTables(); }
 
-  // Marks one row in every 1000 (a few per page) of every table, rows
+  // Marks one row in every 1000 (a few per page) of MouldIndex, rows
   // first..rows.
   void MarkRows(int first, int rows) {
-    for (int t = 0; t < 6; ++t) {
-      for (int i = first; i <= rows; i += 1000) {
-        for (int c = 1; c <= ClassCount; ++c) (*tables_[t])[i][c] = Mark(t, i, c);
-      }
+    for (int i = first; i <= rows; i += 1000) {
+      for (int c = 1; c <= ClassCount; ++c) table_[i][c] = Mark(i, c);
     }
   }
 
   // How many marks of rows first..rows are gone.
   int LostMarks(int first, int rows) const {
     int lost = 0;
-    for (int t = 0; t < 6; ++t) {
-      for (int i = first; i <= rows; i += 1000) {
-        for (int c = 1; c <= ClassCount; ++c) lost += (*tables_[t])[i][c] != Mark(t, i, c);
-      }
+    for (int i = first; i <= rows; i += 1000) {
+      for (int c = 1; c <= ClassCount; ++c) lost += table_[i][c] != Mark(i, c);
     }
     return lost;
   }
 
   ModelState state_;
-  HourTable* const tables_[6] = {&state_.HumidityRatio, &state_.CritHumidity,  &state_.DryHours,
-                                 &state_.WetHours,      &state_.DeclineFactor, &state_.MouldIndex};
+  HourTable& table_ = state_.MouldIndex;
 };
 
 TEST_F(TablePrefaulterTest, PopulatesWithoutChangingValues) {
@@ -67,15 +60,13 @@ TEST_F(TablePrefaulterTest, StopsWhateverItStillHasToDo) {
   // destructor must stop and join it (a hang fails the test by time-out).
   // Marks at both ends of the tables survive it.
   MarkRows(1, 2001);
-  for (int t = 0; t < 6; ++t) (*tables_[t])[MaxHours][ClassCount] = Mark(t, MaxHours, ClassCount);
+  table_[MaxHours][ClassCount] = Mark(MaxHours, ClassCount);
   for (int k = 0; k < 20; ++k) {
     TablePrefaulter prefaulter(state_);
     prefaulter.Reach(MaxHours + 5);  // clamped to the tables
   }
   EXPECT_EQ(LostMarks(1, 2001), 0);
-  for (int t = 0; t < 6; ++t) {
-    EXPECT_EQ((*tables_[t])[MaxHours][ClassCount], Mark(t, MaxHours, ClassCount)) << t;
-  }
+  EXPECT_EQ(table_[MaxHours][ClassCount], Mark(MaxHours, ClassCount));
 }
 
 // Started before the reservation, as the pipeline starts it, it waits; told
@@ -86,9 +77,9 @@ TEST(TablePrefaulterReservationTest, RowsBeforeTheReservationAreRefused) {
   TablePrefaulter prefaulter(state);
   EXPECT_THROW(prefaulter.Reach(1000), std::logic_error);
   state.ReserveHourTables();
-  state.CritHumidity[1000][ClassCount] = 1.5f;
+  state.MouldIndex[1000][ClassCount] = 1.5f;
   prefaulter.Reach(1000);
-  EXPECT_EQ(state.CritHumidity[1000][ClassCount], 1.5f);
+  EXPECT_EQ(state.MouldIndex[1000][ClassCount], 1.5f);
   EXPECT_THROW(state.ReserveHourTables(), std::logic_error);
 }
 

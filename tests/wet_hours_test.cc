@@ -47,7 +47,6 @@ class WetHoursTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetModelFloatingPoint();
-    state_.ReserveHourTables();
     InitTables(state_.IsoTemp, state_.IsoHumidity, ClassHours);
   }
 
@@ -91,14 +90,16 @@ class WetHoursTest : public ::testing::Test {
     }
   }
 
-  // A new state for each test; its members under their own names.
+  // A new state and new tables for each test; their members under their own
+  // names.
   ModelState state_;
+  testing::WholeTables tables_;
   std::int32_t& HourCount = state_.HourCount;
-  HourTable& HumidityRatio = state_.HumidityRatio;
-  HourTable& DryHours = state_.DryHours;
-  HourTable& WetHours = state_.WetHours;
-  HourTable& DeclineFactor = state_.DeclineFactor;
-  HourTable& MouldIndex = state_.MouldIndex;
+  HourTable& HumidityRatio = tables_.HumidityRatio;
+  HourTable& DryHours = tables_.DryHours;
+  HourTable& WetHours = tables_.WetHours;
+  HourTable& DeclineFactor = tables_.DeclineFactor;
+  HourTable& MouldIndex = tables_.MouldIndex;
   DeclineFlags& DeclineApplied = state_.DeclineApplied;
   ClassTable& ClassHours = state_.ClassHours;
 };

@@ -419,9 +419,22 @@ kill -TERM "$varno_pid"
 expect_exit 0
 [ -n "$peak" ] || fail "no VmPeak for the long climate"
 
-echo "7. ulimit -v refuses the hour tables (1,406,250 KiB)"
-# All the run took but the tables' size: they cannot be had, the box can.
-limit=$((peak - 1406250))
+# The address space a windowed run of the example takes at its peak. Little
+# of it comes after the hour tables' reservation, far less than the tables
+# themselves (234,620 KiB), unlike the long climate's points. (Under a
+# limit, for its one malloc arena.)
+limit=$((1 << 30))
+start_varno "cp '$input' Inputm.txt"
+window=$(wait_window "") || exit 1
+short_peak=$(awk '/^VmPeak:/ {print $2}' "/proc/$varno_pid/status")
+kill -TERM "$varno_pid"
+expect_exit 0
+[ -n "$short_peak" ] || fail "no VmPeak for the example"
+
+echo "7. ulimit -v refuses the hour tables (234,620 KiB)"
+# All the example's run took but the tables' size: they cannot be had, the
+# box can.
+limit=$((short_peak - 234620))
 start_varno "ln -s '$work/long.txt' Inputm.txt && printf 'kept\r\n' > Outputm.txt"
 close_startup_failure_box
 expect_exit 217

@@ -1,14 +1,29 @@
 #include "tests/testing/model_support.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <new>
 
 #include "base/errors.h"
 #include "io/file_errors.h"
 
 namespace varno::testing {
+
+WholeTables::WholeTables(int rows)
+    : cells_(static_cast<float*>(
+          std::calloc(static_cast<std::size_t>(rows) * ClassCount * 6, sizeof(float)))) {
+  if (cells_ == nullptr) throw std::bad_alloc();
+  float* cells = cells_.get();
+  for (HourTable* table :
+       {&HumidityRatio, &CritHumidity, &DryHours, &WetHours, &DeclineFactor, &MouldIndex}) {
+    table->Show(cells, 1, rows);
+    cells += static_cast<std::size_t>(rows) * ClassCount;
+  }
+}
 
 std::string Bits(float value) {
   char text[48];
@@ -16,6 +31,8 @@ std::string Bits(float value) {
                 std::bit_cast<std::uint32_t>(value));
   return text;
 }
+
+void WholeTables::Free::operator()(float* cells) const { std::free(cells); }
 
 bool RowIsZero(const HourTable& table, int i) {
   for (int c = 1; c <= ClassCount; ++c) {

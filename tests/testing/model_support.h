@@ -5,11 +5,33 @@
 #define VARNO_TESTS_TESTING_MODEL_SUPPORT_H_
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "model/hour_tables.h"
 
 namespace varno::testing {
+
+// The six hour tables over rows 1..rows of memory of their own, all zeros
+// (pages the system zeroes when first touched): the tables of a whole
+// record, for calling a stage over hours 1 to HourCount (a model state holds
+// only MouldIndex whole).
+class WholeTables {
+ public:
+  explicit WholeTables(int rows = 1000000);
+  HourTable HumidityRatio;
+  HourTable CritHumidity;
+  HourTable DryHours;
+  HourTable WetHours;
+  HourTable DeclineFactor;
+  HourTable MouldIndex;
+
+ private:
+  struct Free {
+    void operator()(float* cells) const;
+  };
+  std::unique_ptr<float[], Free> cells_;
+};
 
 // A float as its shortest unique decimal (9 digits) and its bits, so that
 // two floats compare equal as strings exactly when they are the same bits.

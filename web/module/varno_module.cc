@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
-#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -25,11 +24,10 @@
 #include "io/file_format.h"
 #include "io/input_notes.h"
 #include "io/result_writer.h"
-#include "model/crit_humidity.h"
 #include "model/hour_tables.h"
 #include "model/iso_tables.h"
 #include "model/model_state.h"
-#include "model/wet_hours.h"
+#include "model/stage_blocks.h"
 #include "plot/axis_label_values.h"
 #include "plot/class_summary.h"
 #include "plot/readout.h"
@@ -39,28 +37,6 @@ namespace {
 
 // The phases the page's progress bar names, in order.
 enum Phase : int { kReading = 0, kComputing = 1, kWriting = 2 };
-
-// The model's stages after the reading, in the program's order, each handed
-// the parts of the state it reads and fills.
-using ModelStage = void (*)(varno::ModelState& s);
-constexpr ModelStage kModelStages[] = {
-    [](varno::ModelState& s) {
-      varno::ComputeCritHumidity(s.Temperature, s.IsoTemp, s.IsoHumidity, s.HourCount,
-                                 s.CritHumidity);
-    },
-    [](varno::ModelState& s) {
-      varno::ComputeHumidityRatio(s.RelHumidity, s.CritHumidity, s.HourCount, s.HumidityRatio);
-    },
-    [](varno::ModelState& s) { varno::CountDryHours(s.HumidityRatio, s.HourCount, s.DryHours); },
-    [](varno::ModelState& s) {
-      varno::AccumulateWetHours(s.HumidityRatio, s.DryHours, s.HourCount, s.WetHours,
-                                s.DeclineFactor, s.DeclineApplied);
-    },
-    [](varno::ModelState& s) {
-      varno::ComputeMouldIndex(s.WetHours, s.ClassHours, s.HourCount, s.MouldIndex);
-    },
-};
-constexpr int kModelStageCount = static_cast<int>(std::size(kModelStages));
 
 // The last file's computation; a new file gets a new state.
 std::unique_ptr<varno::ModelState> state;
@@ -184,11 +160,15 @@ EMSCRIPTEN_KEEPALIVE int varno_compute(const char* data, std::size_t size, const
     tables = true;
     s.ReserveHourTableRows(std::max(s.HourCount, 1));
     tables = false;
-    for (int k = 0; k < kModelStageCount; ++k) {
-      VarnoProgress(kComputing, k, kModelStageCount);
-      kModelStages[k](s);
-    }
-    VarnoProgress(kComputing, kModelStageCount, kModelStageCount);
+    // The model's stages, block by block, in the program's order.
+    const int hours = s.HourCount;
+    VarnoProgress(kComputing, 0, std::max(hours, 1));
+    int failed = -1;
+    varno::RunStagesInBlocks(
+        s, [&s](int k) { varno::RunModelStage(s, k); },
+        [hours](varno::HourSpan block) { VarnoProgress(kComputing, block.first - 1, hours); },
+        &failed);
+    VarnoProgress(kComputing, 1, 1);
     return 0;
   } catch (const std::exception& e) {
     failure = Located(e, tables);
