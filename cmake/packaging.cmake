@@ -1,9 +1,14 @@
-# Installation and the Debian package: the program in bin/, its man page
+# Installation and the Debian package: the program in bin/, its window's
+# library in lib/<multiarch>/varno/ (lib/varno/ outside /usr), its man page
 # varno(1) made from docs/varno.1.scd, and the README and licence in
 # share/doc/varno. `cpack` makes varno_<version>_<arch>.deb.
 include(GNUInstallDirs)
 
 install(TARGETS varno RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The window's library, private to the program, which finds it from bin/.
+if(TARGET varno_window_library)
+  install(TARGETS varno_window_library LIBRARY DESTINATION ${VARNO_WINDOW_LIBRARY_DIR})
+endif()
 
 # The man page has one source, docs/varno.1.scd; scdoc turns it into roff.
 # A build without scdoc still builds and runs; only installing needs it.
@@ -42,7 +47,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 # The run-time libraries come from dpkg-shlibdeps: the Qt 6 libraries the
-# binary links, never the -dev packages it was built with. The window also
+# window's library links, never the -dev packages it was built with. The window also
 # needs a Qt platform plugin, which no library names: it is a plug-in.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")

@@ -44,8 +44,9 @@ echo "arm64: Outputm.txt identical to x86-64's ($(wc -c < "$work/arm64/Outputm.t
 
 echo "== arm64: the windowed program links against arm64 Qt (${SECONDS}s in)"
 cmake --preset aarch64-window >/dev/null
+# The program, and with it its window's library.
 cmake --build --preset aarch64-window -j"$jobs" --target varno
-file build/aarch64-window/app/varno
+file build/aarch64-window/app/varno build/aarch64-window/lib/varno/window.so
 
 echo "== arm64: the .deb, with the target's run-time libraries (${SECONDS}s in)"
 cmake --build --preset aarch64-window -j"$jobs" --target man_page
@@ -55,4 +56,7 @@ deb=$(ls build/aarch64-window/varno_*_arm64.deb)
 dpkg-deb -f "$deb" Architecture Depends
 dpkg-deb -x "$deb" "$work/deb"
 file "$work/deb/usr/bin/varno" | grep -q 'ARM aarch64'
+# The window's library, which the program loads when a display is there.
+window_library=$(find "$work/deb/usr/lib" -path '*/varno/window.so')
+file "$window_library" | grep -q 'ARM aarch64'
 echo "arm64: $deb"

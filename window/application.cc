@@ -98,10 +98,19 @@ void TApplication::AdoptForm(TForm* form) {
   forms_.emplace_back(form);
   if (main_form_ == nullptr) main_form_ = form;
   form->BuildComponents();
-  try {
-    form->OnCreate();
-  } catch (const std::exception& e) {
-    ShowException(e);
+  built_.emplace_back(form);
+}
+
+void TApplication::CreateBuiltForms() {
+  std::vector<QPointer<TForm>> built;
+  built.swap(built_);
+  for (const QPointer<TForm>& form : built) {
+    if (form == nullptr) continue;
+    try {
+      form->OnCreate();
+    } catch (const std::exception& e) {
+      ShowException(e);
+    }
   }
 }
 

@@ -38,10 +38,23 @@ class TApplication {
   // earlier is allowed.
   template <class FormClass, class... Args>
   void CreateForm(FormClass*& reference, Args&&... args) {
+    BuildForm(reference, std::forward<Args>(args)...);
+    CreateBuiltForms();
+  }
+
+  // CreateForm in two steps, so that a form can be built while what its
+  // creation handler reads is still being computed: BuildForm makes the
+  // form, assigns `reference`, builds its components and makes the first
+  // form the main form; CreateBuiltForms then runs the creation handler of
+  // every form built and not yet created (one deleted meanwhile is passed
+  // over), in the order built.
+  template <class FormClass, class... Args>
+  void BuildForm(FormClass*& reference, Args&&... args) {
     auto* form = new FormClass(std::forward<Args>(args)...);
     reference = form;
     AdoptForm(form);
   }
+  void CreateBuiltForms();
 
   // Shows the main form and processes messages until it is closed (by its
   // close button, system menu or keyboard; SIGTERM, SIGINT and SIGHUP close
@@ -85,6 +98,7 @@ class TApplication {
   QString title_;
   QPointer<TForm> main_form_;
   std::vector<QPointer<TForm>> forms_;
+  std::vector<QPointer<TForm>> built_;  // built, creation handler not yet run
   std::unique_ptr<QWidget> hidden_window_;
   // Memory set aside at the start and given back just before the box of the
   // first memory failure is built: the toolkit cannot build a box, nor draw

@@ -71,6 +71,35 @@ TEST(ApplicationTest, CreateFormAssignsBuildsThenRunsTheHandler) {
   EXPECT_TRUE(testing::TakeBoxes().empty());
 }
 
+// The program builds its form while the computation runs and creates it
+// once the results are there, or deletes it unshown when the computation
+// failed.
+TEST(ApplicationTest, ABuiltFormIsCreatedOnlyByCreateBuiltForms) {
+  testing::TakeBoxes();
+  ASSERT_EQ(Application->MainForm(), nullptr) << "a test left a form behind";
+  StepForm* kept = nullptr;
+  StepForm* deleted = nullptr;
+  StepForm::reference = &kept;
+  Application->BuildForm(kept);
+  StepForm::reference = nullptr;
+  const std::unique_ptr<StepForm> owner(kept);
+  Application->BuildForm(deleted);
+  EXPECT_TRUE(kept->assigned_before_built);
+  EXPECT_TRUE(kept->built);
+  EXPECT_FALSE(kept->first_step);
+  EXPECT_EQ(Application->MainForm(), kept);
+  delete deleted;  // passed over, not touched
+
+  Application->CreateBuiltForms();
+  EXPECT_TRUE(kept->created_after_built);
+  EXPECT_TRUE(kept->last_step);
+  EXPECT_FALSE(kept->isVisible());
+  kept->first_step = false;
+  Application->CreateBuiltForms();  // each form's handler runs once
+  EXPECT_FALSE(kept->first_step);
+  EXPECT_TRUE(testing::TakeBoxes().empty());
+}
+
 TEST(ApplicationTest, AFailureInTheHandlerIsReportedAndTheRestSkipped) {
   struct Case {
     std::function<void()> failure;

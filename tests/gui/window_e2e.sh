@@ -26,12 +26,18 @@
 #     the terminal is blank when the window opens; with a read-only
 #     "Outputm.txt" as well, nothing of the line is left when the box comes
 #     (its message on a line of its own) nor when the window opens;
-#  7. under a ulimit -v that refuses the hour tables, the same box, exit
+#  7. with a climate that fails in its last line, read while the toolkit
+#     starts, the box titled "Error" is all that shows: no window, exit code
+#     217, the cause on standard error, "Outputm.txt" unchanged;
+#  8. the program without its window's library beside it (copied alone):
+#     "varno: cannot load the window: ..." on standard error, exit code 127,
+#     no window and no "Outputm.txt";
+#  9. under a ulimit -v that refuses the hour tables, the same box, exit
 #     code 217, "Out of memory" on standard error, "Outputm.txt" unchanged;
-#  8. under a ulimit -v that leaves no room for the chart's points, the box
+# 10. under a ulimit -v that leaves no room for the chart's points, the box
 #     of the creation handler's failure ("Out of memory.") comes first, then
 #     the window opens as usual, ends with exit code 0, and "Outputm.txt" is
-#     unchanged (7 and 8 skipped when VARNO_E2E_NO_ULIMIT is set: sanitizer
+#     unchanged (9 and 10 skipped when VARNO_E2E_NO_ULIMIT is set: sanitizer
 #     builds).
 #
 #   window_e2e.sh VARNO X_WINDOW INPUTM_TXT OUT_DIR
@@ -202,6 +208,8 @@ expect_exit 0
 
 echo "4. no Inputm.txt"
 start_varno ":"
+box=$(wait_window "Error") || exit 1
+[ "$("$x_window" find "$varno_pid" | wc -l)" = 1 ] || fail "a window showed beside the box"
 close_startup_failure_box
 expect_exit 217
 [ ! -e "$run_dir/Outputm.txt" ] || fail "Outputm.txt was written"
@@ -396,9 +404,36 @@ expect_line_gone "at the window"
 end_on_terminal
 [ "$(cat "$run_dir/Outputm.txt")" = $'kept\r' ] || fail "Outputm.txt changed"
 
+echo "7. a climate that fails in its last line"
+# Long enough that the toolkit has started, and the form been built, before
+# the failing line is read.
+for _ in $(seq 60); do cat "$input"; done >"$work/failing.txt"
+printf '2001-01-01 00:00\tabc\t0.5\t\r\n' >>"$work/failing.txt"
+failing_line=$((hours * 60 + 1))
+start_varno "ln -s '$work/failing.txt' Inputm.txt && printf 'kept\r\n' > Outputm.txt"
+box=$(wait_window "Error") || exit 1
+[ "$("$x_window" find "$varno_pid" | wc -l)" = 1 ] || fail "a window showed beside the box"
+close_startup_failure_box
+expect_exit 217
+grep -qx "Runtime error 217 at [0-9A-F]\{8\}" "$run_dir/stderr" || fail "no runtime error report"
+grep -q "^Inputm.txt:$failing_line: " "$run_dir/stderr" || fail "the cause does not name line $failing_line"
+[ "$(cat "$run_dir/Outputm.txt")" = $'kept\r' ] || fail "Outputm.txt changed"
+
+echo "8. without the window's library"
+mkdir "$work/alone"
+cp "$varno" "$work/alone/varno"
+varno_installed=$varno
+varno=$work/alone/varno
+start_varno "cp '$input' Inputm.txt"
+expect_exit 127
+varno=$varno_installed
+grep -q "^varno: cannot load the window: .*window\.so" "$run_dir/stderr" ||
+  fail "no report of the missing library: $(cat "$run_dir/stderr")"
+[ ! -e "$run_dir/Outputm.txt" ] || fail "Outputm.txt was written"
+
 if [ -n "${VARNO_E2E_NO_ULIMIT:-}" ]; then
-  echo "7, 8: skipped (ulimit -v and the sanitizers do not mix)"
-  echo "PASS: window 811x427 without title, exit codes 0, 0, 0, 217 and 0, $lines result lines; read-out, legend, menu and saved PNG; the progress line on a terminal"
+  echo "9, 10: skipped (ulimit -v and the sanitizers do not mix)"
+  echo "PASS: window 811x427 without title, exit codes 0, 0, 0, 217, 0, 217 and 127, $lines result lines; read-out, legend, menu and saved PNG; the progress line on a terminal"
   exit 0
 fi
 
@@ -431,7 +466,7 @@ kill -TERM "$varno_pid"
 expect_exit 0
 [ -n "$short_peak" ] || fail "no VmPeak for the example"
 
-echo "7. ulimit -v refuses the hour tables (234,620 KiB)"
+echo "9. ulimit -v refuses the hour tables (234,620 KiB)"
 # All the example's run took but the tables' size: they cannot be had, the
 # box can.
 limit=$((short_peak - 234620))
@@ -442,7 +477,7 @@ grep -qx "Runtime error 217 at [0-9A-F]\{8\}" "$run_dir/stderr" || fail "no runt
 grep -qx "Out of memory" "$run_dir/stderr" || fail "the cause is not named"
 [ "$(cat "$run_dir/Outputm.txt")" = $'kept\r' ] || fail "Outputm.txt changed"
 
-echo "8. ulimit -v leaves no room for the chart's points"
+echo "10. ulimit -v leaves no room for the chart's points"
 # Three quarters of the chart's points taken away: the series cannot all be
 # filled, and the creation handler fails before it writes Outputm.txt.
 limit=$((peak - chart_kib * 3 / 4))
@@ -460,4 +495,4 @@ expect_exit 0
 [ "$(cat "$run_dir/Outputm.txt")" = $'kept\r' ] || fail "Outputm.txt changed"
 limit=
 
-echo "PASS: window 811x427 without title, exit codes 0, 0, 0, 217, 0, 0, 217 and 0, $lines result lines; read-out, legend, menu and saved PNG; the progress line on a terminal"
+echo "PASS: window 811x427 without title, exit codes 0, 0, 0, 217, 0, 217, 127, 0, 217 and 0, $lines result lines; read-out, legend, menu and saved PNG; the progress line on a terminal"

@@ -1,0 +1,31 @@
+#include "shell/background_computation.h"
+
+#include <exception>
+
+#include "base/fpu.h"
+
+namespace varno {
+
+BackgroundComputation::BackgroundComputation(ModelState& state) {
+  try {
+    thread_ = std::thread([this, &state] {
+      SetModelFloatingPoint();
+      result_ = RunStartupComputation(state);
+    });
+  } catch (const std::exception&) {
+    // No thread to be had (none left, or no memory for its stack): the
+    // computation comes first, as it did before the toolkit started early.
+    result_ = RunStartupComputation(state);
+  }
+}
+
+BackgroundComputation::~BackgroundComputation() { Result(); }
+
+const std::optional<StartupFailure>& BackgroundComputation::Result() {
+  std::call_once(joined_, [this] {
+    if (thread_.joinable()) thread_.join();
+  });
+  return result_;
+}
+
+}  // namespace varno

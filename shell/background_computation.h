@@ -1,0 +1,41 @@
+// The start-up computation (RunStartupComputation) on a thread of its own,
+// so that the window's toolkit can start on the main thread meanwhile:
+// connect to the display, load its fonts and build the form, none of which
+// needs the results.
+#ifndef VARNO_SHELL_BACKGROUND_COMPUTATION_H_
+#define VARNO_SHELL_BACKGROUND_COMPUTATION_H_
+
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "model/model_state.h"
+#include "shell/startup.h"
+
+namespace varno {
+
+class BackgroundComputation {
+ public:
+  // Starts the computation on `state`, which outlives this; when no thread
+  // can be had it runs on this one before the constructor returns. The
+  // thread sets the model's floating-point environment first.
+  // REQUIRES: `state` new; PrepareStartup has run.
+  explicit BackgroundComputation(ModelState& state);
+  // Waits for the computation.
+  ~BackgroundComputation();
+  BackgroundComputation(const BackgroundComputation&) = delete;
+  BackgroundComputation& operator=(const BackgroundComputation&) = delete;
+
+  // Waits until the computation has ended; its failure report, if any (see
+  // RunStartupComputation). From any thread, any number of times.
+  const std::optional<StartupFailure>& Result();
+
+ private:
+  std::optional<StartupFailure> result_;
+  std::thread thread_;
+  std::once_flag joined_;
+};
+
+}  // namespace varno
+
+#endif  // VARNO_SHELL_BACKGROUND_COMPUTATION_H_
