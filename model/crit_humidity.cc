@@ -121,7 +121,9 @@ void ComputeCritHumidity(const HumoOutput& Temperature, const IsoTable& IsoTemp,
                          const IsoTable& IsoHumidity, HourSpan hours, HourTable& CritHumidity) {
   if (hours.last < hours.first) return;
   assert(hours.first >= 1 && hours.last <= MaxHours);
-  assert(Temperature.size() > static_cast<std::size_t>(hours.last));
+  // The room, not the size: a block may be computed while the reader
+  // appends later hours (whose size it changes, never the room it stays in).
+  assert(Temperature.capacity() > static_cast<std::size_t>(hours.last));
   Isopleth iso[ClassCount];
   for (int c = 1; c <= ClassCount; ++c) iso[c - 1] = LoadIsopleth(IsoTemp, IsoHumidity, c);
 
@@ -154,7 +156,7 @@ void ComputeHumidityRatio(const HumoOutput& RelHumidity, const HourTable& CritHu
 void ComputeHumidityRatio(const HumoOutput& RelHumidity, const HourTable& CritHumidity,
                           HourSpan hours, HourTable& HumidityRatio) {
   if (hours.last < hours.first) return;
-  assert(RelHumidity.size() > static_cast<std::size_t>(hours.last));
+  assert(RelHumidity.capacity() > static_cast<std::size_t>(hours.last));  // as above
   const float* humidity = RelHumidity.data();
   // The model divides in extended and rounds to float; the float division
   // gives the same bits (base/extended.h).
