@@ -25,8 +25,6 @@ constexpr char kLineFeed = '\n';
 constexpr char kReturn = '\r';
 constexpr char kEndOfData = '\x1A';
 constexpr std::size_t kBlockSize = 1 << 20;
-// How often the progress is told how far the record has got.
-constexpr int kReportEvery = 1 << 16;
 
 // Length of the run from p that holds none of the given bytes.
 template <char... Stops>
@@ -145,7 +143,7 @@ void ClimateParser::StoreRecord(std::string_view field2, std::string_view field3
   if (humidity > 1.0f) humidity = 1.0f;
   rel_humidity_[at] = humidity;
   hour_count_ = record_;
-  if (record_ % kReportEvery == 0 && progress_) progress_(record_);
+  if (record_ % kRecordsPerProgressReport == 0 && progress_) progress_(record_);
 }
 
 void ClimateParser::EndRecord() {

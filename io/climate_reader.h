@@ -31,8 +31,10 @@ struct ReadPosition {
   std::uint64_t bytes_read = 0;
   std::uint64_t size_at_open = 0;
 };
-// Told the position once the file is open, every 65536 records, and once at
-// the end.
+// How often, in records, the reader tells its progress.
+inline constexpr int kRecordsPerProgressReport = 1 << 16;
+// Told the position once the file is open, every kRecordsPerProgressReport
+// records, and once at the end.
 using ReadProgress = std::function<void(const ReadPosition& position)>;
 
 // The pipeline stage: reads "Inputm.txt" (kClimateFileName) from the working

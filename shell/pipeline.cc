@@ -77,8 +77,6 @@ const StageEntry kStages[kStageCount] = {
 
 namespace {
 
-// The reader tells its progress every this many records (and at the end).
-constexpr int kRecordsPerReport = 65536;
 // The most blocks the thread below runs before it looks whether it must stop.
 constexpr int kBlocksBetweenChecks = 64;
 
@@ -110,7 +108,7 @@ class BlocksBesideReading {
   void Reach(int records) {
     if (!thread_.joinable()) return;
     const std::size_t room = std::min(state_.Temperature.capacity(), state_.RelHumidity.capacity());
-    if (static_cast<std::size_t>(records) + kRecordsPerReport + 1 > room) {
+    if (static_cast<std::size_t>(records) + kRecordsPerProgressReport + 1 > room) {
       Stop();
       return;
     }
