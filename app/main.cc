@@ -27,8 +27,9 @@ int main(int argc, char** argv) {
     return FinishHeadless(state);
   }
 
-  // Named for the toolkit, the start-up failure box's too, while the program
-  // has one thread: the environment is not changed beside a reader of it.
+  // Named for the toolkit, the start-up failure box's too, before the
+  // computation's threads exist: the environment is not changed beside a
+  // reader of it (the progress line's thread reads none).
   NameRuntimeDirectory();
   // The computation runs beside the loading of the window's library and the
   // toolkit's start-up; nothing is shown before it ends.
@@ -36,9 +37,10 @@ int main(int argc, char** argv) {
   std::string error;
   const WindowMain window_main = LoadWindowLibrary(&error);
   if (window_main == nullptr) {
+    // What the input did wrong is told first, as it would be with the
+    // window; the results cannot be shown, and nothing is written.
+    if (const auto& failure = computation.Result()) PrintStartupFailure(*failure);
     PrintToStandardError("varno: cannot load the window: " + error);
-    // Its results could not be shown: the computation is left where it is,
-    // and nothing has been written.
     std::_Exit(kWindowLibraryExitCode);
   }
   return window_main(WindowStart{argc, argv, &state, &computation});

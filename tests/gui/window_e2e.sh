@@ -426,10 +426,17 @@ varno_installed=$varno
 varno=$work/alone/varno
 start_varno "cp '$input' Inputm.txt"
 expect_exit 127
-varno=$varno_installed
 grep -q "^varno: cannot load the window: .*window\.so" "$run_dir/stderr" ||
   fail "no report of the missing library: $(cat "$run_dir/stderr")"
 [ ! -e "$run_dir/Outputm.txt" ] || fail "Outputm.txt was written"
+# A climate that fails is still reported, before the missing library.
+start_varno "printf '1\\t20\\t0.5\\t\\r\\n2\\tabc\\t0.5\\t\\r\\n' > Inputm.txt"
+expect_exit 127
+varno=$varno_installed
+grep -q "^Inputm.txt:2: field 2: 'abc' is not a valid floating point value" "$run_dir/stderr" ||
+  fail "the failing climate is not reported: $(cat "$run_dir/stderr")"
+[ "$(tail -1 "$run_dir/stderr" | cut -c1-30)" = "varno: cannot load the window:" ] ||
+  fail "the missing library is not reported last: $(cat "$run_dir/stderr")"
 
 if [ -n "${VARNO_E2E_NO_ULIMIT:-}" ]; then
   echo "9, 10: skipped (ulimit -v and the sanitizers do not mix)"
