@@ -113,6 +113,10 @@ extern "C" int VarnoWindowMain(const varno::WindowStart& start) {
                      nullptr};
   int qt_argc = 1;
 
+  // The toolkit sets the user's locale again (setlocale(LC_ALL, "")) while
+  // the computation may convert a report's text by it. PrepareStartup set
+  // that same locale already, so the conversion finds the same data either
+  // way.
   TApplication application(qt_argc, qt_argv);
   Application = &application;
   Application->Initialize();
