@@ -142,6 +142,17 @@ close_startup_failure_box() {
   "$x_window" close "$box" || fail "cannot close the box"
 }
 
+# After a start-up failure of a run whose folder held "kept" as Outputm.txt:
+# the box alone, exit code 217, the runtime error and a line matching $1 on
+# standard error, and Outputm.txt as it was.
+expect_startup_failure_kept() {
+  close_startup_failure_box
+  expect_exit 217
+  grep -qx "Runtime error 217 at [0-9A-F]\{8\}" "$run_dir/stderr" || fail "no runtime error report"
+  grep -q "$1" "$run_dir/stderr" || fail "the cause is not named ($1): $(cat "$run_dir/stderr")"
+  [ "$(cat "$run_dir/Outputm.txt")" = $'kept\r' ] || fail "Outputm.txt changed"
+}
+
 # Waits for varno to end; checks its exit code is $1.
 expect_exit() {
   local status=0
@@ -413,11 +424,7 @@ failing_line=$((hours * 60 + 1))
 start_varno "ln -s '$work/failing.txt' Inputm.txt && printf 'kept\r\n' > Outputm.txt"
 box=$(wait_window "Error") || exit 1
 [ "$("$x_window" find "$varno_pid" | wc -l)" = 1 ] || fail "a window showed beside the box"
-close_startup_failure_box
-expect_exit 217
-grep -qx "Runtime error 217 at [0-9A-F]\{8\}" "$run_dir/stderr" || fail "no runtime error report"
-grep -q "^Inputm.txt:$failing_line: " "$run_dir/stderr" || fail "the cause does not name line $failing_line"
-[ "$(cat "$run_dir/Outputm.txt")" = $'kept\r' ] || fail "Outputm.txt changed"
+expect_startup_failure_kept "^Inputm.txt:$failing_line: "
 
 echo "8. without the window's library"
 mkdir "$work/alone"
@@ -478,11 +485,7 @@ echo "9. ulimit -v refuses the hour tables (234,620 KiB)"
 # box can.
 limit=$((short_peak - 234620))
 start_varno "ln -s '$work/long.txt' Inputm.txt && printf 'kept\r\n' > Outputm.txt"
-close_startup_failure_box
-expect_exit 217
-grep -qx "Runtime error 217 at [0-9A-F]\{8\}" "$run_dir/stderr" || fail "no runtime error report"
-grep -qx "Out of memory" "$run_dir/stderr" || fail "the cause is not named"
-[ "$(cat "$run_dir/Outputm.txt")" = $'kept\r' ] || fail "Outputm.txt changed"
+expect_startup_failure_kept "^Out of memory$"
 
 echo "10. ulimit -v leaves no room for the chart's points"
 # Three quarters of the chart's points taken away: the series cannot all be
