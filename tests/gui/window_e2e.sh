@@ -98,7 +98,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 grep -q '^[0-9]' "$work/display" || fail "Xvfb gave no display number"
-export DISPLAY=":$(head -1 "$work/display")"
+DISPLAY=":$(head -1 "$work/display")"
+export DISPLAY
 
 # Starts varno in a new folder $run_dir (filled by the caller's command $1),
 # with at most $limit KiB of address space when $limit is set.
@@ -170,7 +171,7 @@ check_main_window() {
   grep -qx "wm_name " <<<"$info" || fail "main window WM_NAME: $(grep wm_name <<<"$info")"
 }
 
-colours="000000 8000ff 0080ff 00ff00 808000 ff0000"
+colours=(000000 8000ff 0080ff 00ff00 808000 ff0000)
 hours=$(grep -c '' "$input")
 
 echo "1. the bundled example, ended by SIGTERM"
@@ -181,12 +182,12 @@ check_main_window "$window"
 shot="$out_dir/varno-window.png"
 counts=
 for _ in $(seq 100); do
-  counts=$("$x_window" grab "$window" "$shot" $colours) || fail "cannot grab the window"
+  counts=$("$x_window" grab "$window" "$shot" "${colours[@]}") || fail "cannot grab the window"
   awk '$2 == 0 {missing = 1} END {exit missing}' <<<"$counts" && break
   sleep 0.1
 done
 awk '$2 == 0 {missing = 1} END {exit missing}' <<<"$counts" ||
-  fail "not every series colour is on screen: $(echo $counts)"
+  fail "not every series colour is on screen: $(paste -sd" " <<<"$counts")"
 echo "   screenshot: $shot"
 kill -TERM "$varno_pid"
 expect_exit 0
@@ -231,7 +232,7 @@ echo "5. reading the chart with real input"
 start_varno "cp '$input' Inputm.txt"
 window=$(wait_window "") || exit 1
 for _ in $(seq 100); do
-  counts=$("$x_window" grab "$window" "$work/shot.png" $colours) || fail "cannot grab the window"
+  counts=$("$x_window" grab "$window" "$work/shot.png" "${colours[@]}") || fail "cannot grab the window"
   awk '$2 == 0 {missing = 1} END {exit missing}' <<<"$counts" && break
   sleep 0.1
 done
@@ -264,7 +265,8 @@ wait_until "count_in_window $cursor" "n == 0" "the read-out stays after the poin
 "$x_window" grab "$window" "$work/shot.png" >/dev/null
 black_before=$(count_in_file 000000 "$work/shot.png")
 entry=$("$x_window" locate "$work/shot.png" 000000 $((811 - 90))) || fail "no legend entry found"
-xdotool mousemove --window "$window" $(awk '{print $1 + 3, $2 + 3}' <<<"$entry") click 1
+read -r entry_x entry_y <<<"$entry"
+xdotool mousemove --window "$window" $((entry_x + 3)) $((entry_y + 3)) click 1
 wait_until "count_in_window b0b0b0" "n > 20" "the legend entry of '1 day' is not greyed"
 black_after=$(count_in_window 000000)
 [ "$black_after" -lt $((black_before - 200)) ] ||
@@ -289,11 +291,11 @@ wait_until "\"$x_window\" find $varno_pid | wc -l" "n == 1" "the file dialog sta
 xdotool mousemove --window "$window" 790 420
 sleep 0.3
 "$x_window" grab "$window" "$work/shot.png" >/dev/null
-shown=$("$x_window" colours "$work/shot.png" $colours b0b0b0)
-in_file=$("$x_window" colours "$saved" $colours b0b0b0) || fail "the saved PNG cannot be read"
+shown=$("$x_window" colours "$work/shot.png" "${colours[@]}" b0b0b0)
+in_file=$("$x_window" colours "$saved" "${colours[@]}" b0b0b0) || fail "the saved PNG cannot be read"
 grep -qx "size 811x427" <<<"$in_file" || fail "saved PNG: $(head -1 <<<"$in_file"), not 811x427"
 [ "$shown" = "$in_file" ] ||
-  fail "the saved PNG differs from the window: $(echo $in_file) against $(echo $shown)"
+  fail "the saved PNG differs from the window: $(paste -sd" " <<<"$in_file") against $(paste -sd" " <<<"$shown")"
 cp "$saved" "$out_dir/varno-saved.png"
 
 # Ctrl+I, typed on the window, opens the summary beside it.
@@ -380,7 +382,7 @@ start_on_terminal() {
   script_pid=$!
   varno_pid=
   for _ in $(seq 100); do
-    varno_pid=$(cat "/proc/$script_pid/task/$script_pid/children" 2>/dev/null | tr -d ' ')
+    varno_pid=$(tr -d ' ' <"/proc/$script_pid/task/$script_pid/children" 2>/dev/null)
     [ -n "$varno_pid" ] && return
     sleep 0.05
   done
