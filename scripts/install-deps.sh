@@ -7,6 +7,9 @@
 #                                          benchmarks and the fuzz targets
 #   bash scripts/install-deps.sh package   build the man page and the .deb
 #   bash scripts/install-deps.sh format    check the layout of the sources
+#   bash scripts/install-deps.sh lint      lint the shell scripts and the
+#                                          page's JavaScript (node and npm
+#                                          too, when there are none yet)
 #   bash scripts/install-deps.sh cross     cross-build for 64-bit ARM and run
 #                                          it under qemu-user (x86-64 only)
 #   bash scripts/install-deps.sh web       build the page in the browser and
@@ -31,6 +34,8 @@ package=("${run[@]}"
 
 format=(clang-format)
 
+lint=(shellcheck)                 # eslint comes from npm (web/package.json)
+
 # Debian's cross compiler, qemu-user, and the target's own libraries from
 # the arm64 archive (multiarch), Qt's for the windowed program.
 cross=(g++-aarch64-linux-gnu qemu-user-static file
@@ -48,9 +53,10 @@ case "${1:-}" in
   test) packages=("${test[@]}") ;;
   package) packages=("${package[@]}") ;;
   format) packages=("${format[@]}") ;;
+  lint) packages=("${lint[@]}") ;;
   cross) packages=("${cross[@]}") ;;
   web) packages=("${web[@]}") ;;
-  *) echo "usage: $0 run|test|package|format|cross|web" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|package|format|lint|cross|web" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -60,7 +66,7 @@ for p in "${packages[@]}"; do
 done
 # node and npm from Debian only where there are none: a machine may have
 # them from elsewhere (nodesource's node conflicts with Debian's npm).
-if [[ "$1" == web ]] && ! { command -v node && command -v npm; } >/dev/null; then
+if [[ "$1" == web || "$1" == lint ]] && ! { command -v node && command -v npm; } >/dev/null; then
   missing+=(nodejs npm)
 fi
 if ((${#missing[@]} == 0)); then

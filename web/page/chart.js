@@ -18,7 +18,6 @@ export const X_TITLE = 'Time, hours';
 export const Y_TITLE = 'Mould index m';
 
 const FONT = '11px "DejaVu Sans", system-ui, sans-serif';
-const TITLE_FONT = 'bold 11px "DejaVu Sans", system-ui, sans-serif';
 // A drag zooms (or undoes the zooms) only past this many pixels both ways.
 const ZOOM_MINIMUM_PIXELS = 16;
 // A right-button press pans once the pointer has moved this far.
