@@ -77,8 +77,20 @@ sudo=()
 if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+# The package lists are fetched when there are none yet or an architecture
+# was added, and again when an install fails on lists that are out of date;
+# not for every group, as a new system installs several in a row.
+update=0
+if ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then update=1; fi
 if [[ "$1" == cross ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
   "${sudo[@]}" dpkg --add-architecture arm64
+  update=1
 fi
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if ((update)); then "${sudo[@]}" apt-get update -qq; fi
+install=("${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}")
+if ! "${install[@]}" >/dev/null; then
+  ((update == 0)) || exit 1
+  echo "Installing again with fresh package lists"
+  "${sudo[@]}" apt-get update -qq
+  "${install[@]}" >/dev/null
+fi
