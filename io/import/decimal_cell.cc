@@ -1,0 +1,95 @@
+#include "io/import/decimal_cell.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+
+namespace varno {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool ReadDecimalCell(std::string_view cell, char mark, double& value) {
+  const char group = mark == ',' ? '.' : ',';
+  const char* p = cell.data();
+  const char* end = p + cell.size();
+  while (p < end && *p == ' ') ++p;
+  while (end > p && end[-1] == ' ') --end;
+  // The number rewritten for std::from_chars: sign, digits, '.', exponent.
+  char buffer[128];
+  std::size_t n = 0;
+  auto put = [&](char c) {
+    if (n == sizeof buffer) return false;
+    buffer[n++] = c;
+    return true;
+  };
+  if (p < end && (*p == '+' || *p == '-')) {
+    if (*p == '-' && !put('-')) return false;
+    ++p;
+  }
+  bool digits = false;
+  while (p < end) {
+    if (IsDigit(*p)) {
+      if (!put(*p)) return false;
+      digits = true;
+      ++p;
+    } else if (*p == group && digits && end - p >= 4 && IsDigit(p[1]) && IsDigit(p[2]) &&
+               IsDigit(p[3]) && (end - p == 4 || !IsDigit(p[4]))) {
+      ++p;  // a thousands group
+    } else {
+      break;
+    }
+  }
+  if (p < end && *p == mark) {
+    ++p;
+    if (!put('.')) return false;
+    while (p < end && IsDigit(*p)) {
+      if (!put(*p)) return false;
+      digits = true;
+      ++p;
+    }
+  }
+  if (!digits) return false;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    if (!put('e')) return false;
+    ++p;
+    if (p < end && (*p == '+' || *p == '-')) {
+      if (!put(*p)) return false;
+      ++p;
+    }
+    if (p == end || !IsDigit(*p)) return false;
+    while (p < end && IsDigit(*p)) {
+      if (!put(*p)) return false;
+      ++p;
+    }
+  }
+  if (p != end) return false;
+  double read = 0;
+  const auto [ptr, ec] = std::from_chars(buffer, buffer + n, read);
+  if (ec != std::errc() || ptr != buffer + n || !std::isfinite(read)) return false;
+  value = read;
+  return true;
+}
+
+char DecimalMarkOf(const std::string_view* cells, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view cell = cells[i];
+    const std::size_t comma = cell.rfind(',');
+    if (comma == std::string_view::npos) continue;
+    const std::size_t stop = cell.rfind('.');
+    if (stop != std::string_view::npos) {
+      if (comma > stop) return ',';
+      continue;
+    }
+    std::size_t after = 0;
+    while (comma + 1 + after < cell.size() && IsDigit(cell[comma + 1 + after])) ++after;
+    // One comma before other than three digits: a decimal comma ("20,5");
+    // "1,234" and "1,234,567" group thousands.
+    if (after != 3 && cell.find(',') == comma) return ',';
+  }
+  return '.';
+}
+
+}  // namespace varno
