@@ -113,8 +113,8 @@ void ImportEpw(std::string_view name, std::string_view text, const ImportOptions
   if (rows.empty()) {
     throw ImportError(ImportError::Kind::kUnreadable, std::string(name) + ": the EPW file has no rows");
   }
-  if (missing_t) report.dropped.push_back({"temperatures missing (99.9): gaps", missing_t, missing_t_line});
-  if (missing_h) report.dropped.push_back({"humidities missing (999): gaps", missing_h, missing_h_line});
+  if (missing_t) report.dropped.push_back({"missing temperatures (99.9), filled as gaps", missing_t, missing_t_line});
+  if (missing_h) report.dropped.push_back({"missing humidities (999), filled as gaps", missing_h, missing_h_line});
 
   // A typical year: the year changes other than from 31 December to 1 January.
   bool typical = false;

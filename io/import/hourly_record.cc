@@ -210,6 +210,7 @@ void FillHourGaps(std::string_view name, const std::vector<std::int64_t>& hours,
       }
       FillGap(values, run);
       ++report.gaps_filled;
+      ++(quantity == 0 ? report.temperature_gaps : report.humidity_gaps);
       report.gap_hours_filled += static_cast<long long>(run.count);
       report.longest_gap = std::max<long long>(report.longest_gap, static_cast<long long>(run.count));
     }

@@ -32,7 +32,10 @@ std::string ReportText(const ImportReport& r) {
   auto line = [&out](const std::string& text) { out += "  " + text + "\n"; };
   out += r.file + ": " + r.kind + ", " + r.encoding + ", delimiter " + r.delimiter +
          ", decimal " + r.decimal + "\n";
-  if (r.preamble_lines > 0) line("lines before the header: " + std::to_string(r.preamble_lines));
+  if (r.preamble_lines > 0) {
+    line((r.kind == "EPW weather file" ? "header lines: " : "lines before the header: ") +
+         std::to_string(r.preamble_lines));
+  }
   if (r.header_line > 0) {
     line("header, line " + std::to_string(r.header_line) + ": " + r.header);
   } else if (r.kind != "EPW weather file") {
@@ -68,8 +71,10 @@ std::string ReportText(const ImportReport& r) {
   line("readings: " + std::to_string(r.readings) + ", " + std::to_string(r.least_per_hour) + " to " +
        std::to_string(r.most_per_hour) + " an hour");
   line("gaps filled: " + std::to_string(r.gaps_filled) +
-       (r.gaps_filled ? " (" + std::to_string(r.gap_hours_filled) + " hours, the longest " +
-                            std::to_string(r.longest_gap) + (r.longest_gap == 1 ? " hour)" : " hours)")
+       (r.gaps_filled ? " (temperature " + std::to_string(r.temperature_gaps) + ", humidity " +
+                            std::to_string(r.humidity_gaps) + "; " + std::to_string(r.gap_hours_filled) +
+                            " hours, the longest " + std::to_string(r.longest_gap) +
+                            (r.longest_gap == 1 ? " hour)" : " hours)")
                       : ""));
   for (const ReportDrop& d : r.dropped) {
     line("left out: " + std::to_string(d.count) + " " + d.why + ", the first on line " +

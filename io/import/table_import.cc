@@ -474,7 +474,7 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
     report.humidity_percent = true;
     report.humidity_reason = "the header gives no unit and a value is above 1.5";
   } else {
-    report.humidity_reason = "the header gives no unit and no value is above 1.5: a fraction";
+    report.humidity_reason = "the header gives no unit and no value is above 1.5";
   }
   if (report.humidity_percent) {
     for (TimedReading& r : readings) r.humidity = r.humidity / 100.0;
