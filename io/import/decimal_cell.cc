@@ -3,11 +3,43 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace varno {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr double kExactPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The common cell, [-]digits[mark digits] with at most 15 digits: the digits
+// as an integer and the power of ten are both exact doubles, so their one
+// correctly rounded quotient is the correctly rounded value. False (nothing
+// read) for any other form.
+bool ReadPlain(const char* p, const char* end, char mark, double& value) {
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  std::uint64_t digits = 0;
+  int count = 0;
+  int fraction = 0;
+  bool seen_mark = false;
+  for (; p < end; ++p) {
+    if (IsDigit(*p)) {
+      digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+      ++count;
+      fraction += seen_mark;
+    } else if (*p == mark && !seen_mark) {
+      seen_mark = true;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0 || count > 15) return false;
+  const double magnitude = static_cast<double>(digits) / kExactPowers[fraction];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
 
 }  // namespace
 
@@ -17,6 +49,7 @@ bool ReadDecimalCell(std::string_view cell, char mark, double& value) {
   const char* end = p + cell.size();
   while (p < end && *p == ' ') ++p;
   while (end > p && end[-1] == ' ') --end;
+  if (ReadPlain(p, end, mark, value)) return true;
   // The number rewritten for std::from_chars: sign, digits, '.', exponent.
   char buffer[128];
   std::size_t n = 0;

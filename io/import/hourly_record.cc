@@ -18,17 +18,57 @@ void Two(std::string& out, int value) {
   throw ImportError(kind, std::string(name) + ": " + what);
 }
 
+// The median of the positive steps between neighbours: counted in a small
+// table while the steps take few values (as a logger's do), else selected.
 std::int64_t MedianStep(const std::vector<TimedReading>& readings) {
-  std::vector<std::int64_t> steps;
-  steps.reserve(readings.size());
+  constexpr std::size_t kFew = 32;
+  std::pair<std::int64_t, std::size_t> table[kFew];
+  std::size_t distinct = 0;
+  std::size_t steps = 0;
+  bool few = true;
+  for (std::size_t i = 1; i < readings.size() && few; ++i) {
+    const std::int64_t step = readings[i].second - readings[i - 1].second;
+    if (step <= 0) continue;
+    ++steps;
+    std::size_t k = 0;
+    while (k < distinct && table[k].first != step) ++k;
+    if (k == distinct) {
+      if (distinct == kFew) {
+        few = false;
+        break;
+      }
+      table[distinct++] = {step, 0};
+    }
+    ++table[k].second;
+  }
+  if (few) {
+    if (steps == 0) return 0;
+    std::sort(table, table + distinct);
+    std::size_t seen = 0;
+    for (std::size_t k = 0; k < distinct; ++k) {
+      seen += table[k].second;
+      if (seen > steps / 2) return table[k].first;
+    }
+  }
+  std::vector<std::int64_t> all;
+  all.reserve(readings.size());
   for (std::size_t i = 1; i < readings.size(); ++i) {
     const std::int64_t step = readings[i].second - readings[i - 1].second;
-    if (step > 0) steps.push_back(step);
+    if (step > 0) all.push_back(step);
   }
-  if (steps.empty()) return 0;
-  auto middle = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2);
-  std::nth_element(steps.begin(), middle, steps.end());
+  auto middle = all.begin() + static_cast<std::ptrdiff_t>(all.size() / 2);
+  std::nth_element(all.begin(), middle, all.end());
   return *middle;
+}
+
+[[noreturn]] void FailNoReading(std::string_view name, std::uint32_t line, std::int64_t first,
+                                std::int64_t last, bool with_year) {
+  throw ImportError(ImportError::Kind::kLongGap,
+      std::string(name) + ":" + std::to_string(line) + ": no reading from " +
+      HourStampText(first, with_year) + " to " + HourStampText(last, with_year) + " (" +
+      std::to_string(last - first + 1) +
+      " hours); gaps of up to 6 hours are filled: cut the file, or import the part before "
+      "or after the gap (--until, --from)");
 }
 
 }  // namespace
@@ -62,52 +102,49 @@ void BuildHourlyRecord(std::string_view name, std::vector<TimedReading>& reading
         [](const TimedReading& a, const TimedReading& b) { return a.second < b.second; });
     report.sorted = true;
   }
-  for (std::size_t i = 1; i < readings.size(); ++i) {
-    report.repeated_stamps += readings[i].second == readings[i - 1].second;
+  bool on_the_hour = true;
+  for (std::size_t i = 0; i < readings.size(); ++i) {
+    if (i > 0) report.repeated_stamps += readings[i].second == readings[i - 1].second;
+    on_the_hour = on_the_hour && readings[i].second % 3600 == 0;
   }
   report.interval_seconds = MedianStep(readings);
 
   // Stamped at the hours' ends: hourly, on the hour, and with a 24:00.
-  bool on_the_hour = true;
-  for (const TimedReading& r : readings) on_the_hour = on_the_hour && r.second % 3600 == 0;
-  if (hour_24 && on_the_hour && report.interval_seconds == 3600) {
-    report.hour_ending = true;
-    for (TimedReading& r : readings) r.second -= 3600;
-  }
+  const std::int64_t shift = hour_24 && on_the_hour && report.interval_seconds == 3600 ? 3600 : 0;
+  report.hour_ending = shift != 0;
 
   // The part asked for.
   long long outside = 0;
   long long outside_line = 0;
   std::size_t kept = 0;
   for (const TimedReading& r : readings) {
-    const std::int64_t hour = FloorDiv(r.second, 3600);
+    const std::int64_t hour = FloorDiv(r.second - shift, 3600);
     if (hour < limits.first || hour > limits.last) {
       if (outside++ == 0) outside_line = r.line;
       continue;
     }
-    readings[kept++] = r;
+    readings[kept] = r;
+    readings[kept++].second -= shift;
   }
   readings.resize(kept);
   if (outside > 0) report.dropped.push_back({"outside the part asked for (--from, --until)", outside, outside_line});
   if (readings.empty()) Fail(name, ImportError::Kind::kUnreadable, "no reading to import");
 
-  // No reading at all for more than six hours: stop before the hours are
-  // counted out, so that a stray stamp cannot ask for years of hours.
-  for (std::size_t i = 1; i < readings.size(); ++i) {
-    const std::int64_t before = FloorDiv(readings[i - 1].second, 3600);
-    const std::int64_t after = FloorDiv(readings[i].second, 3600);
-    if (after - before - 1 > static_cast<std::int64_t>(kLongestFilledGap)) {
-      throw ImportError(ImportError::Kind::kLongGap,
-          std::string(name) + ":" + std::to_string(readings[i].line) + ": no reading from " +
-          HourStampText(before + 1, with_year) + " to " + HourStampText(after - 1, with_year) +
-          " (" + std::to_string(after - before - 1) +
-          " hours); gaps of up to 6 hours are filled: cut the file, or import the part before "
-          "or after the gap (--until, --from)");
-    }
-  }
-
   const std::int64_t first = FloorDiv(readings.front().second, 3600);
   const std::int64_t last = FloorDiv(readings.back().second, 3600);
+  // A span longer than the readings could fill without a long gap has one:
+  // found before the hours are counted out, so that a stray stamp cannot
+  // ask for years of hours.
+  if (static_cast<std::uint64_t>(last - first) >
+      (readings.size() + 1) * (kLongestFilledGap + 1)) {
+    for (std::size_t i = 1; i < readings.size(); ++i) {
+      const std::int64_t before = FloorDiv(readings[i - 1].second, 3600);
+      const std::int64_t after = FloorDiv(readings[i].second, 3600);
+      if (after - before - 1 > static_cast<std::int64_t>(kLongestFilledGap)) {
+        FailNoReading(name, readings[i].line, before + 1, after - 1, with_year);
+      }
+    }
+  }
   const auto span = static_cast<std::size_t>(last - first + 1);
   std::vector<double> t_sum(span, 0.0);
   std::vector<double> h_sum(span, 0.0);
@@ -120,6 +157,20 @@ void BuildHourlyRecord(std::string_view name, std::vector<TimedReading>& reading
     if (rows[at]++ == 0) lines[at] = r.line;
     if (r.has_temperature) t_sum[at] += r.temperature, ++t_count[at];
     if (r.has_humidity) h_sum[at] += r.humidity, ++h_count[at];
+  }
+  // Hours without any reading.
+  for (std::size_t i = 0; i < span;) {
+    if (rows[i] != 0) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (rows[end] == 0) ++end;  // the last hour has readings
+    if (end - i > kLongestFilledGap) {
+      FailNoReading(name, lines[end], first + static_cast<std::int64_t>(i),
+                    first + static_cast<std::int64_t>(end) - 1, with_year);
+    }
+    i = end;
   }
   // The record: the hours from the first to the last that have both.
   std::size_t begin = 0;

@@ -219,10 +219,44 @@ struct OrderVote {
   }
 };
 
+// A numeric date, waiting for the day-month order: the reading it is for.
 struct RowStamp {
   RawStamp raw;
-  std::int64_t unix_second = 0;
+  std::uint32_t reading = 0;
 };
+
+bool IsBlankCell(std::string_view cell) {
+  for (const char c : cell) {
+    if (c != ' ' && c != '\t') return false;
+  }
+  return true;
+}
+
+// The offsets written in the stamps, in file order: the first, and how
+// often it changes.
+struct OffsetWatch {
+  int previous = kNoOffsetMinutes;
+  int first = kNoOffsetMinutes;
+  long long changes = 0;
+  void See(int offset) {
+    if (offset == kNoOffsetMinutes) return;
+    if (previous != kNoOffsetMinutes && offset != previous) ++changes;
+    if (first == kNoOffsetMinutes) first = offset;
+    previous = offset;
+  }
+};
+
+std::string OffsetText(int east) {
+  const int a = east < 0 ? -east : east;
+  std::string text = "UTC";
+  text.push_back(east < 0 ? '-' : '+');
+  text.push_back(static_cast<char>('0' + a / 600));
+  text.push_back(static_cast<char>('0' + a / 60 % 10));
+  text.push_back(':');
+  text.push_back(static_cast<char>('0' + a % 60 / 10));
+  text.push_back(static_cast<char>('0' + a % 10));
+  return text;
+}
 
 }  // namespace
 
@@ -351,11 +385,15 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
   std::vector<TimedReading> readings;
   std::vector<RowStamp> stamps;
   readings.reserve(text.size() / 24 + 16);
-  stamps.reserve(text.size() / 24 + 16);
+  OffsetWatch offsets;
+  // The day of the last ISO date, which the next rows mostly share.
+  int last_year = 0, last_month = 0, last_day = 0;
+  std::int64_t last_days = 0;
   long long empty_t = 0, empty_h = 0, bad_t = 0, bad_h = 0;
   long long empty_t_line = 0, empty_h_line = 0, bad_t_line = 0, bad_h_line = 0;
   long long pending = 0, pending_line = 0, dropped_rows = 0, dropped_line = 0, headers = 0, header_line = 0;
   bool hour_24 = false;
+  bool any_iso = false;
   double highest_humidity = -INFINITY;
   std::vector<std::string_view> fields;
   LineCursor cursor(text);
@@ -372,6 +410,7 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
     const bool whole = static_cast<int>(fields.size()) == layout.columns;
     // The time.
     RowStamp stamp;
+    std::int64_t unix_second = 0;
     bool time_read = static_cast<int>(fields.size()) > std::max(columns.time, columns.clock);
     int bad_field = columns.time;
     if (time_read) {
@@ -397,8 +436,8 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
         case TimeKind::kUnixMillis: {
           double value = 0;
           time_read = ReadsAsUnix(cell, value);
-          stamp.unix_second = static_cast<std::int64_t>(value);
-          if (columns.time_kind == TimeKind::kUnixMillis) stamp.unix_second = FloorDiv(stamp.unix_second, 1000);
+          unix_second = static_cast<std::int64_t>(value);
+          if (columns.time_kind == TimeKind::kUnixMillis) unix_second = FloorDiv(unix_second, 1000);
           break;
         }
       }
@@ -420,9 +459,31 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
     hour_24 = hour_24 || stamp.raw.seconds == 86400;
     TimedReading reading;
     reading.line = static_cast<std::uint32_t>(number);
+    if (columns.time_kind == TimeKind::kUnixSeconds || columns.time_kind == TimeKind::kUnixMillis) {
+      reading.second = unix_second;
+    } else if (stamp.raw.iso) {
+      // Year first: the date is known now.
+      const RawStamp& raw = stamp.raw;
+      if (raw.year != last_year || raw.first != last_month || raw.second != last_day) {
+        int month;
+        int day;
+        if (!StampDate(raw, false, raw.year, month, day)) {
+          FailAt(name, number, columns.time, fields[static_cast<std::size_t>(columns.time)],
+                 columns.time_kind == TimeKind::kDateAndClock ? "is not a date" : "is not a date and time");
+        }
+        last_year = raw.year, last_month = month, last_day = day;
+        last_days = DaysFromCivil(raw.year, month, day);
+      }
+      reading.second = last_days * 86400 + raw.seconds;
+      any_iso = true;
+    } else {
+      stamp.reading = static_cast<std::uint32_t>(readings.size());
+      stamps.push_back(stamp);
+    }
+    offsets.See(stamp.raw.offset);
     auto read = [&](int c, char mark, double& value, long long& empty, long long& empty_line,
                     long long& bad, long long& bad_line) {
-      if (c >= static_cast<int>(fields.size()) || Trimmed(fields[static_cast<std::size_t>(c)]).empty()) {
+      if (c >= static_cast<int>(fields.size()) || IsBlankCell(fields[static_cast<std::size_t>(c)])) {
         if (empty++ == 0) empty_line = number;
         return false;
       }
@@ -444,7 +505,6 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
       highest_humidity = std::max(highest_humidity, h);
     }
     readings.push_back(reading);
-    stamps.push_back(stamp);
   }
   report.footnote_lines = pending;
   if (dropped_rows > 0) report.dropped.push_back({"lines that are not rows of the table", dropped_rows, dropped_line});
@@ -485,20 +545,21 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
   if (columns.time_kind == TimeKind::kUnixSeconds || columns.time_kind == TimeKind::kUnixMillis) {
     report.time_form = columns.time_kind == TimeKind::kUnixSeconds ? "Unix seconds" : "Unix milliseconds";
     report.time_zone = "UTC (Unix time; the stamps written are UTC)";
-    for (std::size_t i = 0; i < readings.size(); ++i) readings[i].second = stamps[i].unix_second;
   } else {
+    // The numeric dates: the day-month order over the whole column.
     OrderVote vote;
-    bool any_iso = false;
-    bool any_numeric = false;
     bool no_year = false;
     for (const RowStamp& s : stamps) {
       vote.Add(s.raw);
-      any_iso = any_iso || s.raw.iso;
-      any_numeric = any_numeric || !s.raw.iso;
       no_year = no_year || s.raw.year == kNoYear;
     }
+    if (no_year && (any_iso || std::any_of(stamps.begin(), stamps.end(),
+                                           [](const RowStamp& s) { return s.raw.year != kNoYear; }))) {
+      Fail(name, ImportError::Kind::kUnreadable,
+           "field " + std::to_string(columns.time + 1) + ": dates with a year and without one in one column");
+    }
     bool day_first = true;
-    if (any_numeric) {
+    if (!stamps.empty()) {
       if (options.day_order != DayOrder::kDecide) {
         day_first = options.day_order == DayOrder::kDayFirst;
         report.day_order = day_first ? "day first, as asked" : "month first, as asked";
@@ -524,8 +585,10 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
     }
     std::string form;
     if (columns.time_kind == TimeKind::kDateAndClock) form = "a date column and a time column, ";
-    form += any_iso ? "year-month-day" : no_year ? (day_first ? "day/month" : "month/day")
-                                                  : (day_first ? "day/month/year" : "month/day/year");
+    form += stamps.empty() ? "year-month-day"
+            : no_year      ? (day_first ? "day/month" : "month/day")
+                           : (day_first ? "day/month/year" : "month/day/year");
+    if (any_iso && !stamps.empty()) form += " and year-month-day";
     report.time_form = form;
     // Without a year: one year from the start, the next at every return to
     // an earlier day of the year (leap years where a 29 February stands).
@@ -557,9 +620,9 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
         cycle_year.push_back(year);
       }
     }
-    int previous_offset = kNoOffsetMinutes;
     for (std::size_t i = 0; i < stamps.size(); ++i) {
       const RawStamp& raw = stamps[i].raw;
+      TimedReading& reading = readings[stamps[i].reading];
       const int year = no_year ? cycle_year[static_cast<std::size_t>(cycle_of[i])] : raw.year;
       int month;
       int day;
@@ -567,29 +630,17 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
         // Find the cell again for the report.
         LineCursor again(text);
         std::string_view failing;
-        while (again.Next(failing) && again.Number() < readings[i].line) {
+        while (again.Next(failing) && again.Number() < reading.line) {
         }
         SplitFields(failing, layout.delimiter, fields);
-        FailAt(name, readings[i].line, columns.time, fields[static_cast<std::size_t>(columns.time)],
+        FailAt(name, reading.line, columns.time, fields[static_cast<std::size_t>(columns.time)],
                columns.time_kind == TimeKind::kDateAndClock ? "is not a date" : "is not a date and time");
       }
-      readings[i].second = DaysFromCivil(year, month, day) * 86400 + raw.seconds;
-      if (raw.offset != kNoOffsetMinutes) {
-        if (previous_offset != kNoOffsetMinutes && raw.offset != previous_offset) ++report.offset_changes;
-        if (previous_offset == kNoOffsetMinutes && report.time_zone.empty()) {
-          const int east = raw.offset;
-          char text_offset[16];
-          const int a = east < 0 ? -east : east;
-          text_offset[0] = east < 0 ? '-' : '+';
-          text_offset[1] = static_cast<char>('0' + a / 600);
-          text_offset[2] = static_cast<char>('0' + a / 60 % 10);
-          text_offset[3] = ':';
-          text_offset[4] = static_cast<char>('0' + a % 60 / 10);
-          text_offset[5] = static_cast<char>('0' + a % 10);
-          report.time_zone = std::string("UTC") + std::string(text_offset, 6) + " (in the stamps)";
-        }
-        previous_offset = raw.offset;
-      }
+      reading.second = DaysFromCivil(year, month, day) * 86400 + raw.seconds;
+    }
+    report.offset_changes = offsets.changes;
+    if (report.time_zone.empty() && offsets.first != kNoOffsetMinutes) {
+      report.time_zone = OffsetText(offsets.first) + " (in the stamps)";
     }
     if (!report.time_zone.empty()) report.time_zone += "; the clock as written, not moved";
     if (report.offset_changes > 0) {
