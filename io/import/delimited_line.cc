@@ -48,22 +48,11 @@ bool LineCursor::Next(std::string_view& line) {
   if (at_ >= text_.size()) return false;
   const char* start = text_.data() + at_;
   const std::size_t left = text_.size() - at_;
-  const void* lf = std::memchr(start, '\n', left);
-  std::size_t length = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : left;
-  // A CR alone ends a line too (files of old Macintosh programs).
-  if (const void* cr = std::memchr(start, '\r', length)) {
-    const auto at_cr = static_cast<std::size_t>(static_cast<const char*>(cr) - start);
-    if (at_cr + 1 < length || !lf) {
-      line = {start, at_cr};
-      at_ += at_cr + 1;
-      ++number_;
-      return true;
-    }
-    line = {start, at_cr};  // CR LF
-  } else {
-    line = {start, length};
-  }
-  at_ += length + (lf ? 1 : 0);
+  const void* end = std::memchr(start, end_, left);
+  const std::size_t length = end ? static_cast<std::size_t>(static_cast<const char*>(end) - start) : left;
+  line = {start, length};
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // CR LF
+  at_ += length + (end ? 1 : 0);
   ++number_;
   return true;
 }
@@ -98,10 +87,12 @@ void SplitFields(std::string_view line, Delimiter delimiter, std::vector<std::st
       // Anything between the closing quote and the separator is dropped.
       while (p < end && *p != separator) ++p;
     } else {
+      // Fields are short: a plain loop beats a call to memchr.
       const char* start = p;
-      const void* next = std::memchr(p, separator, static_cast<std::size_t>(end - p));
-      p = next ? static_cast<const char*>(next) : end;
-      field = Trim({start, static_cast<std::size_t>(p - start)});
+      while (p < end && *p != separator) ++p;
+      const char* last = p;
+      while (last > start && (last[-1] == ' ' || last[-1] == '\t')) --last;
+      field = {start, static_cast<std::size_t>(last - start)};
     }
     fields.push_back(field);
     if (p >= end) return;

@@ -1,5 +1,5 @@
 // Cutting the text of a table into lines and a line into fields. A line ends
-// at LF, CR LF, or a CR alone. A field may be quoted with '"' (a doubled one
+// at LF or CR LF; in a text without any LF, at CR (old Macintosh files). A field may be quoted with '"' (a doubled one
 // inside stands for one); quotes do not reach over a line end. Blanks around
 // a field are not part of it.
 #ifndef VARNO_IO_IMPORT_DELIMITED_LINE_H_
@@ -20,13 +20,15 @@ const char* DelimiterName(Delimiter delimiter);
 // Lines one after the other, counted from 1.
 class LineCursor {
  public:
-  explicit LineCursor(std::string_view text) : text_(text) {}
+  explicit LineCursor(std::string_view text)
+      : text_(text), end_(text.find('\n') == std::string_view::npos ? '\r' : '\n') {}
   // The next line without its end; false at the end of the text.
   bool Next(std::string_view& line);
   long long Number() const { return number_; }
 
  private:
   std::string_view text_;
+  char end_;  // the byte that ends a line
   std::size_t at_ = 0;
   long long number_ = 0;
 };

@@ -95,17 +95,23 @@ std::string HourStampText(std::int64_t hour, bool with_year) {
 void BuildHourlyRecord(std::string_view name, std::vector<TimedReading>& readings, bool hour_24,
                        bool with_year, const HourLimits& limits, ImportResult& result) {
   ImportReport& report = result.report;
-  const bool in_order = std::is_sorted(readings.begin(), readings.end(),
-      [](const TimedReading& a, const TimedReading& b) { return a.second < b.second; });
+  bool in_order = true;
+  bool on_the_hour = true;
+  for (std::size_t i = 0; i < readings.size(); ++i) {
+    if (i > 0) {
+      in_order = in_order && readings[i].second >= readings[i - 1].second;
+      report.repeated_stamps += readings[i].second == readings[i - 1].second;
+    }
+    on_the_hour = on_the_hour && readings[i].second % 3600 == 0;
+  }
   if (!in_order) {
     std::stable_sort(readings.begin(), readings.end(),
         [](const TimedReading& a, const TimedReading& b) { return a.second < b.second; });
     report.sorted = true;
-  }
-  bool on_the_hour = true;
-  for (std::size_t i = 0; i < readings.size(); ++i) {
-    if (i > 0) report.repeated_stamps += readings[i].second == readings[i - 1].second;
-    on_the_hour = on_the_hour && readings[i].second % 3600 == 0;
+    report.repeated_stamps = 0;
+    for (std::size_t i = 1; i < readings.size(); ++i) {
+      report.repeated_stamps += readings[i].second == readings[i - 1].second;
+    }
   }
   report.interval_seconds = MedianStep(readings);
 
@@ -117,7 +123,9 @@ void BuildHourlyRecord(std::string_view name, std::vector<TimedReading>& reading
   long long outside = 0;
   long long outside_line = 0;
   std::size_t kept = 0;
-  for (const TimedReading& r : readings) {
+  const bool whole = shift == 0 && limits.first == INT64_MIN && limits.last == INT64_MAX;
+  for (std::size_t i = 0; i < (whole ? 0 : readings.size()); ++i) {
+    const TimedReading r = readings[i];
     const std::int64_t hour = FloorDiv(r.second - shift, 3600);
     if (hour < limits.first || hour > limits.last) {
       if (outside++ == 0) outside_line = r.line;
@@ -126,7 +134,7 @@ void BuildHourlyRecord(std::string_view name, std::vector<TimedReading>& reading
     readings[kept] = r;
     readings[kept++].second -= shift;
   }
-  readings.resize(kept);
+  if (!whole) readings.resize(kept);
   if (outside > 0) report.dropped.push_back({"outside the part asked for (--from, --until)", outside, outside_line});
   if (readings.empty()) Fail(name, ImportError::Kind::kUnreadable, "no reading to import");
 
