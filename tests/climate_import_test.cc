@@ -6,6 +6,11 @@
 #include "io/import/climate_import.h"
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +18,7 @@
 
 #include "io/import/decimal_cell.h"
 #include "io/import/header_words.h"
+#include "io/import/shortest_decimal.h"
 #include "io/import/time_stamp.h"
 #include "tests/testing/test_support.h"
 
@@ -361,6 +367,28 @@ TEST(ClimateImportTest, HeaderWordsNameTheQuantitiesInSixLanguages) {
   }
   EXPECT_EQ(TimeZoneIn("Date Time, GMT+01:00"), "GMT+01:00");
   EXPECT_EQ(TimeZoneIn("time (UTC)"), "UTC");
+}
+
+// The layout written where the library has no floating-point to_chars
+// (the page's), held to std::to_chars over edge cases and random doubles
+// of every magnitude.
+TEST(ClimateImportTest, TheShortestDecimalIsLaidOutAsToChars) {
+  std::vector<double> values = {0.0, -0.0, 1, 10, 100, 1000, 10000, 100000, 1e15, 1e16, 1e21, 1e22,
+                                0.1, 0.001, 0.0001, 1e-5, 123456.7, 5e-324, 1.7976931348623157e308,
+                                -20.5, 0.5523333333333333, 293.65 - 273.15, 1.5e300, 2.5e-300};
+  std::mt19937_64 random(2024);
+  for (int i = 0; i < 200000; ++i) {
+    const double x = std::bit_cast<double>(random());
+    if (std::isfinite(x)) values.push_back(x);
+    values.push_back(static_cast<double>(random() % 2000000) / 1000.0 - 1000.0);
+  }
+  for (const double x : values) {
+    char buffer[40];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x);
+    std::string laid_out;
+    LayOutDecimal(laid_out, x, x == 0 ? DecimalDigits{} : ShortestDigits(x), '.');
+    ASSERT_EQ(laid_out, std::string(buffer, end)) << x;
+  }
 }
 
 }  // namespace

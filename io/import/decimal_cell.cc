@@ -1,9 +1,9 @@
 #include "io/import/decimal_cell.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
+
+#include "io/import/shortest_decimal.h"
 
 namespace varno {
 namespace {
@@ -99,11 +99,7 @@ bool ReadDecimalCell(std::string_view cell, char mark, double& value) {
     }
   }
   if (p != end) return false;
-  double read = 0;
-  const auto [ptr, ec] = std::from_chars(buffer, buffer + n, read);
-  if (ec != std::errc() || ptr != buffer + n || !std::isfinite(read)) return false;
-  value = read;
-  return true;
+  return ReadDouble(buffer, buffer + n, value);
 }
 
 char DecimalMarkOf(const std::string_view* cells, std::size_t count) {
