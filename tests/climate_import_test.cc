@@ -18,6 +18,7 @@
 
 #include "io/import/decimal_cell.h"
 #include "io/import/header_words.h"
+#include "io/import/inputm_line.h"
 #include "io/import/shortest_decimal.h"
 #include "io/import/time_stamp.h"
 #include "tests/testing/test_support.h"
@@ -103,7 +104,9 @@ TEST(ClimateImportTest, EachKindOfExportImportsToItsHourlyRecordAndVarnoComputes
     EXPECT_EQ(r.gaps_filled, c.gaps);
     EXPECT_EQ(r.hours, static_cast<long long>(result.stamps.size()));
 
-    // varno reads the record and computes an hour of results for each hour.
+    // varno reads the record and computes an hour of results for each hour
+    // (where there is a program to run: not under node).
+    if (std::string(VARNO_BINARY).empty()) continue;
     testing::TempDir dir;
     testing::WriteFile(dir.File("Inputm.txt"), text);
     const testing::RunResult run = testing::RunVarno(dir.path());
@@ -369,9 +372,30 @@ TEST(ClimateImportTest, HeaderWordsNameTheQuantitiesInSixLanguages) {
   EXPECT_EQ(TimeZoneIn("time (UTC)"), "UTC");
 }
 
+TEST(ClimateImportTest, AFileWhoseFirstLineReadsAsInputmIsOne) {
+  const DecimalSeparator stop = DecimalSeparator::FullStop();
+  const struct {
+    const char* bytes;
+    bool inputm;
+  } cases[] = {
+      {"2001-01-01 00:00\t-0.7\t0.753\t\r\nrest", true},
+      {"\t20\t0.5\t\tmore", true},
+      {"a\t20,5\t0,75\t\r\n", true},  // the other separator: the reader's hint
+      {"a\t20\t0.5\r\n", false},        // no tab after the humidity
+      {"Time,Temperature,Humidity\n2024-01-15T10:00:00,20.0,55.0\n", false},
+      {"time\tt\trh\t\n", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(FirstLineReadsAsInputm(c.bytes, stop), c.inputm);
+  }
+}
+
 // The layout written where the library has no floating-point to_chars
 // (the page's), held to std::to_chars over edge cases and random doubles
-// of every magnitude.
+// of every magnitude, where there is one.
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
 TEST(ClimateImportTest, TheShortestDecimalIsLaidOutAsToChars) {
   std::vector<double> values = {0.0, -0.0, 1, 10, 100, 1000, 10000, 100000, 1e15, 1e16, 1e21, 1e22,
                                 0.1, 0.001, 0.0001, 1e-5, 123456.7, 5e-324, 1.7976931348623157e308,
@@ -390,6 +414,7 @@ TEST(ClimateImportTest, TheShortestDecimalIsLaidOutAsToChars) {
     ASSERT_EQ(laid_out, std::string(buffer, end)) << x;
   }
 }
+#endif
 
 }  // namespace
 }  // namespace varno

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "io/import/civil_time.h"
@@ -394,7 +395,7 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
   long long pending = 0, pending_line = 0, dropped_rows = 0, dropped_line = 0, headers = 0, header_line = 0;
   bool hour_24 = false;
   bool any_iso = false;
-  double highest_humidity = -INFINITY;
+  double highest_humidity = -std::numeric_limits<double>::infinity();
   std::vector<std::string_view> fields;
   LineCursor cursor(text);
   std::string_view line;
