@@ -458,7 +458,7 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
       pending = 0;
     }
     hour_24 = hour_24 || stamp.raw.seconds == 86400;
-    TimedReading reading;
+    TimedReading& reading = readings.emplace_back();
     reading.line = static_cast<std::uint32_t>(number);
     if (columns.time_kind == TimeKind::kUnixSeconds || columns.time_kind == TimeKind::kUnixMillis) {
       reading.second = unix_second;
@@ -478,7 +478,7 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
       reading.second = last_days * 86400 + raw.seconds;
       any_iso = true;
     } else {
-      stamp.reading = static_cast<std::uint32_t>(readings.size());
+      stamp.reading = static_cast<std::uint32_t>(readings.size() - 1);
       stamps.push_back(stamp);
     }
     offsets.See(stamp.raw.offset);
@@ -505,7 +505,6 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
       reading.has_humidity = true;
       highest_humidity = std::max(highest_humidity, h);
     }
-    readings.push_back(reading);
   }
   report.footnote_lines = pending;
   if (dropped_rows > 0) report.dropped.push_back({"lines that are not rows of the table", dropped_rows, dropped_line});

@@ -99,9 +99,44 @@ int FullYear(int value, int digits) {
   return value <= 68 ? 2000 + value : 1900 + value;
 }
 
+int Two(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
+
+// The form nearly every logger writes, `YYYY-MM-DD HH:MM[:SS]` (or with a
+// T), read at fixed places; 0 for any other text (which the general
+// reading takes).
+int ReadPlainIso(std::string_view cell, RawStamp& stamp) {
+  const std::size_t n = cell.size();
+  if (n != 16 && n != 19) return 0;
+  const char* p = cell.data();
+  static constexpr int kDigits[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15};
+  for (const int i : kDigits) {
+    if (!IsDigit(p[i])) return 0;
+  }
+  if (p[4] != '-' || p[7] != '-' || (p[10] != ' ' && p[10] != 'T') || p[13] != ':') return 0;
+  int second = 0;
+  if (n == 19) {
+    if (p[16] != ':' || !IsDigit(p[17]) || !IsDigit(p[18])) return 0;
+    second = Two(p + 17);
+  }
+  const int month = Two(p + 5);
+  const int day = Two(p + 8);
+  const int hour = Two(p + 11);
+  const int minute = Two(p + 14);
+  if (month < 1 || month > 12 || day < 1 || day > 31 || minute > 59 || second > 59) return 0;
+  if (hour > 24 || (hour == 24 && (minute != 0 || second != 0))) return 0;
+  stamp = RawStamp{};
+  stamp.year = static_cast<std::int16_t>(Two(p) * 100 + Two(p + 2));
+  stamp.first = static_cast<std::uint8_t>(month);
+  stamp.second = static_cast<std::uint8_t>(day);
+  stamp.seconds = hour * 3600 + minute * 60 + second;
+  stamp.iso = true;
+  return static_cast<int>(StampShape::kIso);
+}
+
 }  // namespace
 
 int ReadDateTime(std::string_view cell, RawStamp& stamp) {
+  if (const int shape = ReadPlainIso(cell, stamp)) return shape;
   Cursor c{cell.data(), cell.data() + cell.size()};
   c.SkipBlanks();
   int g1 = 0;
