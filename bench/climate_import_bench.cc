@@ -11,8 +11,8 @@
 
 #include "base/fpu.h"
 #include "io/climate_reader.h"
-#include "io/import/climate_import.h"
 #include "io/import/civil_time.h"
+#include "io/import/climate_import.h"
 #include "model/model_state.h"
 
 namespace varno {
@@ -68,7 +68,8 @@ const std::string& InputmFile() {
 void BM_ImportLoggerTenYears(benchmark::State& state) {
   const std::string& text = LoggerFile();
   for (auto _ : state) {
-    const ImportResult result = ImportClimate("logger.csv", std::span<const char>(text.data(), text.size()));
+    const ImportResult result =
+        ImportClimate("logger.csv", std::span<const char>(text.data(), text.size()));
     benchmark::DoNotOptimize(result.stamps.size());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));

@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   varno::ImportResult result;
   try {
-    result = varno::ImportClimate("fuzz.csv", std::span<const char>(bytes.data(), bytes.size()), options);
+    result = varno::ImportClimate("fuzz.csv", std::span<const char>(bytes.data(), bytes.size()),
+                                  options);
   } catch (const varno::ImportError& e) {
     Check(e.Message().rfind("fuzz.csv:", 0) == 0 || e.Message().rfind("--", 0) == 0);
     return 0;
@@ -55,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(std::isfinite(result.temperature[i]) && std::isfinite(result.humidity[i]));
     Check(StampForm(result.stamps[i], with_year));
     // Tables give each clock hour once, in order.
-    if (i > 0 && result.report.kind != "EPW weather file") Check(result.stamps[i] != result.stamps[i - 1]);
+    if (i > 0 && result.report.kind != "EPW weather file")
+      Check(result.stamps[i] != result.stamps[i - 1]);
   }
   Check(result.report.first_hour == result.stamps.front());
   Check(result.report.last_hour == result.stamps.back());

@@ -54,7 +54,8 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 // Writes `bytes` to `path` through a file beside it, so that a reader never
 // sees half a record; an existing file is replaced only with `force`.
-std::optional<std::string> WriteFile(const std::string& path, const std::string& bytes, bool force) {
+std::optional<std::string> WriteFile(const std::string& path, const std::string& bytes,
+                                     bool force) {
   const std::string temporary = path + ".varno-import-" + std::to_string(getpid());
   const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return std::string(std::strerror(errno));
@@ -117,9 +118,11 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Arguments
     } else if (arg == "--month-first") {
       a.options.day_order = DayOrder::kMonthFirst;
     } else if (arg == "--decimal") {
-      if (!value(text) || !DecimalArgument(text, a.options.decimal)) return "--decimal takes . or ,";
+      if (!value(text) || !DecimalArgument(text, a.options.decimal))
+        return "--decimal takes . or ,";
     } else if (arg == "--write-decimal") {
-      if (!value(text) || !DecimalArgument(text, a.write_decimal)) return "--write-decimal takes . or ,";
+      if (!value(text) || !DecimalArgument(text, a.write_decimal))
+        return "--write-decimal takes . or ,";
     } else if (arg == "--from") {
       if (!value(a.options.from)) return "--from needs a date";
     } else if (arg == "--until") {
@@ -132,9 +135,10 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Arguments
       have_source = true;
     }
   }
-  if (a.options.day_order != DayOrder::kDecide && 
+  if (a.options.day_order != DayOrder::kDecide &&
       std::count(args.begin(), args.end(), std::string("--day-first")) +
-          std::count(args.begin(), args.end(), std::string("--month-first")) > 1) {
+              std::count(args.begin(), args.end(), std::string("--month-first")) >
+          1) {
     return "--day-first and --month-first exclude each other";
   }
   if (!have_source && !help && !version) return "no SOURCE";
@@ -197,7 +201,8 @@ int RunImportCommand(const std::vector<std::string>& args, char locale_decimal, 
     result = ImportClimate(name, bytes, a.options);
   } catch (const ImportError& e) {
     err += e.Message() + "\n";
-    return e.GetKind() == ImportError::Kind::kBadOption ? kImportUsageExitCode : kImportFailureExitCode;
+    return e.GetKind() == ImportError::Kind::kBadOption ? kImportUsageExitCode
+                                                        : kImportFailureExitCode;
   }
   err += ReportText(result.report);
   const std::string text = InputmText(result, a.write_decimal ? a.write_decimal : locale_decimal);

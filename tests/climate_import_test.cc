@@ -32,7 +32,8 @@ std::string Fixture(const std::string& name) {
   return std::string(VARNO_SOURCE_DIR) + "/tests/data/import/" + name;
 }
 
-ImportResult Import(const std::string& name, const std::string& text, const ImportOptions& options = {}) {
+ImportResult Import(const std::string& name, const std::string& text,
+                    const ImportOptions& options = {}) {
   return ImportClimate(name, std::span<const char>(text.data(), text.size()), options);
 }
 
@@ -52,7 +53,8 @@ std::string Failure(const std::string& text, const ImportOptions& options = {},
 std::string Taken(const ImportReport& report) {
   std::string taken;
   for (const ReportColumn& c : report.columns) {
-    if (c.role != ColumnRole::kNone) taken += std::to_string(c.number) + " " + RoleName(c.role) + "; ";
+    if (c.role != ColumnRole::kNone)
+      taken += std::to_string(c.number) + " " + RoleName(c.role) + "; ";
   }
   return taken;
 }
@@ -68,10 +70,10 @@ TEST(ClimateImportTest, EachKindOfExportImportsToItsHourlyRecordAndVarnoComputes
     bool hour_ending;
     long long gaps;
   } cases[] = {
-      {"1_minute_iso.csv", "comma", "full stop", "UTF-8",
-       "1 time; 2 temperature; 3 humidity; ", "year-month-day", false, 0},
-      {"5_minute_dmy.csv", "comma", "full stop", "UTF-8",
-       "1 time; 2 temperature; 3 humidity; ", "day/month/year", false, 0},
+      {"1_minute_iso.csv", "comma", "full stop", "UTF-8", "1 time; 2 temperature; 3 humidity; ",
+       "year-month-day", false, 0},
+      {"5_minute_dmy.csv", "comma", "full stop", "UTF-8", "1 time; 2 temperature; 3 humidity; ",
+       "day/month/year", false, 0},
       {"fahrenheit_two_sensors.csv", "comma", "full stop", "UTF-8",
        "1 time; 2 temperature; 3 humidity; 4 another temperature, not taken; "
        "5 another humidity, not taken; ",
@@ -86,8 +88,8 @@ TEST(ClimateImportTest, EachKindOfExportImportsToItsHourlyRecordAndVarnoComputes
        "year, month, day, hour 1-24 (fields 1-4)", true, 2},
       {"simulation_hour_ending.csv", "comma", "full stop", "UTF-8",
        "1 time; 2 temperature; 3 humidity; ", "month/day", true, 0},
-      {"gap_2_hours.csv", "semicolon", "full stop", "UTF-8",
-       "1 time; 2 temperature; 3 humidity; ", "year-month-day", false, 2},
+      {"gap_2_hours.csv", "semicolon", "full stop", "UTF-8", "1 time; 2 temperature; 3 humidity; ",
+       "year-month-day", false, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -117,11 +119,13 @@ TEST(ClimateImportTest, EachKindOfExportImportsToItsHourlyRecordAndVarnoComputes
 }
 
 TEST(ClimateImportTest, TheReportTellsTheDecisionsInItsWords) {
-  const ImportResult two = Import("fahrenheit_two_sensors.csv", ReadFile(Fixture("fahrenheit_two_sensors.csv")));
+  const ImportResult two =
+      Import("fahrenheit_two_sensors.csv", ReadFile(Fixture("fahrenheit_two_sensors.csv")));
   const std::string text = ReportText(two.report);
   for (const char* words :
        {"fahrenheit_two_sensors.csv: delimited table, UTF-8, delimiter comma, decimal full stop\n",
-        "  other sensors, not taken (choose with --columns): 4 'Sensor B Temp (°F)', 5 'Sensor B RH (%)'\n",
+        "  other sensors, not taken (choose with --columns): 4 'Sensor B Temp (°F)', 5 'Sensor B "
+        "RH (%)'\n",
         "  temperature: °F, converted to °C as (F - 32) * 5 / 9\n",
         "  interval: 15 minutes (the median step)\n",
         "  hours: 3, from 2024-07-04 12:00 to 2024-07-04 14:00\n",
@@ -131,7 +135,8 @@ TEST(ClimateImportTest, TheReportTellsTheDecisionsInItsWords) {
   const ImportResult epw = Import("typical_year.epw", ReadFile(Fixture("typical_year.epw")));
   EXPECT_EQ(epw.report.years, "Jan 2005, Feb 1998, Dec 2011");
   EXPECT_TRUE(epw.report.without_year);
-  const ImportResult logger = Import("logger_title_ampm.csv", ReadFile(Fixture("logger_title_ampm.csv")));
+  const ImportResult logger =
+      Import("logger_title_ampm.csv", ReadFile(Fixture("logger_title_ampm.csv")));
   EXPECT_EQ(logger.report.preamble_lines, 1);
   EXPECT_EQ(logger.report.header_line, 2);
   EXPECT_EQ(logger.report.footnote_lines, 1);
@@ -150,9 +155,10 @@ TEST(ClimateImportTest, ALongGapStopsTheImportNamingItsHours) {
   for (int h = 0; h < 10; ++h) {
     text += "2024-05-01 0" + std::to_string(h) + ":00,10," + (h >= 1 && h <= 7 ? "" : "50") + "\n";
   }
-  EXPECT_EQ(Failure(text), "f.csv:10: no humidity from 2024-05-01 01:00 to 2024-05-01 07:00 (7 "
-                           "hours); gaps of up to 6 hours are filled: cut the file, or import "
-                           "the part before or after the gap (--until, --from)");
+  EXPECT_EQ(Failure(text),
+            "f.csv:10: no humidity from 2024-05-01 01:00 to 2024-05-01 07:00 (7 "
+            "hours); gaps of up to 6 hours are filled: cut the file, or import "
+            "the part before or after the gap (--until, --from)");
   // The part before the gap can be taken.
   ImportOptions before;
   before.until = "2023-11-05T03:00";
@@ -170,11 +176,13 @@ TEST(ClimateImportTest, RowsAndColumnsThatDoNotReadAreLocatedFailuresOrCountedGa
   EXPECT_EQ(Failure("time,t,rh\n2024-02-28 10:00,x,50\n2024-02-28 10:30,y,50\n"),
             "f.csv: column 2 't': no cell reads as a number");
   // A cell that does not read is a gap, counted.
-  const ImportResult r = Import("f.csv", "time,t,rh\n2024-02-28 10:00,1,50\n2024-02-28 10:30,err,60\n"
-                                         "2024-02-28 11:00,3,\n2024-02-28 12:00,4,70\n");
+  const ImportResult r = Import("f.csv",
+                                "time,t,rh\n2024-02-28 10:00,1,50\n2024-02-28 10:30,err,60\n"
+                                "2024-02-28 11:00,3,\n2024-02-28 12:00,4,70\n");
   // The humidity of 11:00 is a gap, filled.
-  EXPECT_EQ(InputmText(r), "2024-02-28 10:00\t1\t0.55\t\r\n2024-02-28 11:00\t3\t0.625\t\r\n"
-                           "2024-02-28 12:00\t4\t0.7\t\r\n");
+  EXPECT_EQ(InputmText(r),
+            "2024-02-28 10:00\t1\t0.55\t\r\n2024-02-28 11:00\t3\t0.625\t\r\n"
+            "2024-02-28 12:00\t4\t0.7\t\r\n");
   EXPECT_EQ(r.report.unreadable_cells, 1);
   ASSERT_EQ(r.report.dropped.size(), 2u);
   EXPECT_EQ(r.report.dropped[0].why, "temperature cells that are not numbers (gaps)");
@@ -182,7 +190,8 @@ TEST(ClimateImportTest, RowsAndColumnsThatDoNotReadAreLocatedFailuresOrCountedGa
   EXPECT_EQ(r.report.dropped[1].why, "empty humidity cells (gaps)");
   // Nothing like a table.
   ImportError::Kind kind{};
-  EXPECT_EQ(Failure("just some words\nand more\n", {}, &kind).rfind("f.csv: no table was found", 0), 0u);
+  EXPECT_EQ(Failure("just some words\nand more\n", {}, &kind).rfind("f.csv: no table was found", 0),
+            0u);
   EXPECT_EQ(kind, ImportError::Kind::kUnreadable);
 }
 
@@ -201,7 +210,8 @@ TEST(ClimateImportTest, TheDayMonthOrderIsDecidedFromTheWholeColumnOrAskedFor) {
   month_first.day_order = DayOrder::kMonthFirst;
   EXPECT_EQ(Import("f.csv", one_day, month_first).stamps.front(), "2024-01-02 10:00");
   // A day above 12 late in the column decides for every row.
-  const ImportResult late = Import("f.csv", "date,t,rh\n12/01/24 23:00,1,50\n13/01/24 00:00,1,50\n");
+  const ImportResult late =
+      Import("f.csv", "date,t,rh\n12/01/24 23:00,1,50\n13/01/24 00:00,1,50\n");
   EXPECT_EQ(late.stamps.front(), "2024-01-12 23:00");
   EXPECT_EQ(late.report.day_order, "day first: a day above 12 in the first place");
   // Two-digit years: 68 is 2068, 69 is 1969.
@@ -212,12 +222,14 @@ TEST(ClimateImportTest, TheDayMonthOrderIsDecidedFromTheWholeColumnOrAskedFor) {
 TEST(ClimateImportTest, HoursAreTheClockHoursAsWritten) {
   // Out of order: sorted (stably), and the report says so; a repeated stamp
   // counts both readings; offsets are not applied, their change is told.
-  const ImportResult r = Import("f.csv", "time,t,rh\n"
-                                         "2024-10-27T02:30+02:00,4,50\n"
-                                         "2024-10-27T02:10+02:00,2,50\n"
-                                         "2024-10-27T02:30+01:00,6,70\n"
-                                         "2024-10-27T03:00+01:00,8,80\n");
-  EXPECT_EQ(InputmText(r), "2024-10-27 02:00\t4\t0.5666666666666667\t\r\n2024-10-27 03:00\t8\t0.8\t\r\n");
+  const ImportResult r = Import("f.csv",
+                                "time,t,rh\n"
+                                "2024-10-27T02:30+02:00,4,50\n"
+                                "2024-10-27T02:10+02:00,2,50\n"
+                                "2024-10-27T02:30+01:00,6,70\n"
+                                "2024-10-27T03:00+01:00,8,80\n");
+  EXPECT_EQ(InputmText(r),
+            "2024-10-27 02:00\t4\t0.5666666666666667\t\r\n2024-10-27 03:00\t8\t0.8\t\r\n");
   EXPECT_TRUE(r.report.sorted);
   EXPECT_EQ(r.report.repeated_stamps, 1);
   EXPECT_EQ(r.report.offset_changes, 1);
@@ -227,8 +239,9 @@ TEST(ClimateImportTest, HoursAreTheClockHoursAsWritten) {
   EXPECT_EQ(s.report.time_form, "Unix seconds");
   EXPECT_EQ(Import("f.csv", "ms;t;rh\n1700000000000;1;50\n").stamps.front(), "2023-11-14 22:00");
   // Hourly data at a constant minute passes through unchanged.
-  const ImportResult hourly = Import("f.csv", "time\tt\trh\n2024-01-01 00:17\t1.5\t0.5\n"
-                                              "2024-01-01 01:17\t2.5\t0.6\n");
+  const ImportResult hourly = Import("f.csv",
+                                     "time\tt\trh\n2024-01-01 00:17\t1.5\t0.5\n"
+                                     "2024-01-01 01:17\t2.5\t0.6\n");
   EXPECT_EQ(InputmText(hourly), "2024-01-01 00:00\t1.5\t0.5\t\r\n2024-01-01 01:00\t2.5\t0.6\t\r\n");
   // Kelvin, and a written decimal comma.
   const ImportResult kelvin = Import("f.csv", "time,T [K],RH [%]\n2024-01-01 00:00,293.65,50\n");
@@ -236,13 +249,15 @@ TEST(ClimateImportTest, HoursAreTheClockHoursAsWritten) {
 }
 
 TEST(ClimateImportTest, OptionsChooseColumnsAndPart) {
-  const std::string text = "when;inside T;inside RH;outside T;outside RH\n"
-                           "2024-01-01 00:00;20;50;1;90\n2024-01-01 01:00;21;51;2;91\n"
-                           "2024-01-01 02:00;22;52;3;92\n";
+  const std::string text =
+      "when;inside T;inside RH;outside T;outside RH\n"
+      "2024-01-01 00:00;20;50;1;90\n2024-01-01 01:00;21;51;2;91\n"
+      "2024-01-01 02:00;22;52;3;92\n";
   ImportOptions other;
   other.columns = "1,outside t,5";
   EXPECT_EQ(InputmText(Import("f.csv", text, other)),
-            "2024-01-01 00:00\t1\t0.9\t\r\n2024-01-01 01:00\t2\t0.91\t\r\n2024-01-01 02:00\t3\t0.92\t\r\n");
+            "2024-01-01 00:00\t1\t0.9\t\r\n2024-01-01 01:00\t2\t0.91\t\r\n2024-01-01 "
+            "02:00\t3\t0.92\t\r\n");
   ImportOptions part;
   part.from = "2024-01-01T01:00";
   part.until = "2024-01-01T01:00";
@@ -318,12 +333,14 @@ TEST(ClimateImportTest, CellsReadAsNumbersWithTheirColumnsMark) {
     bool reads;
     double value;
   } cases[] = {
-      {"20.5", '.', true, 20.5},       {" -3.25 ", '.', true, -3.25}, {"+1e2", '.', true, 100},
-      {"20,5", ',', true, 20.5},       {"1.234,5", ',', true, 1234.5}, {"1,234.5", '.', true, 1234.5},
-      {"20,5", '.', false, 0},         {"", '.', false, 0},            {"abc", '.', false, 0},
-      {"1.2.3", '.', false, 0},        {"nan", '.', false, 0},         {"inf", '.', false, 0},
-      {"1e", '.', false, 0},           {"1e999", '.', false, 0},       {"-", '.', false, 0},
-      {"12.34.5", ',', false, 0},
+      {"20.5", '.', true, 20.5},      {" -3.25 ", '.', true, -3.25},
+      {"+1e2", '.', true, 100},       {"20,5", ',', true, 20.5},
+      {"1.234,5", ',', true, 1234.5}, {"1,234.5", '.', true, 1234.5},
+      {"20,5", '.', false, 0},        {"", '.', false, 0},
+      {"abc", '.', false, 0},         {"1.2.3", '.', false, 0},
+      {"nan", '.', false, 0},         {"inf", '.', false, 0},
+      {"1e", '.', false, 0},          {"1e999", '.', false, 0},
+      {"-", '.', false, 0},           {"12.34.5", ',', false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cell);
@@ -349,18 +366,30 @@ TEST(ClimateImportTest, HeaderWordsNameTheQuantitiesInSixLanguages) {
     HeaderMeaning meaning;
     HeaderUnit unit;
   } cases[] = {
-      {"Temperature (°C)", M::kTemperature, U::kCelsius}, {"T [degC]", M::kTemperature, U::kCelsius},
-      {"Temp, °F", M::kTemperature, U::kFahrenheit},     {"Lufttemperatur", M::kTemperature, U::kNone},
-      {"température", M::kTemperature, U::kNone},        {"temperatura", M::kTemperature, U::kNone},
-      {"Lämpötila", M::kTemperature, U::kNone},          {"Ta [K]", M::kTemperature, U::kKelvin},
-      {"RH (%)", M::kHumidity, U::kPercent},             {"rel. Feuchte", M::kHumidity, U::kNone},
-      {"r.F. %", M::kHumidity, U::kPercent},             {"humidité relative", M::kHumidity, U::kNone},
-      {"HR (%)", M::kHumidity, U::kPercent},             {"humedad relativa", M::kHumidity, U::kNone},
-      {"Suhteellinen kosteus", M::kHumidity, U::kNone},  {"Relativ fuktighet", M::kHumidity, U::kNone},
-      {"%", M::kHumidity, U::kPercent},                  {"Dew point (°C)", M::kExcluded, U::kCelsius},
-      {"Taupunkt", M::kExcluded, U::kNone},              {"abs. Feuchte [g/m³]", M::kExcluded, U::kNone},
-      {"Wet bulb temperature", M::kExcluded, U::kNone},  {"Heat index °F", M::kExcluded, U::kFahrenheit},
-      {"Date Time, GMT+01:00", M::kTime, U::kNone},      {"Battery", M::kUnknown, U::kNone},
+      {"Temperature (°C)", M::kTemperature, U::kCelsius},
+      {"T [degC]", M::kTemperature, U::kCelsius},
+      {"Temp, °F", M::kTemperature, U::kFahrenheit},
+      {"Lufttemperatur", M::kTemperature, U::kNone},
+      {"température", M::kTemperature, U::kNone},
+      {"temperatura", M::kTemperature, U::kNone},
+      {"Lämpötila", M::kTemperature, U::kNone},
+      {"Ta [K]", M::kTemperature, U::kKelvin},
+      {"RH (%)", M::kHumidity, U::kPercent},
+      {"rel. Feuchte", M::kHumidity, U::kNone},
+      {"r.F. %", M::kHumidity, U::kPercent},
+      {"humidité relative", M::kHumidity, U::kNone},
+      {"HR (%)", M::kHumidity, U::kPercent},
+      {"humedad relativa", M::kHumidity, U::kNone},
+      {"Suhteellinen kosteus", M::kHumidity, U::kNone},
+      {"Relativ fuktighet", M::kHumidity, U::kNone},
+      {"%", M::kHumidity, U::kPercent},
+      {"Dew point (°C)", M::kExcluded, U::kCelsius},
+      {"Taupunkt", M::kExcluded, U::kNone},
+      {"abs. Feuchte [g/m³]", M::kExcluded, U::kNone},
+      {"Wet bulb temperature", M::kExcluded, U::kNone},
+      {"Heat index °F", M::kExcluded, U::kFahrenheit},
+      {"Date Time, GMT+01:00", M::kTime, U::kNone},
+      {"Battery", M::kUnknown, U::kNone},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -381,7 +410,7 @@ TEST(ClimateImportTest, AFileWhoseFirstLineReadsAsInputmIsOne) {
       {"2001-01-01 00:00\t-0.7\t0.753\t\r\nrest", true},
       {"\t20\t0.5\t\tmore", true},
       {"a\t20,5\t0,75\t\r\n", true},  // the other separator: the reader's hint
-      {"a\t20\t0.5\r\n", false},        // no tab after the humidity
+      {"a\t20\t0.5\r\n", false},      // no tab after the humidity
       {"Time,Temperature,Humidity\n2024-01-15T10:00:00,20.0,55.0\n", false},
       {"time\tt\trh\t\n", false},
       {"", false},
@@ -397,9 +426,30 @@ TEST(ClimateImportTest, AFileWhoseFirstLineReadsAsInputmIsOne) {
 // of every magnitude, where there is one.
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
 TEST(ClimateImportTest, TheShortestDecimalIsLaidOutAsToChars) {
-  std::vector<double> values = {0.0, -0.0, 1, 10, 100, 1000, 10000, 100000, 1e15, 1e16, 1e21, 1e22,
-                                0.1, 0.001, 0.0001, 1e-5, 123456.7, 5e-324, 1.7976931348623157e308,
-                                -20.5, 0.5523333333333333, 293.65 - 273.15, 1.5e300, 2.5e-300};
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                1,
+                                10,
+                                100,
+                                1000,
+                                10000,
+                                100000,
+                                1e15,
+                                1e16,
+                                1e21,
+                                1e22,
+                                0.1,
+                                0.001,
+                                0.0001,
+                                1e-5,
+                                123456.7,
+                                5e-324,
+                                1.7976931348623157e308,
+                                -20.5,
+                                0.5523333333333333,
+                                293.65 - 273.15,
+                                1.5e300,
+                                2.5e-300};
   std::mt19937_64 random(2024);
   for (int i = 0; i < 200000; ++i) {
     const double x = std::bit_cast<double>(random());

@@ -42,15 +42,19 @@ TEST(ImportCommandTest, WritesInputmHereAndReplacesNothingWithoutForce) {
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(ReadFile("Inputm.txt"), expected);
   EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find("  day and month: day first: the steps between rows (0 jumps against 1)\n"),
-            std::string::npos) << run.err;
+  EXPECT_NE(
+      run.err.find("  day and month: day first: the steps between rows (0 jumps against 1)\n"),
+      std::string::npos)
+      << run.err;
   EXPECT_NE(run.err.find("wrote 3 hours to Inputm.txt\n"), std::string::npos);
 
   WriteFile("Inputm.txt", "mine\n");
   run = Import({source});
   EXPECT_EQ(run.code, 1);
-  EXPECT_NE(run.err.find("varno-import: Inputm.txt: it exists; --force replaces it; nothing written\n"),
-            std::string::npos) << run.err;
+  EXPECT_NE(
+      run.err.find("varno-import: Inputm.txt: it exists; --force replaces it; nothing written\n"),
+      std::string::npos)
+      << run.err;
   EXPECT_EQ(ReadFile("Inputm.txt"), "mine\n");
 
   run = Import({source, "--force"});
@@ -72,7 +76,9 @@ TEST(ImportCommandTest, AFailedImportWritesNothingAndExitsOne) {
   CommandRun run = Import({Fixture("gap_10_hours.csv")});
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.err.rfind(Fixture("gap_10_hours.csv") + ":6: no reading from 2023-11-05 04:00 to "
-                                                        "2023-11-05 13:00 (10 hours);", 0), 0u)
+                                                        "2023-11-05 13:00 (10 hours);",
+                          0),
+            0u)
       << run.err;
   EXPECT_FALSE(FileExists("Inputm.txt"));
   run = Import({"missing.csv"});

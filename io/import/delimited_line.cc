@@ -36,10 +36,14 @@ std::string_view Quoted(const char*& p, const char* end) {
 
 const char* DelimiterName(Delimiter delimiter) {
   switch (delimiter) {
-    case Delimiter::kTab: return "tab";
-    case Delimiter::kSemicolon: return "semicolon";
-    case Delimiter::kComma: return "comma";
-    case Delimiter::kSpaces: return "spaces";
+    case Delimiter::kTab:
+      return "tab";
+    case Delimiter::kSemicolon:
+      return "semicolon";
+    case Delimiter::kComma:
+      return "comma";
+    case Delimiter::kSpaces:
+      return "spaces";
   }
   return "";
 }
@@ -49,7 +53,8 @@ bool LineCursor::Next(std::string_view& line) {
   const char* start = text_.data() + at_;
   const std::size_t left = text_.size() - at_;
   const void* end = std::memchr(start, end_, left);
-  const std::size_t length = end ? static_cast<std::size_t>(static_cast<const char*>(end) - start) : left;
+  const std::size_t length =
+      end ? static_cast<std::size_t>(static_cast<const char*>(end) - start) : left;
   line = {start, length};
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // CR LF
   at_ += length + (end ? 1 : 0);
@@ -57,7 +62,8 @@ bool LineCursor::Next(std::string_view& line) {
   return true;
 }
 
-void SplitFields(std::string_view line, Delimiter delimiter, std::vector<std::string_view>& fields) {
+void SplitFields(std::string_view line, Delimiter delimiter,
+                 std::vector<std::string_view>& fields) {
   fields.clear();
   const char* p = line.data();
   const char* end = p + line.size();
@@ -75,7 +81,7 @@ void SplitFields(std::string_view line, Delimiter delimiter, std::vector<std::st
       fields.emplace_back(start, static_cast<std::size_t>(p - start));
     }
   }
-  const char separator = delimiter == Delimiter::kTab ? '\t'
+  const char separator = delimiter == Delimiter::kTab         ? '\t'
                          : delimiter == Delimiter::kSemicolon ? ';'
                                                               : ',';
   if (Trim(line).empty()) return;

@@ -1,7 +1,7 @@
 // Cutting the text of a table into lines and a line into fields. A line ends
-// at LF or CR LF; in a text without any LF, at CR (old Macintosh files). A field may be quoted with '"' (a doubled one
-// inside stands for one); quotes do not reach over a line end. Blanks around
-// a field are not part of it.
+// at LF or CR LF; in a text without any LF, at CR (old Macintosh files). A field may be quoted with
+// '"' (a doubled one inside stands for one); quotes do not reach over a line end. Blanks around a
+// field are not part of it.
 #ifndef VARNO_IO_IMPORT_DELIMITED_LINE_H_
 #define VARNO_IO_IMPORT_DELIMITED_LINE_H_
 

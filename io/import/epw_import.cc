@@ -25,16 +25,17 @@ struct EpwRow {
 
 [[noreturn]] void FailAt(std::string_view name, long long line, int field, std::string_view cell,
                          const char* what) {
-  throw ImportError(ImportError::Kind::kUnreadable,
-                    std::string(name) + ":" + std::to_string(line) + ": field " +
-                        std::to_string(field) + ": '" + std::string(cell) + "' " + what);
+  throw ImportError(ImportError::Kind::kUnreadable, std::string(name) + ":" + std::to_string(line) +
+                                                        ": field " + std::to_string(field) + ": '" +
+                                                        std::string(cell) + "' " + what);
 }
 
 int Whole(std::string_view name, long long line, const std::vector<std::string_view>& fields,
           int field, int low, int high, const char* what) {
   double value = 0;
   const std::string_view cell = fields[static_cast<std::size_t>(field - 1)];
-  if (!ReadDecimalCell(cell, '.', value) || value < low || value > high || value != static_cast<int>(value)) {
+  if (!ReadDecimalCell(cell, '.', value) || value < low || value > high ||
+      value != static_cast<int>(value)) {
     FailAt(name, line, field, cell, what);
   }
   return static_cast<int>(value);
@@ -111,16 +112,21 @@ void ImportEpw(std::string_view name, std::string_view text, const ImportOptions
     result.humidity.push_back(h_present ? h / 100.0 : 0.0);
   }
   if (rows.empty()) {
-    throw ImportError(ImportError::Kind::kUnreadable, std::string(name) + ": the EPW file has no rows");
+    throw ImportError(ImportError::Kind::kUnreadable,
+                      std::string(name) + ": the EPW file has no rows");
   }
-  if (missing_t) report.dropped.push_back({"missing temperatures (99.9), filled as gaps", missing_t, missing_t_line});
-  if (missing_h) report.dropped.push_back({"missing humidities (999), filled as gaps", missing_h, missing_h_line});
+  if (missing_t)
+    report.dropped.push_back(
+        {"missing temperatures (99.9), filled as gaps", missing_t, missing_t_line});
+  if (missing_h)
+    report.dropped.push_back(
+        {"missing humidities (999), filled as gaps", missing_h, missing_h_line});
 
   // A typical year: the year changes other than from 31 December to 1 January.
   bool typical = false;
   for (std::size_t i = 1; i < rows.size(); ++i) {
-    if (rows[i].year != rows[i - 1].year &&
-        !(rows[i - 1].month == 12 && rows[i - 1].day == 31 && rows[i].month == 1 && rows[i].day == 1)) {
+    if (rows[i].year != rows[i - 1].year && !(rows[i - 1].month == 12 && rows[i - 1].day == 31 &&
+                                              rows[i].month == 1 && rows[i].day == 1)) {
       typical = true;
     }
   }
@@ -131,11 +137,12 @@ void ImportEpw(std::string_view name, std::string_view text, const ImportOptions
     for (const EpwRow& row : rows) {
       if (seen[row.month] != 0) continue;
       seen[row.month] = row.year;
-      report.years += std::string(report.years.empty() ? "" : ", ") + kMonthNames[row.month - 1] + " " +
-                      std::to_string(row.year);
+      report.years += std::string(report.years.empty() ? "" : ", ") + kMonthNames[row.month - 1] +
+                      " " + std::to_string(row.year);
     }
-    report.notes.push_back("a typical year: its months come from different years, so the stamps "
-                           "are written without a year");
+    report.notes.push_back(
+        "a typical year: its months come from different years, so the stamps "
+        "are written without a year");
   }
   if (!options.from.empty() || !options.until.empty() || !options.columns.empty()) {
     report.notes.push_back("--columns, --from and --until do not apply to an EPW file");
@@ -157,9 +164,10 @@ void ImportEpw(std::string_view name, std::string_view text, const ImportOptions
                       std::string(name) + ": no row has both a temperature and a humidity");
   }
   if (begin > 0 || end < rows.size()) {
-    report.dropped.push_back({"rows before or after the rows that have both a temperature and a humidity",
-                              static_cast<long long>(begin + rows.size() - end),
-                              begin > 0 ? lines.front() : lines[end]});
+    report.dropped.push_back(
+        {"rows before or after the rows that have both a temperature and a humidity",
+         static_cast<long long>(begin + rows.size() - end),
+         begin > 0 ? lines.front() : lines[end]});
     auto cut = [&](auto& v) {
       v.erase(v.begin() + static_cast<std::ptrdiff_t>(end), v.end());
       v.erase(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(begin));

@@ -11,8 +11,8 @@ std::string Lower(std::string_view text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   // The capitals of the letters the words below hold.
-  for (const auto& [upper, small] : {std::pair{"Ä", "ä"}, {"Ö", "ö"}, {"Å", "å"}, {"É", "é"},
-                                     {"Í", "í"}}) {
+  for (const auto& [upper, small] :
+       {std::pair{"Ä", "ä"}, {"Ö", "ö"}, {"Å", "å"}, {"É", "é"}, {"Í", "í"}}) {
     for (std::size_t at = lower.find(upper); at != std::string::npos; at = lower.find(upper, at)) {
       lower.replace(at, 2, small);
     }
@@ -79,11 +79,12 @@ HeaderReading ReadHeaderCell(std::string_view name) {
   reading.unit = UnitOf(lower, words);
   // Dew point, wet bulb, heat index, absolute and specific humidity, and
   // other temperatures that are not the air's.
-  if (Contains(lower, {"dew", "taupunkt", "rosée", "rosee", "rocío", "rocio", "kastepiste",
-                       "daggpunkt", "wet", "feuchtkugel", "bulbe humide", "bulbo húmedo",
-                       "bulbo humedo", "heat index", "hitzeindex", "chaleur", "calor",
-                       "absolut", "absolue", "absoluta", "g/m", "humidex", "apparent", "feels",
-                       "mixing", "specific", "spezifisch", "märkä", "våt", "setpoint",
+  if (Contains(lower, {"dew",          "taupunkt",     "rosée",        "rosee",      "rocío",
+                       "rocio",        "kastepiste",   "daggpunkt",    "wet",        "feuchtkugel",
+                       "bulbe humide", "bulbo húmedo", "bulbo humedo", "heat index", "hitzeindex",
+                       "chaleur",      "calor",        "absolut",      "absolue",    "absoluta",
+                       "g/m",          "humidex",      "apparent",     "feels",      "mixing",
+                       "specific",     "spezifisch",   "märkä",        "våt",        "setpoint",
                        "sollwert"}) ||
       HasWord(words, {"abs", "td", "tw", "dp", "ah"})) {
     reading.meaning = HeaderMeaning::kExcluded;
@@ -104,9 +105,9 @@ HeaderReading ReadHeaderCell(std::string_view name) {
     reading.meaning = HeaderMeaning::kTemperature;
     return reading;
   }
-  if (HasWord(words, {"time", "date", "datetime", "timestamp", "zeit", "datum", "uhrzeit",
-                      "heure", "fecha", "hora", "aika", "pvm", "päivämäärä", "tid", "unix",
-                      "epoch", "zeitstempel", "horodatage"})) {
+  if (HasWord(words, {"time", "date", "datetime", "timestamp", "zeit", "datum", "uhrzeit", "heure",
+                      "fecha", "hora", "aika", "pvm", "päivämäärä", "tid", "unix", "epoch",
+                      "zeitstempel", "horodatage"})) {
     reading.meaning = HeaderMeaning::kTime;
     return reading;
   }
@@ -116,11 +117,16 @@ HeaderReading ReadHeaderCell(std::string_view name) {
 
 const char* UnitName(HeaderUnit unit) {
   switch (unit) {
-    case HeaderUnit::kCelsius: return "°C";
-    case HeaderUnit::kFahrenheit: return "°F";
-    case HeaderUnit::kKelvin: return "K";
-    case HeaderUnit::kPercent: return "%";
-    case HeaderUnit::kNone: return "";
+    case HeaderUnit::kCelsius:
+      return "°C";
+    case HeaderUnit::kFahrenheit:
+      return "°F";
+    case HeaderUnit::kKelvin:
+      return "K";
+    case HeaderUnit::kPercent:
+      return "%";
+    case HeaderUnit::kNone:
+      return "";
   }
   return "";
 }
@@ -133,7 +139,8 @@ std::string TimeZoneIn(std::string_view name) {
     std::size_t end = at + 3;
     if (end < lower.size() && (lower[end] == '+' || lower[end] == '-')) {
       ++end;
-      while (end < lower.size() && ((lower[end] >= '0' && lower[end] <= '9') || lower[end] == ':')) {
+      while (end < lower.size() &&
+             ((lower[end] >= '0' && lower[end] <= '9') || lower[end] == ':')) {
         ++end;
       }
     }

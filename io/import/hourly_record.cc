@@ -63,12 +63,13 @@ std::int64_t MedianStep(const std::vector<TimedReading>& readings) {
 
 [[noreturn]] void FailNoReading(std::string_view name, std::uint32_t line, std::int64_t first,
                                 std::int64_t last, bool with_year) {
-  throw ImportError(ImportError::Kind::kLongGap,
+  throw ImportError(
+      ImportError::Kind::kLongGap,
       std::string(name) + ":" + std::to_string(line) + ": no reading from " +
-      HourStampText(first, with_year) + " to " + HourStampText(last, with_year) + " (" +
-      std::to_string(last - first + 1) +
-      " hours); gaps of up to 6 hours are filled: cut the file, or import the part before "
-      "or after the gap (--until, --from)");
+          HourStampText(first, with_year) + " to " + HourStampText(last, with_year) + " (" +
+          std::to_string(last - first + 1) +
+          " hours); gaps of up to 6 hours are filled: cut the file, or import the part before "
+          "or after the gap (--until, --from)");
 }
 
 }  // namespace
@@ -105,7 +106,8 @@ void BuildHourlyRecord(std::string_view name, std::vector<TimedReading>& reading
     on_the_hour = on_the_hour && readings[i].second % 3600 == 0;
   }
   if (!in_order) {
-    std::stable_sort(readings.begin(), readings.end(),
+    std::stable_sort(
+        readings.begin(), readings.end(),
         [](const TimedReading& a, const TimedReading& b) { return a.second < b.second; });
     report.sorted = true;
     report.repeated_stamps = 0;
@@ -135,7 +137,9 @@ void BuildHourlyRecord(std::string_view name, std::vector<TimedReading>& reading
     readings[kept++].second -= shift;
   }
   if (!whole) readings.resize(kept);
-  if (outside > 0) report.dropped.push_back({"outside the part asked for (--from, --until)", outside, outside_line});
+  if (outside > 0)
+    report.dropped.push_back(
+        {"outside the part asked for (--from, --until)", outside, outside_line});
   if (readings.empty()) Fail(name, ImportError::Kind::kUnreadable, "no reading to import");
 
   const std::int64_t first = FloorDiv(readings.front().second, 3600);
@@ -143,8 +147,7 @@ void BuildHourlyRecord(std::string_view name, std::vector<TimedReading>& reading
   // A span longer than the readings could fill without a long gap has one:
   // found before the hours are counted out, so that a stray stamp cannot
   // ask for years of hours.
-  if (static_cast<std::uint64_t>(last - first) >
-      (readings.size() + 1) * (kLongestFilledGap + 1)) {
+  if (static_cast<std::uint64_t>(last - first) > (readings.size() + 1) * (kLongestFilledGap + 1)) {
     for (std::size_t i = 1; i < readings.size(); ++i) {
       const std::int64_t before = FloorDiv(readings[i - 1].second, 3600);
       const std::int64_t after = FloorDiv(readings[i].second, 3600);
@@ -208,8 +211,9 @@ void BuildHourlyRecord(std::string_view name, std::vector<TimedReading>& reading
     }
   }
   if (trimmed > 0) {
-    report.dropped.push_back({"before or after the hours that have both a temperature and a humidity",
-                              trimmed, trimmed_line});
+    report.dropped.push_back(
+        {"before or after the hours that have both a temperature and a humidity", trimmed,
+         trimmed_line});
   }
 
   const std::size_t hours = end - begin;
@@ -260,18 +264,20 @@ void FillHourGaps(std::string_view name, const std::vector<std::int64_t>& hours,
         const std::int64_t to = hours[run.first + run.count - 1];
         const std::uint32_t line = lines[run.first + run.count];
         throw ImportError(ImportError::Kind::kLongGap,
-            std::string(name) + (line ? ":" + std::to_string(line) : std::string()) + ": no " +
-            (quantity == 0 ? "temperature" : "humidity") + " from " +
-            HourStampText(from, with_year) + " to " + HourStampText(to, with_year) + " (" +
-            std::to_string(run.count) +
-            " hours); gaps of up to 6 hours are filled: cut the file, or import the part before "
-            "or after the gap (--until, --from)");
+                          std::string(name) + (line ? ":" + std::to_string(line) : std::string()) +
+                              ": no " + (quantity == 0 ? "temperature" : "humidity") + " from " +
+                              HourStampText(from, with_year) + " to " +
+                              HourStampText(to, with_year) + " (" + std::to_string(run.count) +
+                              " hours); gaps of up to 6 hours are filled: cut the file, or import "
+                              "the part before "
+                              "or after the gap (--until, --from)");
       }
       FillGap(values, run);
       ++report.gaps_filled;
       ++(quantity == 0 ? report.temperature_gaps : report.humidity_gaps);
       report.gap_hours_filled += static_cast<long long>(run.count);
-      report.longest_gap = std::max<long long>(report.longest_gap, static_cast<long long>(run.count));
+      report.longest_gap =
+          std::max<long long>(report.longest_gap, static_cast<long long>(run.count));
     }
   }
 }

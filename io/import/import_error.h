@@ -15,10 +15,10 @@ namespace varno {
 class ImportError : public Error {
  public:
   enum class Kind {
-    kUnreadable,      // the file gives no record as it is
-    kDayOrder,        // the day-month order cannot be told: ask for it
-    kLongGap,         // a gap too long to fill: cut the file or take a part
-    kBadOption,       // an option that names nothing in the file
+    kUnreadable,  // the file gives no record as it is
+    kDayOrder,    // the day-month order cannot be told: ask for it
+    kLongGap,     // a gap too long to fill: cut the file or take a part
+    kBadOption,   // an option that names nothing in the file
   };
   ImportError(Kind kind, std::string message) : Error(std::move(message)), kind_(kind) {}
   Kind GetKind() const { return kind_; }

@@ -15,7 +15,8 @@ bool ReadsWith(std::string_view line, const DecimalSeparator& separator) {
   if (tab3 == std::string_view::npos) return false;
   for (const auto& [from, to] : {std::pair{tab1 + 1, tab2}, {tab2 + 1, tab3}}) {
     Extended value;
-    const NumberResult read = ExtendedFromChars(line.data() + from, line.data() + to, value, separator);
+    const NumberResult read =
+        ExtendedFromChars(line.data() + from, line.data() + to, value, separator);
     if (read.error != NumberError::kNone) return false;
   }
   return true;

@@ -27,7 +27,8 @@ __extension__ typedef unsigned __int128 Wide;
 std::string ExactWhole(double whole) {
   int exponent = 0;
   const double fraction = std::frexp(whole, &exponent);  // whole = fraction * 2^exponent
-  Wide n = static_cast<Wide>(static_cast<std::uint64_t>(std::ldexp(fraction, 53))) << (exponent - 53);
+  Wide n = static_cast<Wide>(static_cast<std::uint64_t>(std::ldexp(fraction, 53)))
+           << (exponent - 53);
   std::string digits;
   do {
     digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(n % 10)));
@@ -89,7 +90,8 @@ void LayOutDecimal(std::string& out, double value, const DecimalDigits& d, char 
   const std::string digits = std::to_string(d.digits);
   const int n = static_cast<int>(digits.size());
   const int scientific_exponent = d.exponent + n - 1;
-  const int exponent_digits = std::max(2, DigitCount(static_cast<std::uint64_t>(std::abs(scientific_exponent))));
+  const int exponent_digits =
+      std::max(2, DigitCount(static_cast<std::uint64_t>(std::abs(scientific_exponent))));
   const int scientific = n + (n > 1 ? 1 : 0) + 2 + exponent_digits;
   const int fixed = d.exponent >= 0 ? n + d.exponent : n + d.exponent > 0 ? n + 1 : 2 - d.exponent;
   if (fixed <= scientific) {

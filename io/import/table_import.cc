@@ -33,9 +33,9 @@ struct Columns {
 
 [[noreturn]] void FailAt(std::string_view name, long long line, int field, std::string_view cell,
                          const char* what) {
-  throw ImportError(ImportError::Kind::kUnreadable,
-                    std::string(name) + ":" + std::to_string(line) + ": field " +
-                        std::to_string(field + 1) + ": '" + std::string(cell) + "' " + what);
+  throw ImportError(ImportError::Kind::kUnreadable, std::string(name) + ":" + std::to_string(line) +
+                                                        ": field " + std::to_string(field + 1) +
+                                                        ": '" + std::string(cell) + "' " + what);
 }
 
 std::string Trimmed(std::string_view s) {
@@ -139,9 +139,8 @@ bool FindTime(const TableLayout& layout, Columns& columns) {
 int ColumnByWord(std::string_view name, const TableLayout& layout, std::string_view word) {
   const std::string want = LowerAscii(Trimmed(word));
   int number = 0;
-  const bool numeric = !want.empty() && std::all_of(want.begin(), want.end(), [](char ch) {
-    return ch >= '0' && ch <= '9';
-  });
+  const bool numeric = !want.empty() && std::all_of(want.begin(), want.end(),
+                                                    [](char ch) { return ch >= '0' && ch <= '9'; });
   if (numeric) {
     number = want.size() < 6 ? std::stoi(want) : 0;
     if (number >= 1 && number <= layout.columns) return number - 1;
@@ -152,13 +151,15 @@ int ColumnByWord(std::string_view name, const TableLayout& layout, std::string_v
   }
   std::string names;
   for (int c = 0; c < layout.columns; ++c) {
-    names += (c ? ", " : "") + std::to_string(c + 1) + " '" + layout.names[static_cast<std::size_t>(c)] + "'";
+    names += (c ? ", " : "") + std::to_string(c + 1) + " '" +
+             layout.names[static_cast<std::size_t>(c)] + "'";
   }
   Fail(name, ImportError::Kind::kBadOption,
        "--columns: '" + std::string(word) + "' names no column (the columns: " + names + ")");
 }
 
-Columns ColumnsFromOption(std::string_view name, const TableLayout& layout, std::string_view option) {
+Columns ColumnsFromOption(std::string_view name, const TableLayout& layout,
+                          std::string_view option) {
   std::vector<std::string> parts;
   std::string part;
   for (const char c : option) {
@@ -339,8 +340,10 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
     if (!temperatures.empty()) columns.temperature = temperatures.front();
     take_free(humidities, "humidity");
     if (!humidities.empty()) columns.humidity = humidities.front();
-    if (columns.temperature < 0) Fail(name, ImportError::Kind::kUnreadable, "no column holds a temperature");
-    if (columns.humidity < 0) Fail(name, ImportError::Kind::kUnreadable, "no column holds a relative humidity");
+    if (columns.temperature < 0)
+      Fail(name, ImportError::Kind::kUnreadable, "no column holds a temperature");
+    if (columns.humidity < 0)
+      Fail(name, ImportError::Kind::kUnreadable, "no column holds a relative humidity");
   }
   for (int c = 0; c < layout.columns; ++c) {
     ReportColumn column;
@@ -364,9 +367,10 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
   }
   const char t_mark = layout.decimal[static_cast<std::size_t>(columns.temperature)];
   const char h_mark = layout.decimal[static_cast<std::size_t>(columns.humidity)];
-  report.decimal = t_mark == h_mark ? (t_mark == ',' ? "comma" : "full stop")
-                                    : std::string("temperature ") + (t_mark == ',' ? "comma" : "full stop") +
-                                          ", humidity " + (h_mark == ',' ? "comma" : "full stop");
+  report.decimal = t_mark == h_mark
+                       ? (t_mark == ',' ? "comma" : "full stop")
+                       : std::string("temperature ") + (t_mark == ',' ? "comma" : "full stop") +
+                             ", humidity " + (h_mark == ',' ? "comma" : "full stop");
   const HeaderUnit t_unit = meanings[static_cast<std::size_t>(columns.temperature)].unit;
   const HeaderUnit h_unit = meanings[static_cast<std::size_t>(columns.humidity)].unit;
   report.temperature_unit = t_unit == HeaderUnit::kFahrenheit ? "°F"
@@ -379,7 +383,8 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
   }
   // The time zone, as a header names it.
   for (int c : {columns.time, columns.clock}) {
-    if (c >= 0 && report.time_zone.empty()) report.time_zone = TimeZoneIn(layout.names[static_cast<std::size_t>(c)]);
+    if (c >= 0 && report.time_zone.empty())
+      report.time_zone = TimeZoneIn(layout.names[static_cast<std::size_t>(c)]);
   }
 
   // The rows.
@@ -392,7 +397,8 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
   std::int64_t last_days = 0;
   long long empty_t = 0, empty_h = 0, bad_t = 0, bad_h = 0;
   long long empty_t_line = 0, empty_h_line = 0, bad_t_line = 0, bad_h_line = 0;
-  long long pending = 0, pending_line = 0, dropped_rows = 0, dropped_line = 0, headers = 0, header_line = 0;
+  long long pending = 0, pending_line = 0, dropped_rows = 0, dropped_line = 0, headers = 0,
+            header_line = 0;
   bool hour_24 = false;
   bool any_iso = false;
   double highest_humidity = -std::numeric_limits<double>::infinity();
@@ -470,7 +476,8 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
         int day;
         if (!StampDate(raw, false, raw.year, month, day)) {
           FailAt(name, number, columns.time, fields[static_cast<std::size_t>(columns.time)],
-                 columns.time_kind == TimeKind::kDateAndClock ? "is not a date" : "is not a date and time");
+                 columns.time_kind == TimeKind::kDateAndClock ? "is not a date"
+                                                              : "is not a date and time");
         }
         last_year = raw.year, last_month = month, last_day = day;
         last_days = DaysFromCivil(raw.year, month, day);
@@ -484,7 +491,8 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
     offsets.See(stamp.raw.offset);
     auto read = [&](int c, char mark, double& value, long long& empty, long long& empty_line,
                     long long& bad, long long& bad_line) {
-      if (c >= static_cast<int>(fields.size()) || IsBlankCell(fields[static_cast<std::size_t>(c)])) {
+      if (c >= static_cast<int>(fields.size()) ||
+          IsBlankCell(fields[static_cast<std::size_t>(c)])) {
         if (empty++ == 0) empty_line = number;
         return false;
       }
@@ -507,22 +515,28 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
     }
   }
   report.footnote_lines = pending;
-  if (dropped_rows > 0) report.dropped.push_back({"lines that are not rows of the table", dropped_rows, dropped_line});
+  if (dropped_rows > 0)
+    report.dropped.push_back({"lines that are not rows of the table", dropped_rows, dropped_line});
   if (headers > 0) report.dropped.push_back({"the header line again", headers, header_line});
-  if (empty_t > 0) report.dropped.push_back({"empty temperature cells (gaps)", empty_t, empty_t_line});
-  if (bad_t > 0) report.dropped.push_back({"temperature cells that are not numbers (gaps)", bad_t, bad_t_line});
+  if (empty_t > 0)
+    report.dropped.push_back({"empty temperature cells (gaps)", empty_t, empty_t_line});
+  if (bad_t > 0)
+    report.dropped.push_back({"temperature cells that are not numbers (gaps)", bad_t, bad_t_line});
   if (empty_h > 0) report.dropped.push_back({"empty humidity cells (gaps)", empty_h, empty_h_line});
-  if (bad_h > 0) report.dropped.push_back({"humidity cells that are not numbers (gaps)", bad_h, bad_h_line});
+  if (bad_h > 0)
+    report.dropped.push_back({"humidity cells that are not numbers (gaps)", bad_h, bad_h_line});
   report.unreadable_cells = bad_t + bad_h;
   const auto has = [&](bool TimedReading::*member) {
-    return std::any_of(readings.begin(), readings.end(), [&](const TimedReading& r) { return r.*member; });
+    return std::any_of(readings.begin(), readings.end(),
+                       [&](const TimedReading& r) { return r.*member; });
   };
-  for (const auto& [column, member] : {std::pair{columns.temperature, &TimedReading::has_temperature},
-                                       {columns.humidity, &TimedReading::has_humidity}}) {
+  for (const auto& [column, member] :
+       {std::pair{columns.temperature, &TimedReading::has_temperature},
+        {columns.humidity, &TimedReading::has_humidity}}) {
     if (!has(member)) {
       Fail(name, ImportError::Kind::kUnreadable,
-           "column " + std::to_string(column + 1) + " '" + layout.names[static_cast<std::size_t>(column)] +
-               "': no cell reads as a number");
+           "column " + std::to_string(column + 1) + " '" +
+               layout.names[static_cast<std::size_t>(column)] + "': no cell reads as a number");
     }
   }
 
@@ -543,7 +557,8 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
   // The stamps as seconds of the clock.
   bool with_year = true;
   if (columns.time_kind == TimeKind::kUnixSeconds || columns.time_kind == TimeKind::kUnixMillis) {
-    report.time_form = columns.time_kind == TimeKind::kUnixSeconds ? "Unix seconds" : "Unix milliseconds";
+    report.time_form =
+        columns.time_kind == TimeKind::kUnixSeconds ? "Unix seconds" : "Unix milliseconds";
     report.time_zone = "UTC (Unix time; the stamps written are UTC)";
   } else {
     // The numeric dates: the day-month order over the whole column.
@@ -553,10 +568,12 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
       vote.Add(s.raw);
       no_year = no_year || s.raw.year == kNoYear;
     }
-    if (no_year && (any_iso || std::any_of(stamps.begin(), stamps.end(),
-                                           [](const RowStamp& s) { return s.raw.year != kNoYear; }))) {
+    if (no_year && (any_iso || std::any_of(stamps.begin(), stamps.end(), [](const RowStamp& s) {
+                      return s.raw.year != kNoYear;
+                    }))) {
       Fail(name, ImportError::Kind::kUnreadable,
-           "field " + std::to_string(columns.time + 1) + ": dates with a year and without one in one column");
+           "field " + std::to_string(columns.time + 1) +
+               ": dates with a year and without one in one column");
     }
     bool day_first = true;
     if (!stamps.empty()) {
@@ -572,8 +589,9 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
       } else if (vote.possible[0] && vote.jumps[0] != vote.jumps[1]) {
         day_first = vote.jumps[0] < vote.jumps[1];
         report.day_order = std::string(day_first ? "day first" : "month first") +
-                           ": the steps between rows (" + std::to_string(vote.jumps[day_first ? 0 : 1]) +
-                           " jumps against " + std::to_string(vote.jumps[day_first ? 1 : 0]) + ")";
+                           ": the steps between rows (" +
+                           std::to_string(vote.jumps[day_first ? 0 : 1]) + " jumps against " +
+                           std::to_string(vote.jumps[day_first ? 1 : 0]) + ")";
       } else if (vote.possible[0]) {
         throw ImportError(ImportError::Kind::kDayOrder,
                           std::string(name) + ": field " + std::to_string(columns.time + 1) +
@@ -634,7 +652,8 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
         }
         SplitFields(failing, layout.delimiter, fields);
         FailAt(name, reading.line, columns.time, fields[static_cast<std::size_t>(columns.time)],
-               columns.time_kind == TimeKind::kDateAndClock ? "is not a date" : "is not a date and time");
+               columns.time_kind == TimeKind::kDateAndClock ? "is not a date"
+                                                            : "is not a date and time");
       }
       reading.second = DaysFromCivil(year, month, day) * 86400 + raw.seconds;
     }
@@ -644,8 +663,9 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
     }
     if (!report.time_zone.empty()) report.time_zone += "; the clock as written, not moved";
     if (report.offset_changes > 0) {
-      report.notes.push_back("the offset changes " + std::to_string(report.offset_changes) +
-                             " times (a daylight-saving switch?): the hours are the clock's as written");
+      report.notes.push_back(
+          "the offset changes " + std::to_string(report.offset_changes) +
+          " times (a daylight-saving switch?): the hours are the clock's as written");
     }
   }
   HourLimits limits;

@@ -22,12 +22,12 @@ inline constexpr int kSniffLines = 400;
 
 struct TableLayout {
   Delimiter delimiter = Delimiter::kComma;
-  int columns = 0;                  // the fields of a data row
-  long long header_line = 0;        // 0: no header
-  std::string header;               // its text
-  std::vector<std::string> names;   // its cells, one per column ("" past its end)
+  int columns = 0;                 // the fields of a data row
+  long long header_line = 0;       // 0: no header
+  std::string header;              // its text
+  std::vector<std::string> names;  // its cells, one per column ("" past its end)
   long long first_data_line = 0;
-  std::vector<char> decimal;        // per column, '.' or ','
+  std::vector<char> decimal;  // per column, '.' or ','
   // Data rows of the sample, their cells as text.
   std::vector<std::vector<std::string>> sample;
 };

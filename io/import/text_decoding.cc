@@ -98,7 +98,8 @@ DecodedText DecodeText(std::span<const char> bytes) {
   if (bytes.size() >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
     p += 3;
     decoded.encoding = "UTF-8 with BOM";
-  } else if (bytes.size() >= 2 && ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == 0xFE && p[1] == 0xFF))) {
+  } else if (bytes.size() >= 2 &&
+             ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == 0xFE && p[1] == 0xFF))) {
     const bool big_endian = p[0] == 0xFE;
     decoded.storage = FromUtf16(p + 2, end, big_endian);
     decoded.text = decoded.storage;

@@ -21,11 +21,11 @@ inline constexpr std::int16_t kNoOffsetMinutes = -32768;
 
 // What a cell held.
 enum class StampShape {
-  kNone,      // not a date or time
-  kIso,       // year first: the order is known
-  kNumeric,   // day and month in an order to decide, then the year
-  kDayMonth,  // day and month in an order to decide, no year
-  kDate = 8,  // flag: the cell is a date without a time
+  kNone,        // not a date or time
+  kIso,         // year first: the order is known
+  kNumeric,     // day and month in an order to decide, then the year
+  kDayMonth,    // day and month in an order to decide, no year
+  kDate = 8,    // flag: the cell is a date without a time
   kClock = 16,  // the cell is a time alone
 };
 
@@ -33,7 +33,7 @@ struct RawStamp {
   std::uint8_t first = 0;   // the first number of the date (ISO: the month)
   std::uint8_t second = 0;  // the second (ISO: the day)
   std::int16_t year = kNoYear;
-  std::int32_t seconds = 0;  // the time of day in seconds, 0..86400 (24:00)
+  std::int32_t seconds = 0;                // the time of day in seconds, 0..86400 (24:00)
   std::int16_t offset = kNoOffsetMinutes;  // minutes east of UTC, as written
   bool iso = false;
 };

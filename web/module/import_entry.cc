@@ -24,11 +24,21 @@ void AppendJsonString(std::string& out, std::string_view text) {
   out.push_back('"');
   for (const char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           static constexpr char kHex[] = "0123456789abcdef";
@@ -139,7 +149,8 @@ extern "C" {
 
 // 1 when the bytes' first line reads as a line of Inputm.txt with the
 // separator (its UTF-8 bytes), else 0.
-EMSCRIPTEN_KEEPALIVE int varno_is_inputm(const char* data, std::size_t size, const char* separator) {
+EMSCRIPTEN_KEEPALIVE int varno_is_inputm(const char* data, std::size_t size,
+                                         const char* separator) {
   varno::DecimalSeparator chosen;
   const std::string text = separator;
   if (text.empty() || text.size() >= sizeof chosen.bytes) return 0;
