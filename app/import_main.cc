@@ -5,18 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "io/decimal_separator.h"
 #include "shell/import_command.h"
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
-  // The separator varno will read: the locale's, as varno takes it.
-  const varno::DecimalSeparator separator = varno::DecimalSeparatorFromLocale();
-  const char decimal = separator.size == 1 && separator.bytes[0] == ',' ? ',' : '.';
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string out;
   std::string err;
-  const int code = varno::RunImportCommand(args, decimal, out, err);
+  // Written with the separator varno will read: the locale's, as varno takes it.
+  const int code = varno::RunImportCommand(args, varno::LocaleDecimal(), out, err);
   std::fwrite(err.data(), 1, err.size(), stderr);
   std::fwrite(out.data(), 1, out.size(), stdout);
   return std::fflush(stdout) == 0 ? code : varno::kImportFailureExitCode;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 
+#include "io/decimal_separator.h"
 #include "io/import/climate_import.h"
 
 #ifndef VARNO_VERSION
@@ -167,6 +168,11 @@ std::string ImportUsage() {
          "  --version              the version\n"
          "\n"
          "Exit codes: 0 written, 1 the import or the file failed, 2 a bad option.\n";
+}
+
+char LocaleDecimal() {
+  const DecimalSeparator separator = DecimalSeparatorFromLocale();
+  return separator.size == 1 && separator.bytes[0] == ',' ? ',' : '.';
 }
 
 int RunImportCommand(const std::vector<std::string>& args, char locale_decimal, std::string& out,

@@ -23,6 +23,10 @@ int RunImportCommand(const std::vector<std::string>& args, char locale_decimal, 
 // The text of --help.
 std::string ImportUsage();
 
+// The decimal separator varno reads with under the current LC_NUMERIC
+// locale (call after setlocale(LC_ALL, "")), as '.' or ','.
+char LocaleDecimal();
+
 }  // namespace varno
 
 #endif  // VARNO_SHELL_IMPORT_COMMAND_H_

@@ -6,7 +6,6 @@
 #include "io/import/decimal_cell.h"
 #include "io/import/delimited_line.h"
 #include "io/import/hourly_record.h"
-#include "io/import/table_import.h"
 
 namespace varno {
 namespace {
