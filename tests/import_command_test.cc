@@ -2,6 +2,8 @@
 // without --force, its report and exit codes, and the options it passes on.
 #include "shell/import_command.h"
 
+#include <clocale>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,17 @@ TEST(ImportCommandTest, BadOptionsExitTwoAndHelpAndVersionExitZero) {
   const CommandRun version = Import({"--version"});
   EXPECT_EQ(version.code, 0);
   EXPECT_EQ(version.out.rfind("varno-import ", 0), 0u);
+}
+
+TEST(ImportCommandTest, WritesTheDecimalSeparatorOfTheLocale) {
+  EXPECT_EQ(LocaleDecimal(), '.');  // the C locale
+  const auto env = testing::CommaLocaleEnvironment();
+  if (!env) GTEST_SKIP() << "no comma locale can be built here";
+  ::setenv("LOCPATH", env->at("LOCPATH").c_str(), 1);
+  ASSERT_NE(std::setlocale(LC_ALL, env->at("LC_ALL").c_str()), nullptr);
+  const char decimal = LocaleDecimal();
+  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(decimal, ',');
 }
 
 }  // namespace
