@@ -45,7 +45,9 @@ set(CPACK_PACKAGE_DESCRIPTION
     "varno reads the hourly air temperature and relative humidity from Inputm.txt
 in the folder it is started in, evaluates a mould model for six exposure
 classes, shows the mould index of each class in a chart window and writes
-it to Outputm.txt. Without a display it writes Outputm.txt only.")
+it to Outputm.txt. Without a display it writes Outputm.txt only.
+varno-import turns sensor logger exports, simulation tables and EPW weather
+files into that hourly record.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
