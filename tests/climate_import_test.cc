@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -243,6 +244,25 @@ TEST(ClimateImportTest, HoursAreTheClockHoursAsWritten) {
                                      "time\tt\trh\n2024-01-01 00:17\t1.5\t0.5\n"
                                      "2024-01-01 01:17\t2.5\t0.6\n");
   EXPECT_EQ(InputmText(hourly), "2024-01-01 00:00\t1.5\t0.5\t\r\n2024-01-01 01:00\t2.5\t0.6\t\r\n");
+  // Without a year, the years follow each other: a table from 31 December
+  // into a February with a 29th runs on without a gap.
+  std::string leap = "Date/Time,T,RH\n";
+  const int days_in[] = {31, 31, 29, 1};  // the days of Dec, Jan, Feb, Mar taken
+  const int month_of[] = {12, 1, 2, 3};
+  for (int m = 0; m < 4; ++m) {
+    for (int d = m == 0 ? 31 : 1; d <= days_in[m]; ++d) {
+      for (int h = 0; h < 24; h += 6) {
+        char row[40];
+        std::snprintf(row, sizeof row, " %02d/%02d  %02d:00:00,20,50\n", month_of[m], d, h);
+        leap += row;
+      }
+    }
+  }
+  const ImportResult no_year = Import("f.csv", leap);
+  EXPECT_EQ(no_year.stamps.front(), "12-31 00:00");
+  EXPECT_EQ(no_year.stamps.back(), "03-01 18:00");
+  EXPECT_EQ(no_year.stamps.size(), 62u * 24 - 5);
+  EXPECT_EQ(no_year.stamps[(1 + 31 + 28) * 24], "02-29 00:00");
   // Kelvin, and a written decimal comma.
   const ImportResult kelvin = Import("f.csv", "time,T [K],RH [%]\n2024-01-01 00:00,293.65,50\n");
   EXPECT_EQ(InputmText(kelvin, ','), "2024-01-01 00:00\t20,5\t0,5\t\r\n");
