@@ -164,6 +164,22 @@ TEST(ClimateImportTest, ALongGapStopsTheImportNamingItsHours) {
   ImportOptions before;
   before.until = "2023-11-05T03:00";
   EXPECT_EQ(Import("g.csv", ReadFile(Fixture("gap_10_hours.csv")), before).stamps.size(), 4u);
+  // So can the part of an EPW file with a year after its gap of missing
+  // temperatures (99.9).
+  std::string epw = "LOCATION,Here\n";
+  for (int i = 2; i <= 8; ++i) epw += "HEADER " + std::to_string(i) + "\n";
+  for (int h = 1; h <= 24; ++h) {
+    epw += "2023,6,1," + std::to_string(h) + ",60,flags," + (h >= 3 && h <= 9 ? "99.9" : "15") +
+           ",10,70\n";
+  }
+  EXPECT_EQ(Failure(epw).rfind("f.csv:18: no temperature from 2023-06-01 02:00 to ", 0), 0u);
+  ImportOptions after;
+  after.from = "2023-06-01T09:00";
+  const ImportResult epw_after = Import("w.epw", epw, after);
+  EXPECT_EQ(epw_after.stamps.front(), "2023-06-01 09:00");
+  EXPECT_EQ(epw_after.stamps.size(), 15u);
+  ASSERT_EQ(epw_after.report.dropped.size(), 1u);  // the missing hours are outside it
+  EXPECT_EQ(epw_after.report.dropped[0].count, 9);
 }
 
 TEST(ClimateImportTest, RowsAndColumnsThatDoNotReadAreLocatedFailuresOrCountedGaps) {
