@@ -315,6 +315,13 @@ TEST(ClimateImportTest, OptionsChooseColumnsAndPart) {
   const ImportResult r16 = Import("f.csv", utf16, pair);
   EXPECT_EQ(r16.report.encoding, "UTF-16LE");
   EXPECT_EQ(InputmText(r16), "2024-01-01 10:00\t1\t0.5\t\r\n");
+  // Cut at blanks, a stamp under one name is two cells; the names after it
+  // stay with their columns.
+  const ImportResult blanks =
+      Import("f.txt", "time  temp  rh\n2024-02-28 10:00  1.5  50\n2024-02-28 11:00  2.5  60\n");
+  EXPECT_EQ(Taken(blanks.report), "1 time; 2 time of day; 3 temperature; 4 humidity; ");
+  EXPECT_EQ(InputmText(blanks),
+            "2024-02-28 10:00\t1.5\t0.5\t\r\n2024-02-28 11:00\t2.5\t0.6\t\r\n");
 }
 
 TEST(ClimateImportTest, StampsReadInEveryForm) {
