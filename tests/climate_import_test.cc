@@ -417,6 +417,8 @@ TEST(ClimateImportTest, HeaderWordsNameTheQuantitiesInSixLanguages) {
       {"temperatura", M::kTemperature, U::kNone},
       {"Lämpötila", M::kTemperature, U::kNone},
       {"Ta [K]", M::kTemperature, U::kKelvin},
+      {"Temperature K", M::kTemperature, U::kKelvin},
+      {"Temp F", M::kTemperature, U::kFahrenheit},
       {"RH (%)", M::kHumidity, U::kPercent},
       {"rel. Feuchte", M::kHumidity, U::kNone},
       {"r.F. %", M::kHumidity, U::kPercent},
