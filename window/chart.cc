@@ -20,32 +20,54 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
-#include "plot/automatic_range.h"
+#include "plot/chart_design.h"
 #include "plot/polyline_clip.h"
 #include "plot/readout_rows.h"
 #include "window/axis_labels.h"
 #include "window/chart_accessible.h"
 #include "window/chart_export.h"
 #include "window/chart_readout.h"
+#include "window/data_export.h"
 
 namespace varno {
 
 namespace {
 
-// One step of the keys, the wheel or the arrows: the span times 0.8 (in) or
-// 1.25 (out); a pan moves by a tenth of the span.
-constexpr double kZoomStep = 0.8;
-constexpr double kPanStep = 0.1;
-// The time axis is never zoomed in below this many hours.
-constexpr double kMinimumTimeSpan = 2;
-const QColor kHiddenGrey(176, 176, 176);
+QColor ColorOf(const Rgb& c) { return QColor(c.red, c.green, c.blue); }
 
-DragGesture::Button ButtonOf(Qt::MouseButton button) {
-  if (button == Qt::LeftButton) return DragGesture::Button::kLeft;
-  if (button == Qt::RightButton) return DragGesture::Button::kRight;
-  return DragGesture::Button::kOther;
+ChartController::Button ButtonOf(Qt::MouseButton button) {
+  if (button == Qt::LeftButton) return ChartController::Button::kLeft;
+  if (button == Qt::RightButton) return ChartController::Button::kRight;
+  return ChartController::Button::kOther;
 }
+
+// The keys the key table names (the browser's names), letters aside.
+constexpr std::pair<int, const char*> kKeyNames[] = {
+    {Qt::Key_Escape, "Escape"},  {Qt::Key_Home, "Home"},        {Qt::Key_Backspace, "Backspace"},
+    {Qt::Key_Left, "ArrowLeft"}, {Qt::Key_Right, "ArrowRight"}, {Qt::Key_Up, "ArrowUp"},
+    {Qt::Key_Down, "ArrowDown"}, {Qt::Key_Plus, "+"},           {Qt::Key_Equal, "="},
+    {Qt::Key_Minus, "-"},        {Qt::Key_Comma, ","},          {Qt::Key_Period, "."},
+    {Qt::Key_PageUp, "PageUp"},  {Qt::Key_PageDown, "PageDown"}, {Qt::Key_Menu, "ContextMenu"},
+};
+
+std::string KeyName(const QKeyEvent& event) {
+  const int key = event.key();
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return std::string(1, static_cast<char>('a' + key - Qt::Key_A));
+  for (const auto& [code, name] : kKeyNames) {
+    if (code == key) return name;
+  }
+  return std::string();
+}
+
+KeyModifiers ModifiersOf(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers m = event.modifiers();
+  return {(m & Qt::ControlModifier) != 0, (m & Qt::ShiftModifier) != 0,
+          (m & Qt::AltModifier) != 0};
+}
+
+PlotArea AreaOf(const QRectF& r) { return {r.left(), r.top(), r.width(), r.height()}; }
 
 PixelPoint PixelOf(const QPointF& p) { return {p.x(), p.y()}; }
 QPointF PointOf(const PixelPoint& p) { return {p.x, p.y}; }
@@ -67,7 +89,7 @@ TChart::TChart(QWidget* parent) : QChartView(new QChart, parent), chart_(chart()
   setRubberBand(QChartView::NoRubberBand);
 
   zoom_rect_ = new QGraphicsRectItem;
-  zoom_rect_->setPen(QPen(QColor(255, 0, 0), 2, Qt::DotLine));
+  zoom_rect_->setPen(QPen(ColorOf(kZoomRectangleColor), kZoomRectangleWidth, Qt::DotLine));
   zoom_rect_->setBrush(Qt::NoBrush);
   zoom_rect_->setZValue(1e6);
   zoom_rect_->setVisible(false);
@@ -168,9 +190,9 @@ void TChart::ApplyLegendLook() {
   for (const auto& series : series_) {
     if (!series->Active()) continue;
     const bool visible = series->Visible();
-    const QColor color = visible ? series->Shown()->pen().color() : kHiddenGrey;
+    const QColor color = visible ? series->Shown()->pen().color() : ColorOf(kHiddenGrey);
     for (QLegendMarker* marker : chart_->legend()->markers(series->Shown())) {
-      marker->setLabelBrush(QBrush(visible ? QColor(Qt::black) : kHiddenGrey));
+      marker->setLabelBrush(QBrush(visible ? QColor(Qt::black) : ColorOf(kHiddenGrey)));
       marker->setBrush(QBrush(color));
       marker->setPen(QPen(color));
     }
@@ -204,23 +226,39 @@ void TChart::ScheduleRefresh() {
       Qt::QueuedConnection);
 }
 
-void TChart::AutomaticRanges(const QRectF& plot, ViewRange& x, ViewRange& y) {
-  DataExtents extents;
-  for (const auto& series : series_) {
-    double a, b, c, d;
-    if (!series->Active() || !series->Visible() || !series->Extents(a, b, c, d)) continue;
-    extents.Add({a, b}, {c, d});
-  }
-  varno::AutomaticRanges(extents, {plot.width(), static_cast<double>(bottom_.MaximumOffset)},
-                         {plot.height(), static_cast<double>(left_.MaximumOffset)}, x, y);
+ChartController& TChart::Control() {
+  controller_.SetPlot(AreaOf(chart_->plotArea()));
+  controller_.SetMaximumOffsets(bottom_.MaximumOffset, left_.MaximumOffset);
+  return controller_;
 }
 
-void TChart::ApplyAutomaticRanges(const QRectF& plot) {
-  if (!bottom_.Automatic && !left_.Automatic) return;
-  ViewRange x, y;
-  AutomaticRanges(plot, x, y);
-  if (bottom_.Automatic) bottom_.SetMinMax(x.lo, x.hi);
-  if (left_.Automatic) left_.SetMinMax(y.lo, y.hi);
+std::vector<ReadoutSeries> TChart::ReadoutSeriesList() const {
+  std::vector<ReadoutSeries> series;
+  series.reserve(series_.size());
+  for (const auto& own : series_) {
+    TLineSeries* s = own.get();
+    series.push_back(
+        {s->Active() && s->Visible(), s->XValues(), s->YValues(),
+         [s](std::size_t first, std::size_t last) { return s->ExtremesBetween(first, last); }});
+  }
+  return series;
+}
+
+void TChart::Follow() {
+  PixelPoint a, b;
+  zoom_rect_->setVisible(controller_.ZoomRectangle(a, b));
+  if (zoom_rect_->isVisible()) zoom_rect_->setRect(QRectF(PointOf(a), PointOf(b)).normalized());
+  if (controller_.Panning()) {
+    viewport()->setCursor(Qt::ClosedHandCursor);
+  } else {
+    viewport()->unsetCursor();
+  }
+  const PlotView shown{bottom_.Automatic,
+                       left_.Automatic,
+                       {bottom_.Minimum(), bottom_.Maximum()},
+                       {left_.Minimum(), left_.Maximum()}};
+  if (!(Control().View() == shown)) Refresh();
+  UpdateReadout();
 }
 
 void TChart::Refresh() {
@@ -235,7 +273,11 @@ void TChart::Refresh() {
   double left_room = 1.0;
   for (int round = 0; round < 8; ++round) {
     const QRectF plot = chart_->plotArea();
-    ApplyAutomaticRanges(plot);
+    const PlotView view = Control().View();
+    bottom_.Automatic = view.x_automatic;
+    left_.Automatic = view.y_automatic;
+    bottom_.SetMinMax(view.x.lo, view.x.hi);
+    left_.SetMinMax(view.y.lo, view.y.hi);
     bool relabelled = bottom_.Relabel(plot.width(), false, bottom_room);
     relabelled = left_.Relabel(plot.height(), true, left_room) || relabelled;
     if (relabelled) chart_->layout()->activate();
@@ -260,105 +302,51 @@ double TChart::ColumnsPerPixel() const {
 }
 
 void TChart::ZoomRect(const QRectF& pixels) {
-  const QRectF plot = chart_->plotArea();
-  const QRectF r = pixels.normalized() & plot;
-  if (r.isEmpty() || plot.isEmpty()) return;
-  history_.Remember(CurrentView());
-  const double x_lo = bottom_.Minimum();
-  const double x_span = bottom_.Maximum() - x_lo;
-  const double y_hi = left_.Maximum();
-  const double y_span = y_hi - left_.Minimum();
-  ViewRange x_limit, y_limit;
-  AutomaticRanges(plot, x_limit, y_limit);
-  // No narrower in time than the wheel goes: a rectangle a pixel wide
-  // still shows hours to read.
-  const ViewRange x = AtLeast({x_lo + (r.left() - plot.left()) / plot.width() * x_span,
-                               x_lo + (r.right() - plot.left()) / plot.width() * x_span},
-                              kMinimumTimeSpan, x_limit);
-  bottom_.Automatic = false;
-  left_.Automatic = false;
-  bottom_.SetMinMax(x.lo, x.hi);
-  left_.SetMinMax(y_hi - (r.bottom() - plot.top()) / plot.height() * y_span,
-                  y_hi - (r.top() - plot.top()) / plot.height() * y_span);
-  Refresh();
+  Control().ZoomRect(PixelOf(pixels.topLeft()), PixelOf(pixels.bottomRight()));
+  Follow();
 }
 
 void TChart::UndoZoom() {
-  if (Zoomed()) history_.Remember(CurrentView());
-  bottom_.Automatic = true;
-  left_.Automatic = true;
-  Refresh();
+  Control().FullView();
+  Follow();
 }
 
 void TChart::ResetZoom() { UndoZoom(); }
 
-PlotView TChart::CurrentView() const {
-  return {bottom_.Automatic,
-          left_.Automatic,
-          {bottom_.Minimum(), bottom_.Maximum()},
-          {left_.Minimum(), left_.Maximum()}};
-}
-
-void TChart::SetView(const PlotView& view) {
-  bottom_.Automatic = view.x_automatic;
-  left_.Automatic = view.y_automatic;
-  if (!view.x_automatic) bottom_.SetMinMax(view.x.lo, view.x.hi);
-  if (!view.y_automatic) left_.SetMinMax(view.y.lo, view.y.hi);
-  Refresh();
-}
-
 bool TChart::StepBack() {
-  const std::optional<PlotView> view = history_.StepBack();
-  if (!view) return false;
-  SetView(*view);
-  return true;
-}
-
-void TChart::SetTimeRange(const ViewRange& range) {
-  ViewRange x_limit, y_limit;
-  AutomaticRanges(chart_->plotArea(), x_limit, y_limit);
-  // A range that shows all the data follows the data again.
-  bottom_.Automatic = range.lo <= x_limit.lo && range.hi >= x_limit.hi;
-  if (!bottom_.Automatic) bottom_.SetMinMax(range.lo, range.hi);
-  Refresh();
+  const bool stepped = Control().StepBack();
+  Follow();
+  return stepped;
 }
 
 void TChart::ZoomTime(double factor, double anchor) {
-  ViewRange x_limit, y_limit;
-  AutomaticRanges(chart_->plotArea(), x_limit, y_limit);
-  const ViewRange now{bottom_.Minimum(), bottom_.Maximum()};
-  const ViewRange next = ZoomAround(now, anchor, factor, x_limit, kMinimumTimeSpan);
-  if (next == now) return;
-  history_.RememberZoomStep(CurrentView());
-  SetTimeRange(next);
+  Control().ZoomTime(factor, anchor);
+  Follow();
 }
 
-void TChart::PanTime(double fraction) { PanAxis(bottom_, fraction); }
-
-void TChart::PanValue(double fraction) { PanAxis(left_, fraction); }
-
-void TChart::PanAxis(TChartAxis& axis, double fraction) {
-  if (axis.Automatic) return;  // all of it is in view
-  ViewRange x_limit, y_limit;
-  AutomaticRanges(chart_->plotArea(), x_limit, y_limit);
-  const ViewRange now{axis.Minimum(), axis.Maximum()};
-  const ViewRange next = Pan(now, fraction * now.Span(), &axis == &bottom_ ? x_limit : y_limit);
-  if (next == now) return;
-  axis.SetMinMax(next.lo, next.hi);
-  Refresh();
+void TChart::PanTime(double fraction) {
+  Control().PanTime(fraction);
+  Follow();
 }
 
-void TChart::PanFromDragStart(const QPointF& at) {
-  const QRectF plot = chart_->plotArea();
-  if (plot.isEmpty()) return;
-  ViewRange x_limit, y_limit;
-  AutomaticRanges(plot, x_limit, y_limit);
-  // Only the axes that did not follow the data when the pan started move;
-  // whether an axis follows the data is left as it is.
-  const PlotView view = drag_.PanTo(PixelOf(at), plot.width(), plot.height(), x_limit, y_limit);
-  if (!view.x_automatic) bottom_.SetMinMax(view.x.lo, view.x.hi);
-  if (!view.y_automatic) left_.SetMinMax(view.y.lo, view.y.hi);
-  Refresh();
+void TChart::PanValue(double fraction) {
+  Control().PanValue(fraction);
+  Follow();
+}
+
+void TChart::FitValueAxis() {
+  Control().FitValues();
+  Follow();
+}
+
+void TChart::MoveReadoutCursor(double hours, double pages) {
+  Control().MoveCursor(hours, pages);
+  Follow();
+}
+
+void TChart::HideReadoutCursor() {
+  controller_.HideCursor();
+  UpdateReadout();  // the pointer's read-out, if the pointer is on the plot
 }
 
 // ---- The read-out.
@@ -379,35 +367,18 @@ void TChart::HideReadout() {
 }
 
 void TChart::UpdateReadout() {
-  const QRectF plot = chart_->plotArea();
-  const bool by_keys = key_cursor_.has_value();
-  if ((!by_keys && (!pointer_on_chart_ || !plot.contains(pointer_))) || !drag_.Idle() ||
-      plot.isEmpty()) {
+  ReadoutPlace place{};
+  PixelPoint label_at{};
+  if (!Control().ReadoutAt(devicePixelRatioF(), place, label_at)) {
     HideReadout();
     return;
-  }
-  std::vector<ReadoutSeries> series;
-  series.reserve(series_.size());
-  for (const auto& own : series_) {
-    TLineSeries* s = own.get();
-    series.push_back(
-        {s->Active() && s->Visible(), s->XValues(), s->YValues(),
-         [s](std::size_t first, std::size_t last) { return s->ExtremesBetween(first, last); }});
   }
   const QLocale locale;
   const ReadoutFormats formats{
       [&locale](double x) { return FormatAxisValue(x, locale).toStdString(); },
       [&locale](double y) { return FormatReadoutValue(y, locale).toStdString(); }};
-  ReadoutPlace place{plot.left(),
-                     plot.width(),
-                     std::max(1.0, std::ceil(plot.width() * devicePixelRatioF())),
-                     bottom_.Minimum(),
-                     bottom_.Maximum(),
-                     pointer_.x()};
-  QPointF label_at = pointer_;
-  if (by_keys) KeyCursorPlace(plot, place, label_at);
   ReadoutRows words;
-  if (!AssembleReadout(series, place, formats, words)) {
+  if (!AssembleReadout(ReadoutSeriesList(), place, formats, words)) {
     HideReadout();
     return;
   }
@@ -420,7 +391,8 @@ void TChart::UpdateReadout() {
     readout_values_.emplace_back(s, rows.back().value);
   }
   readout_header_ = QString::fromStdString(words.header) + StampLine(words.x_first, words.x_last);
-  readout_->Show(plot, words.cursor_x, label_at, readout_header_, std::move(rows));
+  readout_->Show(chart_->plotArea(), words.cursor_x, PointOf(label_at), readout_header_,
+                 std::move(rows));
   NotifyReadoutChanged(this);
 }
 
@@ -480,13 +452,9 @@ void TChart::RenderChartAt(QPainter* painter, const QRectF& target, const QSizeF
 }
 
 void TChart::DrawCurvesCut(QPainter* painter, const std::vector<QList<QPointF>>& curves) {
-  const QRectF plot = chart_->plotArea();
-  const double x_lo = bottom_.Minimum();
-  const double x_span = bottom_.Maximum() - x_lo;
-  const double y_lo = left_.Minimum();
-  const double y_span = left_.Maximum() - y_lo;
-  if (plot.isEmpty() || !(x_span > 0) || !(y_span > 0)) return;
-  const PixelRect clip{plot.left(), plot.top(), plot.right(), plot.bottom()};
+  const PlotTransform t = Control().Transform();
+  if (t.area.Empty() || !(t.x.Span() > 0) || !(t.y.Span() > 0)) return;
+  const PixelRect clip{t.area.left, t.area.top, t.area.Right(), t.area.Bottom()};
   std::size_t k = 0;
   for (const auto& series : series_) {
     if (!series->Active()) continue;
@@ -495,8 +463,7 @@ void TChart::DrawCurvesCut(QPainter* painter, const std::vector<QList<QPointF>>&
     std::vector<PixelPoint> pixels;
     pixels.reserve(static_cast<std::size_t>(curve.size()));
     for (const QPointF& p : curve) {
-      pixels.push_back({plot.left() + (p.x() - x_lo) / x_span * plot.width(),
-                        plot.bottom() - (p.y() - y_lo) / y_span * plot.height()});
+      pixels.push_back({t.PixelX(p.x()), t.PixelY(p.y())});
     }
     // The width the screen draws, one pixel; joined, not capped segment by
     // segment, so that no joint is drawn twice over.
@@ -535,189 +502,95 @@ QPointF TChart::ToChart(const QPointF& viewport_position) const {
 }
 
 void TChart::mousePressEvent(QMouseEvent* event) {
-  history_.EndWheelRun();
-  const QPointF at = ToChart(event->position());
-  switch (drag_.OnPress(ButtonOf(event->button()), PixelOf(at), chart_->plotArea().contains(at),
-                        CurrentView())) {
-    case DragGesture::Press::kZoomStarts:
-      zoom_rect_->setRect(QRectF(at, at));
-      HideReadout();
-      event->accept();
-      return;
-    case DragGesture::Press::kBusy:
-    case DragGesture::Press::kRightPressed:
-      event->accept();
-      return;
-    case DragGesture::Press::kNotADrag:
-      break;
+  if (Control().Press(ButtonOf(event->button()), PixelOf(ToChart(event->position()))) ==
+      ChartController::Reply::kNotMine) {
+    QChartView::mousePressEvent(event);
+    return;
   }
-  QChartView::mousePressEvent(event);
+  Follow();
+  event->accept();
 }
 
 void TChart::mouseMoveEvent(QMouseEvent* event) {
-  const QPointF at = ToChart(event->position());
-  pointer_ = at;
-  pointer_on_chart_ = true;
-  history_.PointerMoved(PixelOf(at));
-  switch (drag_.OnMove(PixelOf(at))) {
-    case DragGesture::Move::kZoomRect:
-      zoom_rect_->setRect(QRectF(PointOf(drag_.Start()), at).normalized());
-      zoom_rect_->setVisible(true);
-      event->accept();
-      return;
-    case DragGesture::Move::kPanStarts:
-      HideReadout();
-      viewport()->setCursor(Qt::ClosedHandCursor);
-      [[fallthrough]];
-    case DragGesture::Move::kPan:
-      PanFromDragStart(at);
-      event->accept();
-      return;
-    case DragGesture::Move::kSwallowed:
-      event->accept();
-      return;
-    case DragGesture::Move::kNotDragging:
-      break;
+  pointer_ = ToChart(event->position());
+  const ChartController::Reply reply = Control().Move(PixelOf(pointer_));
+  Follow();
+  if (reply == ChartController::Reply::kNotMine) {
+    QChartView::mouseMoveEvent(event);
+  } else {
+    event->accept();
   }
-  // The pointer over the plot takes the read-out back from the keys.
-  if (chart_->plotArea().contains(at)) key_cursor_.reset();
-  UpdateReadout();
-  QChartView::mouseMoveEvent(event);
 }
 
 void TChart::mouseReleaseEvent(QMouseEvent* event) {
-  const QPointF end = ToChart(event->position());
-  switch (drag_.OnRelease(ButtonOf(event->button()), PixelOf(end))) {
-    case DragGesture::Release::kNotADrag:
+  pointer_ = ToChart(event->position());
+  switch (Control().Release(ButtonOf(event->button()), PixelOf(pointer_))) {
+    case ChartController::Reply::kNotMine:
       QChartView::mouseReleaseEvent(event);
       return;
-    case DragGesture::Release::kOtherButton:
-      return;
-    case DragGesture::Release::kZoomIn:
-      zoom_rect_->setVisible(false);
-      ZoomRect(QRectF(PointOf(drag_.Start()), end));
-      break;
-    case DragGesture::Release::kUndoZoom:
-      zoom_rect_->setVisible(false);
-      UndoZoom();
-      break;
-    case DragGesture::Release::kZoomTooSmall:
-      zoom_rect_->setVisible(false);
-      break;
-    case DragGesture::Release::kOpenMenu:
+    case ChartController::Reply::kOpenMenu:
+      Follow();
       OpenContextMenu(event->globalPosition().toPoint());
-      event->accept();
-      return;
-    case DragGesture::Release::kPanEnds:
-      viewport()->unsetCursor();
       break;
-    case DragGesture::Release::kCancelledEnds:
+    case ChartController::Reply::kHandled:
+      Follow();
       break;
   }
-  pointer_ = end;
-  UpdateReadout();
   event->accept();
 }
 
 void TChart::wheelEvent(QWheelEvent* event) {
   event->accept();
-  if (!drag_.Idle()) return;
   const QPoint delta = event->angleDelta();
   const bool sideways = delta.y() == 0;
-  const double notches = (sideways ? delta.x() : delta.y()) / 120.0;
-  if (notches == 0) return;
-  if (sideways || (event->modifiers() & Qt::ShiftModifier)) {
-    // Away from the user (or to the left) shows earlier hours.
-    history_.EndWheelRun();
-    PanTime(-kPanStep * notches);
-    return;
-  }
-  const QRectF plot = chart_->plotArea();
-  if (plot.isEmpty()) return;
-  const QPointF at = ToChart(event->position());
-  const double fraction = std::clamp((at.x() - plot.left()) / plot.width(), 0.0, 1.0);
-  const double anchor = bottom_.Minimum() + fraction * (bottom_.Maximum() - bottom_.Minimum());
-  ZoomTime(std::pow(kZoomStep, notches), anchor);
-  // The notches that follow here join this one's run: one zoom for
-  // Backspace.
-  history_.WheelStepTaken(PixelOf(at));
+  Control().Wheel(PixelOf(ToChart(event->position())), (sideways ? delta.x() : delta.y()) / 120.0,
+                  sideways || (event->modifiers() & Qt::ShiftModifier));
+  Follow();
 }
 
 void TChart::keyPressEvent(QKeyEvent* event) {
-  history_.EndWheelRun();
   event->accept();
-  if (ReadingKey(event)) return;
-  if (event->matches(QKeySequence::Copy)) {
-    CopyChartImage(*this);
+  const ChartCommand command = Control().Key(KeyName(*event), ModifiersOf(*event));
+  if (command == ChartCommand::kNone) {
+    event->ignore();
+    QChartView::keyPressEvent(event);
     return;
   }
-  if (event->matches(QKeySequence::Save)) {
-    SaveChartImageAs(*this);
-    return;
-  }
-  if (QKeySequence(event->keyCombination()) == kSummaryKey) {
-    OpenSummary();
-    return;
-  }
-  const double middle = (bottom_.Minimum() + bottom_.Maximum()) / 2;
-  switch (event->key()) {
-    case Qt::Key_Escape:
-      switch (drag_.OnEscape()) {
-        case DragGesture::Cancel::kNotDragging:
-          ResetZoom();
-          break;
-        case DragGesture::Cancel::kZoomCancelled:
-          zoom_rect_->setVisible(false);
-          break;
-        case DragGesture::Cancel::kPanCancelled:
-          viewport()->unsetCursor();
-          SetView(drag_.StartView());
-          break;
-        case DragGesture::Cancel::kPressCancelled:
-        case DragGesture::Cancel::kAlreadyCancelled:
-          break;
-      }
+  Follow();
+  if (FrontEndCommand(command)) RunFrontEndCommand(command);
+}
+
+void TChart::RunFrontEndCommand(ChartCommand command) {
+  switch (command) {
+    case ChartCommand::kCopyImage:
+      CopyChartImage(*this);
       return;
-    case Qt::Key_Home:
-      ResetZoom();
+    case ChartCommand::kSaveImage:
+      SaveChartImageAs(*this);
       return;
-    case Qt::Key_Backspace:
-      StepBack();
+    case ChartCommand::kSummary:
+      OpenSummary();
       return;
-    case Qt::Key_Left:
-      PanTime(-kPanStep);
+    case ChartCommand::kExportData:
+      ExportDataAs(*this);
       return;
-    case Qt::Key_Right:
-      PanTime(kPanStep);
+    case ChartCommand::kClose:
+      window()->close();
       return;
-    case Qt::Key_Up:
-      PanValue(kPanStep);
-      return;
-    case Qt::Key_Down:
-      PanValue(-kPanStep);
-      return;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
-      ZoomTime(kZoomStep, middle);
-      return;
-    case Qt::Key_Minus:
-      ZoomTime(1 / kZoomStep, middle);
-      return;
-    case Qt::Key_Menu: {
+    case ChartCommand::kMenu: {
       const QRectF plot = chart_->plotArea();
-      const QPointF at = pointer_on_chart_ ? pointer_ : plot.center();
+      const QPointF at = underMouse() ? pointer_ : plot.center();
       OpenContextMenu(viewport()->mapToGlobal(mapFromScene(chart_->mapToScene(at))));
       return;
     }
     default:
-      event->ignore();
-      QChartView::keyPressEvent(event);
+      return;
   }
 }
 
 void TChart::leaveEvent(QEvent* event) {
-  pointer_on_chart_ = false;
-  if (!key_cursor_) HideReadout();
+  controller_.Leave();
+  if (!controller_.CursorHour()) HideReadout();
   QChartView::leaveEvent(event);
 }
 
@@ -727,8 +600,8 @@ bool TChart::viewportEvent(QEvent* event) {
     return true;
   }
   if (event->type() == QEvent::Leave) {
-    pointer_on_chart_ = false;
-    if (!key_cursor_) HideReadout();
+    controller_.Leave();
+    if (!controller_.CursorHour()) HideReadout();
   }
   return QChartView::viewportEvent(event);
 }
