@@ -23,7 +23,6 @@
 #include <utility>
 
 #include "plot/chart_design.h"
-#include "plot/polyline_clip.h"
 #include "plot/readout_rows.h"
 #include "window/axis_labels.h"
 #include "window/chart_accessible.h"
@@ -398,85 +397,19 @@ void TChart::UpdateReadout() {
 
 // ---- The picture.
 
-void TChart::RenderChart(QPainter* painter, const QRectF& target) {
-  const bool readout = readout_->isVisible();
-  const bool rect = zoom_rect_->isVisible();
+TChart::ScreenOnly TChart::HideScreenOnly() {
+  const ScreenOnly shown{readout_->isVisible(), zoom_rect_->isVisible()};
   readout_->setVisible(false);
   zoom_rect_->setVisible(false);
-  render(painter, target, viewport()->rect(), Qt::IgnoreAspectRatio);
-  readout_->setVisible(readout);
-  zoom_rect_->setVisible(rect);
+  return shown;
 }
 
-void TChart::RenderChartAt(QPainter* painter, const QRectF& target, const QSizeF& layout,
-                           double columns_per_pixel, bool own_curves) {
-  const bool readout = readout_->isVisible();
-  const bool rect = zoom_rect_->isVisible();
-  readout_->setVisible(false);
-  zoom_rect_->setVisible(false);
-  // Laid out for the picture and back again before the window can paint:
-  // the screen never shows the picture's layout.
-  const QSizeF shown = chart_->size();
-  render_columns_per_pixel_ = columns_per_pixel;
-  chart_->resize(layout);
-  chart_->layout()->activate();
-  Refresh();
-  std::vector<QList<QPointF>> curves;
-  if (own_curves) {
-    // The toolkit's curves leave the picture (emptied, not hidden: a hidden
-    // series would leave the legend too) and come back after it.
-    for (const auto& series : series_) {
-      if (!series->Active()) continue;
-      curves.push_back(series->Shown()->points());
-      series->Shown()->clear();
-    }
-  }
-  scene()->render(painter, target, QRectF(chart_->scenePos(), layout), Qt::IgnoreAspectRatio);
-  if (own_curves) {
-    painter->save();
-    painter->translate(target.topLeft());
-    painter->scale(target.width() / layout.width(), target.height() / layout.height());
-    DrawCurvesCut(painter, curves);
-    painter->restore();
-    std::size_t k = 0;
-    for (const auto& series : series_) {
-      if (series->Active()) series->Shown()->replace(curves[k++]);
-    }
-  }
-  render_columns_per_pixel_ = 0;
-  chart_->resize(shown);
-  chart_->layout()->activate();
-  Refresh();
-  readout_->setVisible(readout);
-  zoom_rect_->setVisible(rect);
+void TChart::RestoreScreenOnly(const ScreenOnly& shown) {
+  readout_->setVisible(shown.readout);
+  zoom_rect_->setVisible(shown.zoom_rectangle);
 }
 
-void TChart::DrawCurvesCut(QPainter* painter, const std::vector<QList<QPointF>>& curves) {
-  const PlotTransform t = Control().Transform();
-  if (t.area.Empty() || !(t.x.Span() > 0) || !(t.y.Span() > 0)) return;
-  const PixelRect clip{t.area.left, t.area.top, t.area.Right(), t.area.Bottom()};
-  std::size_t k = 0;
-  for (const auto& series : series_) {
-    if (!series->Active()) continue;
-    const QList<QPointF>& curve = curves[k++];
-    if (!series->Visible()) continue;
-    std::vector<PixelPoint> pixels;
-    pixels.reserve(static_cast<std::size_t>(curve.size()));
-    for (const QPointF& p : curve) {
-      pixels.push_back({t.PixelX(p.x()), t.PixelY(p.y())});
-    }
-    // The width the screen draws, one pixel; joined, not capped segment by
-    // segment, so that no joint is drawn twice over.
-    painter->setPen(
-        QPen(series->Shown()->pen().color(), 1, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
-    for (const std::vector<PixelPoint>& piece : ClipPolyline(pixels, clip)) {
-      QList<QPointF> line;
-      line.reserve(static_cast<qsizetype>(piece.size()));
-      for (const PixelPoint& p : piece) line.append(PointOf(p));
-      painter->drawPolyline(line.constData(), static_cast<int>(line.size()));
-    }
-  }
-}
+PlotTransform TChart::Transform() { return Control().Transform(); }
 
 // ---- The context menu.
 

@@ -130,19 +130,17 @@ class TChart : public QChartView {
   QString ReadoutHeader() const;
   QString ReadoutValue(const TLineSeries* series) const;
 
-  // Renders the chart as shown (size, zoom, hidden series) onto `painter`,
-  // filling `target`, without the read-out and the zoom rectangle, which
-  // are for the screen only. The pictures copied and saved are made with it
-  // (window/chart_export.h).
-  void RenderChart(QPainter* painter, const QRectF& target);
-  // As RenderChart, with the chart laid out at `layout` pixels instead of
-  // its size on screen (axes, labels and the curves' envelope worked out
-  // anew for it, and put back before this returns) and its curves at
-  // `columns_per_pixel` envelope columns to a layout pixel. With
-  // `own_curves` the curves are drawn here rather than by the toolkit: cut
-  // to the plot, 1 layout pixel wide, for pictures that keep no clip (SVG).
-  void RenderChartAt(QPainter* painter, const QRectF& target, const QSizeF& layout,
-                     double columns_per_pixel, bool own_curves);
+  // For the pictures (window/chart_picture.h): the read-out and the zoom
+  // rectangle, which are for the screen only, hidden and shown again; the
+  // envelope's columns to a layout pixel while the chart is laid out for a
+  // picture (0: the screen's); the transform between pixels and data.
+  struct ScreenOnly {
+    bool readout, zoom_rectangle;
+  };
+  ScreenOnly HideScreenOnly();
+  void RestoreScreenOnly(const ScreenOnly& shown);
+  void SetPictureColumns(double columns_per_pixel) { render_columns_per_pixel_ = columns_per_pixel; }
+  PlotTransform Transform();
 
   // The context menu while it is open (else null), opened at `global`
   // (window/chart_menu.h).
@@ -212,10 +210,8 @@ class TChart : public QChartView {
   void RunFrontEndCommand(ChartCommand command);
 
   // Envelope columns to a pixel: the screen's device pixels, or a
-  // picture's while RenderChartAt lays the chart out for it.
+  // picture's while it lays the chart out (SetPictureColumns).
   double ColumnsPerPixel() const;
-  // The active shown curves as polylines in chart pixels, cut to the plot.
-  void DrawCurvesCut(QPainter* painter, const std::vector<QList<QPointF>>& curves);
 
   void UpdateReadout();
   // "\n" and the stamps of the hours named (one, or "first – last"); empty
@@ -246,7 +242,7 @@ class TChart : public QChartView {
 
   ChartMenu menu_{this};
 
-  double render_columns_per_pixel_ = 0;  // while RenderChartAt lays out
+  double render_columns_per_pixel_ = 0;  // while a picture lays the chart out
   ChartSummarySource summary_source_;
   std::optional<ChartSummary> summary_;
   QPointer<SummaryDialog> summary_dialog_;

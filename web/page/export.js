@@ -1,7 +1,6 @@
 // The chart as shown, as a picture: PNG (uPlot's own canvas with the title
 // and the legend added) or SVG (vector lines and text). The read-out and the
 // zoom rectangle are left out, as the window leaves them out.
-import {SERIES, TITLE, X_TITLE, Y_TITLE} from './chart.js';
 
 const LEGEND_WIDTH = 90;
 const TITLE_HEIGHT = 22;
@@ -30,16 +29,16 @@ export function savePng(chart) {
   ctx.fillStyle = '#000';
   ctx.font = '12px "DejaVu Sans", sans-serif';
   ctx.textAlign = 'center';
-  ctx.fillText(TITLE, source.width / ratio / 2, 15);
+  ctx.fillText(chart.design.title, source.width / ratio / 2, 15);
   ctx.drawImage(source, 0, TITLE_HEIGHT, source.width / ratio, source.height / ratio);
   ctx.textAlign = 'left';
   ctx.font = '11px "DejaVu Sans", sans-serif';
-  SERIES.forEach((s, c) => {
+  chart.design.classes.forEach((s, c) => {
     const y = TITLE_HEIGHT + source.height / ratio / 2 - 60 + c * 20;
     const x = source.width / ratio + 8;
-    ctx.fillStyle = chart.shown[c] ? s.color : '#b0b0b0';
+    ctx.fillStyle = chart.shown[c] ? s.color : chart.design.hiddenColor;
     ctx.fillRect(x, y - 8, 8, 8);
-    ctx.fillStyle = chart.shown[c] ? '#000' : '#b0b0b0';
+    ctx.fillStyle = chart.shown[c] ? '#000' : chart.design.hiddenColor;
     ctx.fillText(s.title, x + 14, y);
   });
   canvas.toBlob((blob) => save(blob, 'varno.png'), 'image/png');
@@ -107,7 +106,7 @@ export function saveSvg(chart) {
   out.push(`<rect width="100%" height="100%" fill="#fff"/>`);
   out.push(`<clipPath id="plot"><rect x="${box.left}" y="${box.top}" width="${box.width}" ` +
            `height="${box.height}"/></clipPath>`);
-  out.push(`<text x="${u.width / 2}" y="15" text-anchor="middle" font-size="12">${escape(TITLE)}</text>`);
+  out.push(`<text x="${u.width / 2}" y="15" text-anchor="middle" font-size="12">${escape(chart.design.title)}</text>`);
   // Grid and labels at the values the axes show.
   const [xs, ys] = chart.splits;
   for (const x of xs) {
@@ -127,10 +126,10 @@ export function saveSvg(chart) {
   out.push(`<rect x="${box.left}" y="${box.top}" width="${box.width}" height="${box.height}" ` +
            `fill="none" stroke="#000"/>`);
   out.push(`<text x="${box.left + box.width / 2}" y="${height - 4}" text-anchor="middle">` +
-           `${escape(X_TITLE)}</text>`);
+           `${escape(chart.design.xTitle)}</text>`);
   out.push(`<text transform="translate(12 ${box.top + box.height / 2}) rotate(-90)" ` +
-           `text-anchor="middle">${escape(Y_TITLE)}</text>`);
-  SERIES.forEach((s, c) => {
+           `text-anchor="middle">${escape(chart.design.yTitle)}</text>`);
+  chart.design.classes.forEach((s, c) => {
     if (!chart.shown[c]) return;
     const points = envelope(chart.series[c], view, box.width, box.height, toY);
     if (points.length === 0) return;
@@ -138,12 +137,12 @@ export function saveSvg(chart) {
     out.push(`<path clip-path="url(#plot)" fill="none" stroke="${s.color}" stroke-width="1" ` +
              `d="${d.join('')}"/>`);
   });
-  SERIES.forEach((s, c) => {
+  chart.design.classes.forEach((s, c) => {
     const y = TITLE_HEIGHT + u.height / 2 - 60 + c * 20;
     const x = u.width + 8;
-    const color = chart.shown[c] ? s.color : '#b0b0b0';
+    const color = chart.shown[c] ? s.color : chart.design.hiddenColor;
     out.push(`<rect x="${x}" y="${y - 8}" width="8" height="8" fill="${color}"/>`);
-    out.push(`<text x="${x + 14}" y="${y}" fill="${chart.shown[c] ? '#000' : '#b0b0b0'}">` +
+    out.push(`<text x="${x + 14}" y="${y}" fill="${chart.shown[c] ? '#000' : chart.design.hiddenColor}">` +
              `${escape(s.title)}</text>`);
   });
   out.push('</svg>');

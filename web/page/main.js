@@ -2,7 +2,7 @@
 // progress, failure or result come back here; the result is charted
 // (chart.js) and offered as Outputm.txt.
 import createVarno from './varno.mjs';
-import {Chart, SERIES} from './chart.js';
+import {Chart} from './chart.js';
 import {savePng, saveSvg} from './export.js';
 
 const $ = (id) => document.getElementById(id);
@@ -34,7 +34,7 @@ const separator = () => document.querySelector('input[name=separator]:checked').
 const core = await createVarno({});
 const chart = new Chart(core, $('plot'), $('readout'), locale);
 
-for (const [c, s] of SERIES.entries()) {
+for (const [c, s] of chart.design.classes.entries()) {
   const button = document.createElement('button');
   button.type = 'button';
   button.setAttribute('aria-pressed', 'true');
@@ -196,7 +196,7 @@ document.addEventListener('drop', (e) => {
 });
 
 figure.addEventListener('keydown', (e) => {
-  if (chart.key(e)) e.preventDefault();
+  if (chart.key(e, () => savePng(chart))) e.preventDefault();
 });
 $('save-png').addEventListener('click', () => savePng(chart));
 $('save-svg').addEventListener('click', () => saveSvg(chart));

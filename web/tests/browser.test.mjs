@@ -206,6 +206,44 @@ test('a drag to the lower right zooms, one to the left undoes it, Backspace step
   assert.equal(await span(), whole);
 });
 
+// The window's rules, from the same controller: the notches of the wheel at
+// one place are one step back, so are + and -, pans are none, and a pan at
+// the full view leaves the axes following the data.
+test('a wheel zoom is one Backspace step; + is one; pans are none', async () => {
+  const over = await page.$('.u-over');
+  const box = await over.boundingBox();
+  const state = () => page.$eval('#plot', (p) => ({view: p.dataset.view, depth: Number(p.dataset.depth),
+                                                   automatic: p.dataset.automatic}));
+  await page.focus('#chart');
+  await page.keyboard.press('Home');
+  const whole = await state();
+  assert.equal(whole.automatic, 'true true');
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.wheel({deltaY: -100});
+  await page.mouse.wheel({deltaY: -100});
+  await page.waitForFunction((w) => document.querySelector('#plot').dataset.view !== w, {},
+                             whole.view);
+  const zoomed = await state();
+  assert.equal(zoomed.depth, whole.depth + 1);
+  assert.equal(zoomed.automatic, 'false true');
+  await page.keyboard.press('ArrowRight');
+  const panned = await state();
+  assert.notEqual(panned.view, zoomed.view);
+  assert.equal(panned.depth, zoomed.depth);
+  await page.keyboard.press('+');
+  assert.equal((await state()).depth, zoomed.depth + 1);
+  await page.keyboard.press('Backspace');
+  assert.deepEqual(await state(), panned);
+  await page.keyboard.press('Backspace');
+  assert.deepEqual(await state(), whole);
+  // A right-button drag at the full view moves nothing and keeps it whole.
+  await page.mouse.move(box.x + 200, box.y + 100);
+  await page.mouse.down({button: 'right'});
+  await page.mouse.move(box.x + 300, box.y + 150, {steps: 5});
+  await page.mouse.up({button: 'right'});
+  assert.deepEqual(await state(), whole);
+});
+
 test('the chart saves as SVG, a line per shown class, and as PNG', async () => {
   // The saves are caught where the page hands them to the browser.
   await page.evaluate(() => {
