@@ -4,11 +4,9 @@
 #include <QChart>
 #include <QGraphicsLayout>
 #include <QGraphicsRectItem>
-#include <QGraphicsTextItem>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLegend>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
 #include <QMetaObject>
@@ -20,13 +18,15 @@
 #include <cmath>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "plot/chart_design.h"
+#include "plot/label_settling.h"
 #include "plot/readout_rows.h"
 #include "window/axis_labels.h"
 #include "window/chart_accessible.h"
 #include "window/chart_export.h"
+#include "window/chart_key_names.h"
+#include "window/chart_legend.h"
 #include "window/chart_readout.h"
 #include "window/data_export.h"
 
@@ -40,30 +40,6 @@ ChartController::Button ButtonOf(Qt::MouseButton button) {
   if (button == Qt::LeftButton) return ChartController::Button::kLeft;
   if (button == Qt::RightButton) return ChartController::Button::kRight;
   return ChartController::Button::kOther;
-}
-
-// The keys the key table names (the browser's names), letters aside.
-constexpr std::pair<int, const char*> kKeyNames[] = {
-    {Qt::Key_Escape, "Escape"},  {Qt::Key_Home, "Home"},        {Qt::Key_Backspace, "Backspace"},
-    {Qt::Key_Left, "ArrowLeft"}, {Qt::Key_Right, "ArrowRight"}, {Qt::Key_Up, "ArrowUp"},
-    {Qt::Key_Down, "ArrowDown"}, {Qt::Key_Plus, "+"},           {Qt::Key_Equal, "="},
-    {Qt::Key_Minus, "-"},        {Qt::Key_Comma, ","},          {Qt::Key_Period, "."},
-    {Qt::Key_PageUp, "PageUp"},  {Qt::Key_PageDown, "PageDown"}, {Qt::Key_Menu, "ContextMenu"},
-};
-
-std::string KeyName(const QKeyEvent& event) {
-  const int key = event.key();
-  if (key >= Qt::Key_A && key <= Qt::Key_Z) return std::string(1, static_cast<char>('a' + key - Qt::Key_A));
-  for (const auto& [code, name] : kKeyNames) {
-    if (code == key) return name;
-  }
-  return std::string();
-}
-
-KeyModifiers ModifiersOf(const QKeyEvent& event) {
-  const Qt::KeyboardModifiers m = event.modifiers();
-  return {(m & Qt::ControlModifier) != 0, (m & Qt::ShiftModifier) != 0,
-          (m & Qt::AltModifier) != 0};
 }
 
 PlotArea AreaOf(const QRectF& r) { return {r.left(), r.top(), r.width(), r.height()}; }
@@ -172,46 +148,12 @@ void TChart::SeriesVisibleChanged(TLineSeries*) {
   if (isVisible()) Refresh();
 }
 
-void TChart::ConnectLegend() {
-  // The legend makes new entries whenever series join the chart; each one
-  // hides or shows its series when clicked.
-  for (const auto& series : series_) {
-    if (!series->Active()) continue;
-    TLineSeries* s = series.get();
-    for (QLegendMarker* marker : chart_->legend()->markers(s->Shown())) {
-      connect(marker, &QLegendMarker::clicked, this, [s] { s->SetVisible(!s->Visible()); });
-    }
-  }
-  ApplyLegendLook();
-}
+void TChart::ConnectLegend() { varno::ConnectLegend(chart_, this, series_); }
 
-void TChart::ApplyLegendLook() {
-  for (const auto& series : series_) {
-    if (!series->Active()) continue;
-    const bool visible = series->Visible();
-    const QColor color = visible ? series->Shown()->pen().color() : ColorOf(kHiddenGrey);
-    for (QLegendMarker* marker : chart_->legend()->markers(series->Shown())) {
-      marker->setLabelBrush(QBrush(visible ? QColor(Qt::black) : ColorOf(kHiddenGrey)));
-      marker->setBrush(QBrush(color));
-      marker->setPen(QPen(color));
-    }
-  }
-}
+void TChart::ApplyLegendLook() { varno::ApplyLegendLook(chart_, series_); }
 
 QRectF TChart::LegendEntryRect(const TLineSeries* series) const {
-  // The legend's entries are Qt's own items; an entry is the parent of the
-  // text item that holds the series' title.
-  QList<QGraphicsItem*> items = chart_->legend()->childItems();
-  for (qsizetype k = 0; k < items.size(); ++k) {
-    QGraphicsItem* item = items[k];
-    items.append(item->childItems());
-    const auto* text = qgraphicsitem_cast<const QGraphicsTextItem*>(item);
-    if (text != nullptr && text->isVisible() && text->toPlainText() == series->Title() &&
-        text->parentItem() != nullptr) {
-      return chart_->mapFromScene(text->parentItem()->sceneBoundingRect()).boundingRect();
-    }
-  }
-  return QRectF();
+  return varno::LegendEntryRect(chart_, series);
 }
 
 void TChart::ScheduleRefresh() {
@@ -265,26 +207,19 @@ void TChart::Refresh() {
   if (refreshing_) return;
   refreshing_ = true;
   for (const auto& series : series_) series->SetOnScreen(isVisible());
-  // Labels take room from the plot and the plot's size decides the labels
-  // (and the offset above the largest value); a few rounds settle it. Should
-  // the view still have to shorten a label, that axis gets sparser labels.
-  double bottom_room = 1.0;
-  double left_room = 1.0;
-  for (int round = 0; round < 8; ++round) {
-    const QRectF plot = chart_->plotArea();
-    const PlotView view = Control().View();
-    bottom_.Automatic = view.x_automatic;
-    left_.Automatic = view.y_automatic;
-    bottom_.SetMinMax(view.x.lo, view.x.hi);
-    left_.SetMinMax(view.y.lo, view.y.hi);
-    bool relabelled = bottom_.Relabel(plot.width(), false, bottom_room);
-    relabelled = left_.Relabel(plot.height(), true, left_room) || relabelled;
-    if (relabelled) chart_->layout()->activate();
-    if (chart_->plotArea() != plot) continue;
-    if (!bottom_.LabelsTruncated() && !left_.LabelsTruncated()) break;
-    if (bottom_.LabelsTruncated()) bottom_room *= 1.5;
-    if (left_.LabelsTruncated()) left_room *= 1.5;
-  }
+  SettleLabels({[this] { return AreaOf(chart_->plotArea()); },
+                [this](const PlotArea& plot, double time_room, double value_room) {
+                  const PlotView view = Control().View();
+                  bottom_.Automatic = view.x_automatic;
+                  left_.Automatic = view.y_automatic;
+                  bottom_.SetMinMax(view.x.lo, view.x.hi);
+                  left_.SetMinMax(view.y.lo, view.y.hi);
+                  const bool time = bottom_.Relabel(plot.width, false, time_room);
+                  if (left_.Relabel(plot.height, true, value_room) || time) {
+                    chart_->layout()->activate();
+                  }
+                },
+                [this](bool value) { return (value ? left_ : bottom_).LabelsTruncated(); }});
   const QRectF plot = chart_->plotArea();
   const int columns = std::max(1, static_cast<int>(std::ceil(plot.width() * ColumnsPerPixel())));
   for (const auto& series : series_) {
