@@ -24,11 +24,9 @@
 #include "plot/readout_rows.h"
 #include "window/axis_labels.h"
 #include "window/chart_accessible.h"
-#include "window/chart_export.h"
 #include "window/chart_key_names.h"
 #include "window/chart_legend.h"
 #include "window/chart_readout.h"
-#include "window/data_export.h"
 
 namespace varno {
 
@@ -425,35 +423,10 @@ void TChart::keyPressEvent(QKeyEvent* event) {
     return;
   }
   Follow();
-  if (FrontEndCommand(command)) RunFrontEndCommand(command);
-}
-
-void TChart::RunFrontEndCommand(ChartCommand command) {
-  switch (command) {
-    case ChartCommand::kCopyImage:
-      CopyChartImage(*this);
-      return;
-    case ChartCommand::kSaveImage:
-      SaveChartImageAs(*this);
-      return;
-    case ChartCommand::kSummary:
-      OpenSummary();
-      return;
-    case ChartCommand::kExportData:
-      ExportDataAs(*this);
-      return;
-    case ChartCommand::kClose:
-      window()->close();
-      return;
-    case ChartCommand::kMenu: {
-      const QRectF plot = chart_->plotArea();
-      const QPointF at = underMouse() ? pointer_ : plot.center();
-      OpenContextMenu(viewport()->mapToGlobal(mapFromScene(chart_->mapToScene(at))));
-      return;
-    }
-    default:
-      return;
-  }
+  if (!FrontEndCommand(command)) return;
+  // The menu opens where the pointer is on the chart, else mid-plot.
+  const QPointF at = underMouse() ? pointer_ : chart_->plotArea().center();
+  menu_.Run(command, viewport()->mapToGlobal(mapFromScene(chart_->mapToScene(at))));
 }
 
 void TChart::leaveEvent(QEvent* event) {

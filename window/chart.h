@@ -206,8 +206,6 @@ class TChart : public QChartView {
   // its drag.
   void Follow();
   QPointF ToChart(const QPointF& viewport_position) const;
-  // Carries out a command of the key table that is the window's own.
-  void RunFrontEndCommand(ChartCommand command);
 
   // Envelope columns to a pixel: the screen's device pixels, or a
   // picture's while it lays the chart out (SetPictureColumns).

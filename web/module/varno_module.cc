@@ -30,6 +30,7 @@
 #include "model/model_state.h"
 #include "model/stage_blocks.h"
 #include "plot/axis_label_values.h"
+#include "plot/chart_design.h"
 #include "plot/class_summary.h"
 #include "plot/readout.h"
 
@@ -98,8 +99,8 @@ varno::SummaryFormats PageSummaryFormats() {
 const char* Summary(bool lines) {
   handed_out.clear();
   if (!state) return handed_out.c_str();
-  static const std::vector<std::string> titles = {"1 day",   "1 week",  "2 weeks",
-                                                  "4 weeks", "8 weeks", "12 weeks"};
+  std::vector<std::string> titles;
+  for (const varno::ClassDesign& design : varno::kClassDesigns) titles.push_back(design.title);
   const std::int32_t hours = state->HourCount;
   const float* rows = hours > 0 ? state->MouldIndex.RowData(1) : nullptr;
   const auto summaries = varno::SummariseClasses(rows, hours, varno::ClassCount);
