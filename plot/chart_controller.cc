@@ -355,12 +355,8 @@ bool ChartController::ReadoutAt(double columns_per_pixel, ReadoutPlace& place,
   if (plot_.Empty() || !drag_.Idle()) return false;
   if (!by_keys && !(pointer_ && plot_.Contains(*pointer_))) return false;
   const ViewRange x = View().x;
-  place = {plot_.left,
-           plot_.width,
-           std::max(1.0, std::ceil(plot_.width * columns_per_pixel)),
-           x.lo,
-           x.hi,
-           by_keys ? 0 : pointer_->x};
+  place = {plot_.left, plot_.width, std::max(1.0, std::ceil(plot_.width * columns_per_pixel)),
+           x.lo,       x.hi,        by_keys ? 0 : pointer_->x};
   if (!by_keys) {
     label_at = *pointer_;
     return true;

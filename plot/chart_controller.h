@@ -148,7 +148,7 @@ class ChartController {
   ViewHistory history_;
   DragGesture drag_;
   TouchGesture touch_;
-  std::optional<PixelPoint> pointer_;  // over the chart, or the last tap
+  std::optional<PixelPoint> pointer_;   // over the chart, or the last tap
   std::optional<PixelPoint> rect_end_;  // the zoom rectangle's moving corner
   std::optional<double> cursor_;
 };

@@ -14,16 +14,21 @@ struct KeyBinding {
 
 // Any modifier.
 constexpr KeyBinding kNavigation[] = {
-    {"Escape", ChartCommand::kEscape},         {"Home", ChartCommand::kFullView},
-    {"Backspace", ChartCommand::kStepBack},    {"ArrowLeft", ChartCommand::kPanEarlier},
-    {"ArrowRight", ChartCommand::kPanLater},   {"ArrowUp", ChartCommand::kPanUp},
-    {"ArrowDown", ChartCommand::kPanDown},     {"+", ChartCommand::kZoomIn},
-    {"=", ChartCommand::kZoomIn},              {"-", ChartCommand::kZoomOut},
+    {"Escape", ChartCommand::kEscape},
+    {"Home", ChartCommand::kFullView},
+    {"Backspace", ChartCommand::kStepBack},
+    {"ArrowLeft", ChartCommand::kPanEarlier},
+    {"ArrowRight", ChartCommand::kPanLater},
+    {"ArrowUp", ChartCommand::kPanUp},
+    {"ArrowDown", ChartCommand::kPanDown},
+    {"+", ChartCommand::kZoomIn},
+    {"=", ChartCommand::kZoomIn},
+    {"-", ChartCommand::kZoomOut},
     {"ContextMenu", ChartCommand::kMenu},
 };
 // No modifier or Shift alone.
 constexpr KeyBinding kReading[] = {
-    {",", ChartCommand::kCursorBack},         {".", ChartCommand::kCursorOn},
+    {",", ChartCommand::kCursorBack},          {".", ChartCommand::kCursorOn},
     {"PageUp", ChartCommand::kCursorPageBack}, {"PageDown", ChartCommand::kCursorPageOn},
     {"f", ChartCommand::kFitValues},
 };
@@ -46,7 +51,8 @@ ChartCommand Find(const KeyBinding* begin, const KeyBinding* end, std::string_vi
 ChartCommand CommandOfKey(std::string_view key, KeyModifiers modifiers) {
   // "F" and "f" are one key: Shift (or Caps Lock) only changes the letter.
   std::string lower(key);
-  if (lower.size() == 1) lower[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(lower[0])));
+  if (lower.size() == 1)
+    lower[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(lower[0])));
   if (modifiers.ctrl && !modifiers.alt && !modifiers.shift) {
     const ChartCommand command = Find(std::begin(kCommands), std::end(kCommands), lower);
     if (command != ChartCommand::kNone) return command;

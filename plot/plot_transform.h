@@ -26,7 +26,9 @@ struct PlotTransform {
   PlotArea area;
   ViewRange x, y;
 
-  double DataX(double pixel_x) const { return x.lo + (pixel_x - area.left) / area.width * x.Span(); }
+  double DataX(double pixel_x) const {
+    return x.lo + (pixel_x - area.left) / area.width * x.Span();
+  }
   double DataY(double pixel_y) const {
     return y.hi - (pixel_y - area.top) / area.height * y.Span();
   }

@@ -128,7 +128,8 @@ std::string Outcome(Chart& chart) {
   ReadoutRows rows;
   const ReadoutFormats formats{[](double) { return std::string(); },
                                [](double) { return std::string(); }};
-  if (c.ReadoutAt(1, place, label) && AssembleReadout(chart.curves.Series(), place, formats, rows)) {
+  if (c.ReadoutAt(1, place, label) &&
+      AssembleReadout(chart.curves.Series(), place, formats, rows)) {
     if (rows.x_first == rows.x_last) {
       std::snprintf(text, sizeof text, " readout=%.9g", rows.x_first);
     } else {
@@ -191,16 +192,26 @@ TEST(ChartControllerTest, KeysAskForTheirCommands) {
   };
   const KeyModifiers none, shift{false, true, false}, ctrl{true, false, false};
   const Case cases[] = {
-      {"Escape", none, ChartCommand::kEscape},       {"Home", ctrl, ChartCommand::kFullView},
-      {"Backspace", none, ChartCommand::kStepBack},  {"ArrowLeft", shift, ChartCommand::kPanEarlier},
-      {"+", shift, ChartCommand::kZoomIn},           {"=", none, ChartCommand::kZoomIn},
-      {"-", none, ChartCommand::kZoomOut},           {",", none, ChartCommand::kCursorBack},
-      {"PageDown", shift, ChartCommand::kCursorPageOn}, {"F", shift, ChartCommand::kFitValues},
-      {"f", ctrl, ChartCommand::kNone},              {"c", ctrl, ChartCommand::kCopyImage},
-      {"C", ctrl, ChartCommand::kCopyImage},         {"c", none, ChartCommand::kNone},
-      {"s", ctrl, ChartCommand::kSaveImage},         {"i", ctrl, ChartCommand::kSummary},
-      {"e", ctrl, ChartCommand::kExportData},        {"w", ctrl, ChartCommand::kClose},
-      {"ContextMenu", none, ChartCommand::kMenu},    {"x", none, ChartCommand::kNone},
+      {"Escape", none, ChartCommand::kEscape},
+      {"Home", ctrl, ChartCommand::kFullView},
+      {"Backspace", none, ChartCommand::kStepBack},
+      {"ArrowLeft", shift, ChartCommand::kPanEarlier},
+      {"+", shift, ChartCommand::kZoomIn},
+      {"=", none, ChartCommand::kZoomIn},
+      {"-", none, ChartCommand::kZoomOut},
+      {",", none, ChartCommand::kCursorBack},
+      {"PageDown", shift, ChartCommand::kCursorPageOn},
+      {"F", shift, ChartCommand::kFitValues},
+      {"f", ctrl, ChartCommand::kNone},
+      {"c", ctrl, ChartCommand::kCopyImage},
+      {"C", ctrl, ChartCommand::kCopyImage},
+      {"c", none, ChartCommand::kNone},
+      {"s", ctrl, ChartCommand::kSaveImage},
+      {"i", ctrl, ChartCommand::kSummary},
+      {"e", ctrl, ChartCommand::kExportData},
+      {"w", ctrl, ChartCommand::kClose},
+      {"ContextMenu", none, ChartCommand::kMenu},
+      {"x", none, ChartCommand::kNone},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CommandOfKey(c.key, c.modifiers), c.command) << c.key << " ctrl " << c.modifiers.ctrl;

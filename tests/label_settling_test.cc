@@ -21,7 +21,9 @@ struct FakeChart {
   std::vector<std::string> rounds;
 
   LabelLayout Layout() {
-    return {[this] { return PlotArea{0, 0, 800, height}; },
+    return {[this] {
+              return PlotArea{0, 0, 800, height};
+            },
             [this](const PlotArea& plot, double time_room, double room) {
               rounds.push_back(std::to_string(static_cast<int>(plot.height)) + ":" +
                                std::to_string(time_room).substr(0, 4) + "/" +
@@ -40,16 +42,16 @@ TEST(LabelSettlingTest, RoundsGoOnUntilThePlotKeepsItsSize) {
   FakeChart chart;
   chart.shrinking_rounds = 2;
   SettleLabels(chart.Layout());
-  EXPECT_EQ(chart.rounds, (std::vector<std::string>{"400:1.00/1.00", "390:1.00/1.00",
-                                                     "380:1.00/1.00"}));
+  EXPECT_EQ(chart.rounds,
+            (std::vector<std::string>{"400:1.00/1.00", "390:1.00/1.00", "380:1.00/1.00"}));
 }
 
 TEST(LabelSettlingTest, AShortenedLabelGivesItsAxisMoreRoom) {
   FakeChart chart;
   chart.needed_room = 2;
   SettleLabels(chart.Layout());
-  EXPECT_EQ(chart.rounds, (std::vector<std::string>{"400:1.00/1.00", "400:1.00/1.50",
-                                                     "400:1.00/2.25"}));
+  EXPECT_EQ(chart.rounds,
+            (std::vector<std::string>{"400:1.00/1.00", "400:1.00/1.50", "400:1.00/2.25"}));
 }
 
 TEST(LabelSettlingTest, APlotThatNeverSettlesStopsAfterTheLastRound) {

@@ -139,7 +139,9 @@ class TChart : public QChartView {
   };
   ScreenOnly HideScreenOnly();
   void RestoreScreenOnly(const ScreenOnly& shown);
-  void SetPictureColumns(double columns_per_pixel) { render_columns_per_pixel_ = columns_per_pixel; }
+  void SetPictureColumns(double columns_per_pixel) {
+    render_columns_per_pixel_ = columns_per_pixel;
+  }
   PlotTransform Transform();
 
   // The context menu while it is open (else null), opened at `global`

@@ -9,11 +9,21 @@ namespace {
 
 // The keys the table names, letters aside.
 constexpr std::pair<int, const char*> kKeyNames[] = {
-    {Qt::Key_Escape, "Escape"},   {Qt::Key_Home, "Home"},         {Qt::Key_Backspace, "Backspace"},
-    {Qt::Key_Left, "ArrowLeft"},  {Qt::Key_Right, "ArrowRight"},  {Qt::Key_Up, "ArrowUp"},
-    {Qt::Key_Down, "ArrowDown"},  {Qt::Key_Plus, "+"},            {Qt::Key_Equal, "="},
-    {Qt::Key_Minus, "-"},         {Qt::Key_Comma, ","},           {Qt::Key_Period, "."},
-    {Qt::Key_PageUp, "PageUp"},   {Qt::Key_PageDown, "PageDown"}, {Qt::Key_Menu, "ContextMenu"},
+    {Qt::Key_Escape, "Escape"},
+    {Qt::Key_Home, "Home"},
+    {Qt::Key_Backspace, "Backspace"},
+    {Qt::Key_Left, "ArrowLeft"},
+    {Qt::Key_Right, "ArrowRight"},
+    {Qt::Key_Up, "ArrowUp"},
+    {Qt::Key_Down, "ArrowDown"},
+    {Qt::Key_Plus, "+"},
+    {Qt::Key_Equal, "="},
+    {Qt::Key_Minus, "-"},
+    {Qt::Key_Comma, ","},
+    {Qt::Key_Period, "."},
+    {Qt::Key_PageUp, "PageUp"},
+    {Qt::Key_PageDown, "PageDown"},
+    {Qt::Key_Menu, "ContextMenu"},
 };
 
 }  // namespace

@@ -46,9 +46,9 @@ QFont FormFont() {
 
 // The series in the chart's series order: the six classes' (their titles
 // and colours from plot/chart_design.h), then the inactive "Limit".
-TLineSeries* TForm1::* const kSeriesFields[] = {&TForm1::Series1, &TForm1::Series2,
-                                                &TForm1::Series3, &TForm1::Series4,
-                                                &TForm1::Series5, &TForm1::Series6};
+TLineSeries* TForm1::*const kSeriesFields[] = {&TForm1::Series1, &TForm1::Series2,
+                                               &TForm1::Series3, &TForm1::Series4,
+                                               &TForm1::Series5, &TForm1::Series6};
 
 // A colour as the chart stores it: red in the lowest byte.
 TColor StoredColor(const Rgb& c) {

@@ -84,9 +84,9 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* varno_chart_design() {
   text = std::string("{\"title\":\"") + varno::kChartTitle + "\",\"xTitle\":\"" +
          varno::kTimeAxisTitle + "\",\"yTitle\":\"" + varno::kValueAxisTitle +
-         "\",\"yIncrement\":" + std::to_string(varno::kValueAxisIncrement) +
-         ",\"zoomColor\":\"" + Hex(varno::kZoomRectangleColor) + "\",\"zoomWidth\":" +
-         std::to_string(varno::kZoomRectangleWidth) + ",\"hiddenColor\":\"" +
+         "\",\"yIncrement\":" + std::to_string(varno::kValueAxisIncrement) + ",\"zoomColor\":\"" +
+         Hex(varno::kZoomRectangleColor) +
+         "\",\"zoomWidth\":" + std::to_string(varno::kZoomRectangleWidth) + ",\"hiddenColor\":\"" +
          Hex(varno::kHiddenGrey) + "\",\"classes\":[";
   for (std::size_t c = 0; c < varno::kClassDesigns.size(); ++c) {
     if (c > 0) text += ",";
