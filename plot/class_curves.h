@@ -23,10 +23,14 @@ class ClassCurves {
   void Summarise();
 
   std::size_t Classes() const { return values_.size(); }
-  std::size_t Hours() const { return hours_; }
+  std::size_t HourCount() const { return hours_; }
   bool Shown(std::size_t c) const { return shown_[c]; }
   void SetShown(std::size_t c, bool shown) { shown_[c] = shown; }
   std::vector<ReadoutSeries> Series() const;
+  // Class c's hours, values and their summary (plot/envelope.h reads them).
+  ValueColumn Hours() const { return ValueColumn::Consecutive(1, hours_); }
+  ValueColumn Column(std::size_t c) const { return ValueColumn(values_[c]); }
+  const MinMaxSummary& Summary(std::size_t c) const { return summaries_[c]; }
 
  private:
   std::size_t hours_ = 0;

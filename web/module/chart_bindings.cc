@@ -5,6 +5,7 @@
 // The same controller runs behind the window, so both behave alike.
 // Positions are CSS pixels; the page's origin is the plot's top left corner.
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "plot/chart_design.h"
 #include "plot/chart_key_table.h"
 #include "plot/class_curves.h"
+#include "plot/envelope.h"
 #include "plot/readout.h"
 #include "plot/readout_rows.h"
 #include "plot/series_chart_data.h"
@@ -31,6 +33,7 @@ varno::PlotArea plot;
 // place.
 double handed[8];
 std::string text;
+std::vector<std::uint32_t> indices;  // the last varno_chart_envelope's
 // How the page writes numbers: its grouping and decimal marks.
 std::string group = ",";
 std::string decimal = ".";
@@ -227,6 +230,19 @@ EMSCRIPTEN_KEEPALIVE const char* varno_chart_readout(double columns_per_pixel) {
   }
   return text.c_str();
 }
+
+// The points of class `c` a picture draws of the view now over `columns`
+// pixel columns (plot/envelope.h): how many; their indices (hour - 1) are
+// at varno_chart_indices.
+EMSCRIPTEN_KEEPALIVE int varno_chart_envelope(int c, int columns) {
+  const auto k = static_cast<std::size_t>(c);
+  const varno::PlotView view = controller->View();
+  const std::vector<std::size_t> points = varno::EnvelopeIndices(
+      curves.Hours(), curves.Column(k), curves.Summary(k), view.x.lo, view.x.hi, columns);
+  indices.assign(points.begin(), points.end());
+  return static_cast<int>(indices.size());
+}
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* varno_chart_indices() { return indices.data(); }
 
 // The keys' cursor's hour, or -1 while it does not show.
 EMSCRIPTEN_KEEPALIVE double varno_chart_cursor_hour() {

@@ -46,44 +46,16 @@ export function savePng(chart) {
 
 const escape = (text) => String(text).replace(/&/g, '&amp;').replace(/</g, '&lt;');
 
-// Per pixel column of the plot, the lowest and the highest point of the
-// series in the order they occur, so no peak is lost and the size follows
-// the pixels, not the hours.
-function envelope(data, view, width, height, toY) {
-  const points = [];
+// The points of class c the picture draws: per pixel column, its lowest
+// and highest point, as the module's envelope gives them (plot/envelope.h).
+function envelope(chart, c, view, width, toY) {
+  const core = chart.core;
+  const count = core._varno_chart_envelope(c, Math.max(1, Math.round(width)));
+  const at = core._varno_chart_indices() / 4;
+  const data = chart.series[c];
   const span = view.x.hi - view.x.lo;
-  const first = Math.max(1, Math.floor(view.x.lo));
-  const last = Math.min(data.length, Math.ceil(view.x.hi));
-  let column = -1;
-  let lo = 0;
-  let hi = 0;
-  let loAt = 0;
-  let hiAt = 0;
-  const flush = () => {
-    if (column < 0) return;
-    const a = loAt <= hiAt ? [loAt, lo] : [hiAt, hi];
-    const b = loAt <= hiAt ? [hiAt, hi] : [loAt, lo];
-    points.push([((a[0] - view.x.lo) / span) * width, toY(a[1])]);
-    if (b[0] !== a[0]) points.push([((b[0] - view.x.lo) / span) * width, toY(b[1])]);
-  };
-  for (let hour = first; hour <= last; hour++) {
-    const value = data[hour - 1];
-    const k = Math.floor(((hour - view.x.lo) / span) * width);
-    if (k !== column) {
-      flush();
-      column = k;
-      lo = hi = value;
-      loAt = hiAt = hour;
-    } else if (value < lo) {
-      lo = value;
-      loAt = hour;
-    } else if (value > hi) {
-      hi = value;
-      hiAt = hour;
-    }
-  }
-  flush();
-  return points;
+  return Array.from(core.HEAPU32.subarray(at, at + count),
+                    (i) => [((i + 1 - view.x.lo) / span) * width, toY(data[i])]);
 }
 
 export function saveSvg(chart) {
@@ -131,7 +103,7 @@ export function saveSvg(chart) {
            `text-anchor="middle">${escape(chart.design.yTitle)}</text>`);
   chart.design.classes.forEach((s, c) => {
     if (!chart.shown[c]) return;
-    const points = envelope(chart.series[c], view, box.width, box.height, toY);
+    const points = envelope(chart, c, view, box.width, toY);
     if (points.length === 0) return;
     const d = points.map(([x, y], i) => `${i ? 'L' : 'M'}${(box.left + x).toFixed(2)} ${y.toFixed(2)}`);
     out.push(`<path clip-path="url(#plot)" fill="none" stroke="${s.color}" stroke-width="1" ` +
