@@ -233,49 +233,35 @@ double TChart::ColumnsPerPixel() const {
   return render_columns_per_pixel_ > 0 ? render_columns_per_pixel_ : devicePixelRatioF();
 }
 
+// The view's steps and pans: the controller's, followed on screen.
 void TChart::ZoomRect(const QRectF& pixels) {
   Control().ZoomRect(PixelOf(pixels.topLeft()), PixelOf(pixels.bottomRight()));
   Follow();
 }
-
 void TChart::UndoZoom() {
-  Control().FullView();
-  Follow();
+  Do([](ChartController& c) { c.FullView(); });
 }
-
 void TChart::ResetZoom() { UndoZoom(); }
-
+void TChart::ZoomTime(double f, double at) {
+  Do([=](ChartController& c) { c.ZoomTime(f, at); });
+}
+void TChart::PanTime(double fraction) {
+  Do([=](ChartController& c) { c.PanTime(fraction); });
+}
+void TChart::PanValue(double fraction) {
+  Do([=](ChartController& c) { c.PanValue(fraction); });
+}
+void TChart::FitValueAxis() {
+  Do([](ChartController& c) { c.FitValues(); });
+}
+void TChart::MoveReadoutCursor(double hours, double pages) {
+  Do([=](ChartController& c) { c.MoveCursor(hours, pages); });
+}
 bool TChart::StepBack() {
   const bool stepped = Control().StepBack();
   Follow();
   return stepped;
 }
-
-void TChart::ZoomTime(double factor, double anchor) {
-  Control().ZoomTime(factor, anchor);
-  Follow();
-}
-
-void TChart::PanTime(double fraction) {
-  Control().PanTime(fraction);
-  Follow();
-}
-
-void TChart::PanValue(double fraction) {
-  Control().PanValue(fraction);
-  Follow();
-}
-
-void TChart::FitValueAxis() {
-  Control().FitValues();
-  Follow();
-}
-
-void TChart::MoveReadoutCursor(double hours, double pages) {
-  Control().MoveCursor(hours, pages);
-  Follow();
-}
-
 void TChart::HideReadoutCursor() {
   controller_.HideCursor();
   UpdateReadout();  // the pointer's read-out, if the pointer is on the plot

@@ -207,6 +207,12 @@ class TChart : public QChartView {
   // refresh when it changed), the zoom rectangle and the pointer's shape
   // its drag.
   void Follow();
+  // `step` done to the controller, then followed.
+  template <class Step>
+  void Do(Step step) {
+    step(Control());
+    Follow();
+  }
   QPointF ToChart(const QPointF& viewport_position) const;
 
   // Envelope columns to a pixel: the screen's device pixels, or a
