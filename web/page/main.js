@@ -34,6 +34,8 @@ const separator = () => document.querySelector('input[name=separator]:checked').
 
 const core = await createVarno({});
 const chart = new Chart(core, $('plot'), $('readout'), locale);
+// The chart's title is the module's, as the window's is.
+figure.querySelector('figcaption').textContent = chart.design.title;
 
 for (const [c, s] of chart.design.classes.entries()) {
   const button = document.createElement('button');
