@@ -36,6 +36,8 @@ const core = await createVarno({});
 const chart = new Chart(core, $('plot'), $('readout'), locale);
 // The chart's title is the module's, as the window's is.
 figure.querySelector('figcaption').textContent = chart.design.title;
+// A hidden class's legend button is greyed as the window greys it.
+document.documentElement.style.setProperty('--hidden-class', chart.design.hiddenColor);
 
 for (const [c, s] of chart.design.classes.entries()) {
   const button = document.createElement('button');
