@@ -178,7 +178,8 @@ void ImportEpw(std::string_view name, std::string_view text, const ImportOptions
           {"outside the part asked for (--from, --until)", outside, outside_line});
     }
     if (kept == 0) {
-      throw ImportError(ImportError::Kind::kUnreadable, std::string(name) + ": no reading to import");
+      throw ImportError(ImportError::Kind::kUnreadable,
+                        std::string(name) + ": no reading to import");
     }
   }
   // The missing values of the rows taken.
