@@ -255,6 +255,9 @@ TEST(ClimateImportTest, HoursAreTheClockHoursAsWritten) {
   EXPECT_EQ(s.stamps.front(), "2023-11-14 22:00");
   EXPECT_EQ(s.report.time_form, "Unix seconds");
   EXPECT_EQ(Import("f.csv", "ms;t;rh\n1700000000000;1;50\n").stamps.front(), "2023-11-14 22:00");
+  // Seconds with a fraction, as a script writes them.
+  EXPECT_EQ(Import("f.csv", "ts,t,rh\n1700000000.25,1,50\n1700003600.5,2,50\n").stamps.back(),
+            "2023-11-14 23:00");
   // Hourly data at a constant minute passes through unchanged.
   const ImportResult hourly = Import("f.csv",
                                      "time\tt\trh\n2024-01-01 00:17\t1.5\t0.5\n"

@@ -52,9 +52,10 @@ std::string LowerAscii(std::string_view s) {
   return lower;
 }
 
+// Unix seconds (whole, or with a fraction) or whole milliseconds.
 bool ReadsAsUnix(std::string_view cell, double& value) {
   return ReadDecimalCell(cell, '.', value) && value >= 1e8 && value < 1e14 &&
-         value == std::floor(value);
+         (value < 1e11 || value == std::floor(value));
 }
 
 // The share of the sample's non-empty cells of column `c` that `reads`.
