@@ -401,6 +401,14 @@ TEST(ClimateImportTest, CellsReadAsNumbersWithTheirColumnsMark) {
   EXPECT_EQ(DecimalMarkOf(grouped, 1), '.');
   const std::string_view thousands[] = {"1,234"};
   EXPECT_EQ(DecimalMarkOf(thousands, 1), '.');
+  // Three decimals after a comma, where semicolons cut the fields: a
+  // decimal comma, not thousands.
+  const ImportResult three = Import("f.csv",
+                                    "Zeit;Temperatur;Feuchte\n2024-01-01 00:00;21,125;55,250\n"
+                                    "2024-01-01 01:00;21,250;56,500\n");
+  EXPECT_EQ(three.report.decimal, "comma");
+  EXPECT_EQ(InputmText(three),
+            "2024-01-01 00:00\t21.125\t0.5525\t\r\n2024-01-01 01:00\t21.25\t0.565\t\r\n");
 }
 
 TEST(ClimateImportTest, HeaderWordsNameTheQuantitiesInSixLanguages) {

@@ -187,7 +187,8 @@ std::optional<TableLayout> SniffTable(std::string_view text, std::optional<Delim
     for (std::size_t c = 0; c < layout.decimal.size(); ++c) {
       cells.clear();
       for (const auto& row : layout.sample) cells.emplace_back(row[c]);
-      layout.decimal[c] = DecimalMarkOf(cells.data(), cells.size());
+      layout.decimal[c] =
+          DecimalMarkOf(cells.data(), cells.size(), best.delimiter == Delimiter::kComma);
     }
   }
   return layout;
