@@ -324,6 +324,12 @@ TEST(ClimateImportTest, OptionsChooseColumnsAndPart) {
       Import("f.txt", "time  temp  rh\n2024-02-28 10:00  1.5  50\n2024-02-28 11:00  2.5  60\n");
   EXPECT_EQ(Taken(blanks.report), "1 time; 2 time of day; 3 temperature; 4 humidity; ");
   EXPECT_EQ(InputmText(blanks), "2024-02-28 10:00\t1.5\t0.5\t\r\n2024-02-28 11:00\t2.5\t0.6\t\r\n");
+  // So with names cut at two blanks.
+  const ImportResult wide = Import("f.txt",
+                                   "Date/Time  Air temperature (C)  RH (%)\n"
+                                   "2024-02-28 10:00  1.5  50\n"
+                                   "2024-02-28 11:00  2.5  60\n");
+  EXPECT_EQ(Taken(wide.report), "1 time; 2 time of day; 3 temperature; 4 humidity; ");
 }
 
 TEST(ClimateImportTest, StampsReadInEveryForm) {

@@ -152,7 +152,11 @@ std::optional<TableLayout> SniffTable(std::string_view text, std::optional<Delim
       if (best.delimiter == Delimiter::kSpaces &&
           static_cast<int>(layout.names.size()) != best.columns) {
         std::vector<std::string> wide = WideCut(lines[i]);
-        if (static_cast<int>(wide.size()) == best.columns) layout.names = std::move(wide);
+        // (One name short: a stamp cut in two, which the names follow below.)
+        if (static_cast<int>(wide.size()) == best.columns ||
+            static_cast<int>(wide.size()) + 1 == best.columns) {
+          layout.names = std::move(wide);
+        }
       }
     }
     break;
