@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QTableWidget>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -208,6 +209,15 @@ SummaryDialog::SummaryDialog(const ChartSummary& summary, QWidget* parent)
   });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
+
+  // Wide enough for the whole summary table where the screen allows (a
+  // dialog's own size stops at two thirds of the screen).
+  const QMargins m = layout->contentsMargins();
+  int width = table_->sizeHint().width() + m.left() + m.right();
+  if (const QScreen* screen = this->screen()) {
+    width = std::min(width, screen->availableGeometry().width() * 9 / 10);
+  }
+  resize(std::max(width, sizeHint().width()), sizeHint().height());
 }
 
 bool SummaryDialog::ExportCsv(const QString& path, QString* error) const {

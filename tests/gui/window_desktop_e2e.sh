@@ -12,6 +12,7 @@
 #  4. a climate with input notes: the line under the chart shows (saved as
 #     varno-notes-line.png), Tab reaches it and Space opens the summary;
 #  5. the summary's dates and periods, on a climate that crosses m = 1 twice
+#     (class "1 week")
 #     and on the bundled example: Ctrl+I, then Alt+E exports both tables as
 #     CSV (saved as varno-periods.png before), checked against Outputm.txt
 #     and the stamps of Inputm.txt;
@@ -222,8 +223,7 @@ exported_tables() {
 }
 
 # Opens the summary of the running varno, saves it as $1 (a screenshot),
-# exports its CSV and checks it against Outputm.txt and Inputm.txt; prints
-# the number of periods.
+# exports its CSV and checks it against Outputm.txt and Inputm.txt.
 check_summary() {
   local window summary csv
   window=$(wait_window "") || exit 1
@@ -244,22 +244,24 @@ check_summary() {
   exported_tables "$csv" >"$run_dir/exported"
   diff "$run_dir/expected" "$run_dir/exported" >"$run_dir/diff" ||
     fail "the summary's dates and periods differ from Outputm.txt: $(head -20 "$run_dir/diff")"
-  grep -c '^period' "$run_dir/expected"
 }
 
 echo "5. dates and periods in the summary"
-# Wet (20 degrees, 0.99) for 48 hours, dry (0.3) for 600, wet for 48 again,
-# then dry for 24: class "1 day" reaches 1 twice and falls back each time.
+# Saturated (20 degrees, humidity 1) for 250 hours, dry (0.3) for 600,
+# saturated for 250 again, then dry for 200: class "1 week" reaches 1 twice
+# and falls back each time.
 awk 'BEGIN { h = 0
-  for (k = 0; k < 720; k++) { rh = (k < 48 || (k >= 648 && k < 696)) ? "0.99" : "0.3"
+  for (k = 0; k < 1300; k++) { rh = (k < 250 || (k >= 850 && k < 1100)) ? "1" : "0.3"
     printf "day %d hour %d\t20\t%s\t\r\n", int(h / 24) + 1, h % 24, rh; h++ } }' >"$work/twice.txt"
 start_varno "cp '$work/twice.txt' Inputm.txt"
-periods=$(check_summary varno-periods.png) || exit 1
+check_summary varno-periods.png
 echo "   screenshot: $out_dir/varno-periods.png"
-first_class=$(grep -c '^period 1 ' "$run_dir/expected")
-[ "$first_class" -ge 2 ] || fail "the climate that crosses twice gives $first_class periods of class 1"
+periods=$(grep -c '^period' "$run_dir/expected")
+twice=$(grep -c '^period 2 ' "$run_dir/expected")
+[ "$twice" -ge 2 ] || fail "the climate that crosses twice gives $twice periods of class '1 week'"
 start_varno "cp '$input' Inputm.txt"
-check_summary "" >/dev/null || exit 1
+check_summary ""
+periods=$((periods + $(grep -c '^period' "$run_dir/expected")))
 
 echo "6. a refused image name keeps the save dialog"
 start_varno "cp '$input' Inputm.txt"
@@ -273,7 +275,7 @@ xdotool key Return
 box=$(wait_window "varno") || exit 1
 "$x_window" close "$box" || fail "cannot close the box"
 sleep 0.3
-wait_window "Save image" >/dev/null || exit 1
+dialog=$(wait_window "Save image") || exit 1
 [ ! -e "$run_dir/chart.jpg" ] || fail "a refused name was written"
 xdotool windowfocus --sync "$dialog" key ctrl+a
 xdotool type --delay 10 "$run_dir/chart.png"
