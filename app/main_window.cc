@@ -3,9 +3,7 @@
 // computation runs on its thread, the toolkit connects to the display and
 // the form is built; once it has ended, the form is created and shown, or
 // the start-up failure box comes instead.
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QString>
 #include <QtGlobal>
 #include <memory>
@@ -148,14 +146,10 @@ extern "C" int VarnoWindowMain(const varno::WindowStart& start) {
   }
   // The chart is filled and the file written (or the failure reported):
   // the line goes before the window shows.
-  if (progress) {
-    // The filling and the writing come next, on this thread: shown now.
-    progress->Show({ProgressPhase::kFillingChart, 0, true});
-    progress->repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  }
-  Application->CreateBuiltForms();
+  // The progress window goes before the creation handler, whose failure
+  // box (a read-only Outputm.txt) then comes alone, as without it.
   progress.reset();
+  Application->CreateBuiltForms();
   ProgramProgressLine().Finish();
   Application->Run();
   return 0;
