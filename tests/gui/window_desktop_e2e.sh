@@ -18,7 +18,7 @@
 #     and the stamps of Inputm.txt;
 #  6. a refused image name: Ctrl+S, a name ending in .jpg, a box over the
 #     save dialog; once closed the dialog is still there and takes a .png;
-#  7. a long climate (the example 120 times over, about 2.1 million hours):
+#  7. a long climate (the example 500 times over, about 8.8 million hours):
 #     the progress window titled "Varno" shows (saved as
 #     varno-progress.png) and is gone when the chart's window opens.
 #
@@ -285,16 +285,22 @@ kill -TERM "$varno_pid"
 expect_exit 0
 
 echo "7. the progress window of a long computation"
-for _ in $(seq 120); do cat "$input"; done >"$work/long.txt"
+for _ in $(seq 500); do cat "$input"; done >"$work/long.txt"
 start_varno "ln -s '$work/long.txt' Inputm.txt"
-progress=$(wait_window "Varno") || exit 1
-sleep 0.3
-"$x_window" grab "$progress" "$out_dir/varno-progress.png" >/dev/null ||
-  fail "cannot grab the progress window"
+wait_window "Varno" >"$work/progress-id" || { cat "$work/progress-id"; exit 1; }
+progress=$(cat "$work/progress-id")
+# Once painted: its bar's frame is drawn.
+for _ in $(seq 40); do
+  sleep 0.05
+  "$x_window" grab "$progress" "$out_dir/varno-progress.png" >/dev/null ||
+    fail "cannot grab the progress window"
+  [ "$("$x_window" colours "$out_dir/varno-progress.png" 000000 | awk '$1 == "000000" {print $2}')" -gt 20 ] && break
+done
 echo "   screenshot: $out_dir/varno-progress.png"
 window=$(wait_window "") || exit 1
 [ "$(windows)" = 1 ] || fail "the progress window stays beside the chart's"
 kill -TERM "$varno_pid"
 expect_exit 0
+rm "$work/long.txt"
 
 echo "PASS: arguments, the boxes' details, the notes line, $periods periods checked against Outputm.txt, the save dialog kept after a refused name, the progress window"
