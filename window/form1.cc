@@ -98,12 +98,12 @@ void ShowHourStamps(TChart& chart, const ModelState& state) {
   std::error_code ignored;
   std::string path = std::filesystem::absolute(kClimateFileName, ignored).string();
   std::shared_ptr<HourStamps> stamps;
-  // The file as the reader found it, known once the computation has read
-  // it: asked for at the first lookup, which comes after.
+  // The file as the reader found it is known once the computation has read
+  // it: taken at the first lookup, which comes after (nothing for a pipe,
+  // which is never indexed).
   chart.SetHourStamps([&state, path, stamps](int hour) mutable -> std::optional<QString> {
     if (!stamps) {
       const std::optional<FileIdentity> read_as = ProgramClimateIdentity();
-      // A file read but not regular (a pipe) has nothing to read again.
       stamps = std::make_shared<HourStamps>(path, state.Temperature, state.RelHumidity,
                                             UserDecimalSeparator(), read_as);
     }
