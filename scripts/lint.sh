@@ -16,8 +16,9 @@ while IFS= read -r -d '' file; do scripts+=("$file"); done < <(
   find . \( -path ./build -o -path ./web/node_modules -o -path ./.git \) -prune -o \
     -type f \( -name '*.sh' -o -path ./.ci/run \) -print0 | sort -z)
 shellcheck --version | sed -n 2p
-# -x: a script's sourced files are read with it (scripts/xvfb.sh).
-shellcheck -x "${scripts[@]}"
+# -x: a script's sourced files are read with it, found beside it
+# (tests/gui/e2e_common.sh) or from the top of the sources (scripts/xvfb.sh).
+shellcheck -x -P SCRIPTDIR "${scripts[@]}"
 echo "shellcheck: ${#scripts[@]} scripts, no findings"
 
 echo "== eslint"

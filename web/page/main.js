@@ -2,8 +2,9 @@
 // progress, failure or result come back here; the result is charted
 // (chart.js) and offered as Outputm.txt.
 import createVarno from './varno.mjs';
-import {Chart, SERIES} from './chart.js';
+import {Chart} from './chart.js';
 import {savePng, saveSvg} from './export.js';
+import {ImportPanel} from './import.js';
 
 const $ = (id) => document.getElementById(id);
 const fileInput = $('file');
@@ -33,8 +34,12 @@ const separator = () => document.querySelector('input[name=separator]:checked').
 
 const core = await createVarno({});
 const chart = new Chart(core, $('plot'), $('readout'), locale);
+// The chart's title is the module's, as the window's is.
+figure.querySelector('figcaption').textContent = chart.design.title;
+// A hidden class's legend button is greyed as the window greys it.
+document.documentElement.style.setProperty('--hidden-class', chart.design.hiddenColor);
 
-for (const [c, s] of SERIES.entries()) {
+for (const [c, s] of chart.design.classes.entries()) {
   const button = document.createElement('button');
   button.type = 'button';
   button.setAttribute('aria-pressed', 'true');
@@ -80,6 +85,8 @@ function showSummary(summary, lines, notes) {
 }
 
 let worker = null;
+let lastFile = null;
+const importPanel = new ImportPanel(() => lastFile && open(lastFile, true), locale);
 let outputUrl = null;
 let busy = false;
 let hours = 0;
@@ -91,6 +98,7 @@ function clearResult() {
   chart.destroy();
   result.hidden = true;
   failure.textContent = '';
+  importPanel.clear();
 }
 
 function showProgress(name, done, total) {
@@ -110,7 +118,12 @@ function onMessage(event) {
     showProgress(message.phase, message.done, message.total);
     return;
   }
+  if (message.type === 'import') {
+    importPanel.show(message.report, message.inputm);
+    return;
+  }
   if (message.type === 'failure') {
+    importPanel.failed(message.importKind);
     finish('Stopped');
     progress.value = 0;
     // No result is offered after a failure, not even a chart.
@@ -154,8 +167,11 @@ function startWorker() {
   };
 }
 
-async function open(file) {
+// `again`: the same file with the import's choices changed.
+async function open(file, again = false) {
   window.varnoTimings = {chosen: performance.now()};
+  if (!again) importPanel.reset();
+  lastFile = file;
   clearResult();
   // A file opened while another is still computed replaces it.
   if (busy && worker) {
@@ -173,7 +189,8 @@ async function open(file) {
     failure.textContent = e.name === 'NotReadableError' ? `${file.name}: cannot be read` : 'Out of memory';
     return;
   }
-  worker.postMessage({type: 'compute', bytes, separator: separator()}, [bytes]);
+  worker.postMessage({type: 'compute', bytes, separator: separator(), name: file.name,
+                      importOptions: importPanel.options()}, [bytes]);
 }
 
 fileInput.addEventListener('change', () => {
@@ -196,7 +213,7 @@ document.addEventListener('drop', (e) => {
 });
 
 figure.addEventListener('keydown', (e) => {
-  if (chart.key(e)) e.preventDefault();
+  if (chart.key(e, () => savePng(chart))) e.preventDefault();
 });
 $('save-png').addEventListener('click', () => savePng(chart));
 $('save-svg').addEventListener('click', () => saveSvg(chart));
