@@ -163,8 +163,7 @@ TEST(ClimateImportTest, TheReportTellsTheDecisionsInItsWords) {
        "is above 1.5)\n"},
   };
   for (const auto& u : units) {
-    const ImportResult r =
-        Import("f.csv", std::string(u.header) + "\n2024-01-01 00:00;20;50\n");
+    const ImportResult r = Import("f.csv", std::string(u.header) + "\n2024-01-01 00:00;20;50\n");
     const std::string told = ReportText(r.report);
     EXPECT_NE(told.find(u.humidity), std::string::npos) << told;
     EXPECT_NE(told.find("  temperature: °C\n"), std::string::npos) << told;

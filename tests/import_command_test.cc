@@ -126,7 +126,8 @@ TEST(ImportCommandTest, OutOfMemoryIsToldAndExitsOne) {
     }
     rlimit limit{};
     limit.rlim_cur = limit.rlim_max =
-        static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{256} << 20);
+        static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) +
+        (rlim_t{256} << 20);
     int code = 99;
     std::string out;
     std::string err;

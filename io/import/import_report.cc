@@ -87,11 +87,11 @@ std::string ReportText(const ImportReport& r) {
        " to " + std::to_string(r.most_per_hour) + " an hour");
   // Per quantity: an hour without either reading is a gap of each.
   line("gaps filled: " + std::to_string(r.gaps_filled) +
-       (r.gaps_filled ? " (temperature " + std::to_string(r.temperature_gaps) + ", " +
-                            Hours(r.temperature_gap_hours) + "; humidity " +
-                            std::to_string(r.humidity_gaps) + ", " + Hours(r.humidity_gap_hours) +
-                            "; the longest " + Hours(r.longest_gap) + ")"
-                      : ""));
+       (r.gaps_filled
+            ? " (temperature " + std::to_string(r.temperature_gaps) + ", " +
+                  Hours(r.temperature_gap_hours) + "; humidity " + std::to_string(r.humidity_gaps) +
+                  ", " + Hours(r.humidity_gap_hours) + "; the longest " + Hours(r.longest_gap) + ")"
+            : ""));
   for (const ReportDrop& d : r.dropped) {
     line("left out: " + std::to_string(d.count) + " " + d.why + ", the first on line " +
          std::to_string(d.first_line));

@@ -307,9 +307,9 @@ HourLimits OptionLimits(const ImportOptions& options) {
   if (!options.from.empty()) limits.first = OptionHour("--from", options.from, false);
   if (!options.until.empty()) limits.last = OptionHour("--until", options.until, true);
   if (limits.first > limits.last) {
-    throw ImportError(ImportError::Kind::kBadOption,
-                      "--from '" + options.from + "' is later than --until '" + options.until +
-                          "'");
+    throw ImportError(
+        ImportError::Kind::kBadOption,
+        "--from '" + options.from + "' is later than --until '" + options.until + "'");
   }
   return limits;
 }
@@ -579,13 +579,13 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
     report.humidity_reason = "the header says %";
   } else {
     // A unit of temperature over a humidity column says nothing of percent.
-    const std::string unit = h_unit == HeaderUnit::kNone
-                                 ? "the header gives no unit"
-                                 : std::string("the header gives ") + UnitName(h_unit) +
-                                       ", no unit of humidity,";
+    const std::string unit =
+        h_unit == HeaderUnit::kNone
+            ? "the header gives no unit"
+            : std::string("the header gives ") + UnitName(h_unit) + ", no unit of humidity,";
     report.humidity_percent = highest_humidity > 1.5;
-    report.humidity_reason =
-        unit + (report.humidity_percent ? " and a value is above 1.5" : " and no value is above 1.5");
+    report.humidity_reason = unit + (report.humidity_percent ? " and a value is above 1.5"
+                                                             : " and no value is above 1.5");
   }
   if (report.humidity_percent) {
     for (TimedReading& r : readings) r.humidity = r.humidity / 100.0;
