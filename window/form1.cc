@@ -213,8 +213,8 @@ void TForm1::FormCreate(QObject*) {
 
 QString TForm1::FailureDetails(const std::exception& failure) const {
   if (!writing_) return {};
-  return DetailsInWorkingFolder(QString::fromStdString(
-      std::string(kResultFileName) + ": " + WithFullStop(FailureMessage(failure))));
+  return DetailsInWorkingFolder(QString::fromStdString(std::string(kResultFileName) + ": " +
+                                                       WithFullStop(FailureMessage(failure))));
 }
 
 void TForm1::ReserveSeries() {

@@ -86,7 +86,7 @@ class TForm1 : public TForm {
  private:
   const ModelState& state_;
   QPointer<QDialog> keys_dialog_;  // the list F1 opens, while it is open
-  bool writing_ = false;  // FormCreate has begun the result file
+  bool writing_ = false;           // FormCreate has begun the result file
 };
 
 extern TForm1* Form1;

@@ -34,10 +34,10 @@ struct SummaryTables {
 
 // The summary's texts as the window shows them.
 struct ChartSummary {
-  SummaryTables shown;          // numbers in the user's language
-  SummaryTables plain;          // numbers with a full stop, no grouping
-  std::vector<QString> lines;   // per class, in the order of the rows
-  std::vector<QString> notes;   // the warnings on the input, if any
+  SummaryTables shown;         // numbers in the user's language
+  SummaryTables plain;         // numbers with a full stop, no grouping
+  std::vector<QString> lines;  // per class, in the order of the rows
+  std::vector<QString> notes;  // the warnings on the input, if any
 
   // The plain tables, one row per line with its cells joined by tabs, an
   // empty line between them, then each note on a line of its own.

@@ -318,11 +318,11 @@ void ExportWhole(benchmark::State& state) {
   const QString path = QString::fromStdString(ExportPath());
   for (auto _ : state) {
     QString error;
-    const bool done = ExportData(*form->z, path, DataScope::kWholeRecord, &error,
-                                 [](std::int64_t, std::int64_t) {
-                                   QCoreApplication::processEvents();
-                                   return true;
-                                 });
+    const bool done =
+        ExportData(*form->z, path, DataScope::kWholeRecord, &error, [](std::int64_t, std::int64_t) {
+          QCoreApplication::processEvents();
+          return true;
+        });
     if (!done) state.SkipWithError(error.toStdString().c_str());
   }
   std::ifstream file(ExportPath(), std::ios::binary | std::ios::ate);
