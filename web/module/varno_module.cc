@@ -19,9 +19,11 @@
 #include "base/errors.h"
 #include "base/fpu.h"
 #include "io/climate_buffer.h"
+#include "io/data_csv.h"
 #include "io/decimal_separator.h"
 #include "io/file_errors.h"
 #include "io/file_format.h"
+#include "io/hour_stamps.h"
 #include "io/input_notes.h"
 #include "io/result_writer.h"
 #include "model/hour_tables.h"
@@ -30,7 +32,9 @@
 #include "model/stage_blocks.h"
 #include "plot/axis_label_values.h"
 #include "plot/class_summary.h"
+#include "plot/image_geometry.h"
 #include "plot/readout.h"
+#include "plot/readout_cursor.h"
 #include "plot/view_range.h"
 
 namespace {
@@ -41,6 +45,15 @@ enum Phase : int { kReading = 0, kComputing = 1, kWriting = 2 };
 // The last file's computation; a new file gets a new state.
 std::unique_ptr<varno::ModelState> state;
 std::string failure;
+// The separator the last file was read with, and the time stamps of its
+// hours, read again from the file at kInputPath when they are asked for.
+varno::DecimalSeparator separator_used;
+std::unique_ptr<varno::HourStamps> stamps;
+// Where the worker puts the climate file for the stamps (a read-only
+// mount of the user's file, read where it lies).
+constexpr char kInputPath[] = "/input/Inputm.txt";
+const std::vector<std::string> kTitles = {"1 day",   "1 week",  "2 weeks",
+                                          "4 weeks", "8 weeks", "12 weeks"};
 // The notes on the last file's values, and the last texts handed out.
 varno::InputNotes notes;
 std::string handed_out;
@@ -64,20 +77,40 @@ std::string Located(const std::exception& e, bool tables) {
   return tables ? message : file + ": " + message;
 }
 
-// "9811" as "9,811", as the page writes hours.
-std::string Grouped(std::int32_t hour) {
-  std::string digits = std::to_string(hour);
+// How the page writes a number: the decimal symbol and the symbol that
+// groups the digits by three (empty: none), as UTF-8. The page passes its
+// language's for the screen and ".", "" for copied text.
+struct NumberSymbols {
+  std::string decimal;
+  std::string group;
+};
+
+// "9811" as "9,811" with a comma as the group symbol.
+std::string Grouped(std::int64_t number, const NumberSymbols& symbols) {
+  std::string digits = std::to_string(number < 0 ? -number : number);
   for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
-    digits.insert(static_cast<std::size_t>(at), 1, ',');
+    digits.insert(static_cast<std::size_t>(at), symbols.group);
   }
-  return digits;
+  return number < 0 ? "-" + digits : digits;
 }
 
-// The summary's numbers as the page's read-out writes them, with a full
-// stop.
-varno::SummaryFormats PageSummaryFormats() {
-  return {Grouped,
-          [](float m) {
+// `text` (the C library's, with a full stop) with the page's decimal symbol.
+std::string WithDecimal(const char* text, const NumberSymbols& symbols) {
+  std::string out;
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (*c == '.') {
+      out += symbols.decimal;
+    } else {
+      out += *c;
+    }
+  }
+  return out;
+}
+
+// The summary's numbers as the page's read-out writes them.
+varno::SummaryFormats PageSummaryFormats(const NumberSymbols& symbols) {
+  return {[symbols](std::int32_t hour) { return Grouped(hour, symbols); },
+          [symbols](float m) {
             const double value = static_cast<double>(m);
             const int decimals = varno::ReadoutDecimals(value);
             std::array<char, 64> out{};
@@ -86,26 +119,25 @@ varno::SummaryFormats PageSummaryFormats() {
             } else {
               std::snprintf(out.data(), out.size(), "%.*f", decimals, value);
             }
-            return std::string(out.data());
+            return WithDecimal(out.data(), symbols);
           },
-          [](double share) {
+          [symbols](double share) {
             std::array<char, 32> out{};
             std::snprintf(out.data(), out.size(), "%.1f %%", share * 100);
-            return std::string(out.data());
+            return WithDecimal(out.data(), symbols);
           }};
 }
 
 // The summary of the last computation: its table as tab-separated text, or
 // (`lines`) each class's sentence on a line of its own.
-const char* Summary(bool lines) {
+const char* Summary(bool lines, const NumberSymbols& symbols) {
   handed_out.clear();
   if (!state) return handed_out.c_str();
-  static const std::vector<std::string> titles = {"1 day",   "1 week",  "2 weeks",
-                                                  "4 weeks", "8 weeks", "12 weeks"};
+  const std::vector<std::string>& titles = kTitles;
   const std::int32_t hours = state->HourCount;
   const float* rows = hours > 0 ? state->MouldIndex.RowData(1) : nullptr;
   const auto summaries = varno::SummariseClasses(rows, hours, varno::ClassCount);
-  const varno::SummaryFormats formats = PageSummaryFormats();
+  const varno::SummaryFormats formats = PageSummaryFormats(symbols);
   if (!lines) {
     handed_out = varno::TabSeparated(varno::SummaryTable(summaries, titles, hours, formats));
     return handed_out.c_str();
@@ -136,6 +168,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int varno_compute(const char* data, std::size_t size, const char* separator) {
   failure.clear();
   notes.Clear();
+  stamps.reset();
   bool tables = false;
   try {
     state.reset();  // its memory is free for the new one
@@ -148,6 +181,7 @@ EMSCRIPTEN_KEEPALIVE int varno_compute(const char* data, std::size_t size, const
     if (text.empty() || text.size() >= sizeof chosen.bytes) throw varno::Error("bad separator");
     text.copy(chosen.bytes, text.size());
     chosen.size = static_cast<int>(text.size());
+    separator_used = chosen;
     VarnoProgress(kReading, 0, static_cast<double>(size));
     varno::ReadClimateBuffer(
         data, size, chosen, s.Temperature, s.RelHumidity, s.HourCount,
@@ -211,17 +245,54 @@ EMSCRIPTEN_KEEPALIVE const float* varno_mould_index() {
 }
 
 // The summary per class of the last computation (plot/class_summary.h) as
-// tab-separated text: the header, then a line per class; hours grouped by
-// commas, m as the read-out writes it, shares in percent with one decimal,
-// all with a full stop. Empty without a computation.
-EMSCRIPTEN_KEEPALIVE const char* varno_summary() { return Summary(false); }
+// tab-separated text: the header, then a line per class; hours with their
+// digits grouped by `group`, m as the read-out writes it, shares in percent
+// with one decimal, both with `decimal` (UTF-8). Empty without a
+// computation.
+EMSCRIPTEN_KEEPALIVE const char* varno_summary(const char* decimal, const char* group) {
+  return Summary(false, {decimal, group});
+}
 // Each class's line of it, as a sentence for its legend button, a line each.
-EMSCRIPTEN_KEEPALIVE const char* varno_summary_lines() { return Summary(true); }
+EMSCRIPTEN_KEEPALIVE const char* varno_summary_lines(const char* decimal, const char* group) {
+  return Summary(true, {decimal, group});
+}
 
-// The warnings on the last file's values (io/input_notes.h), a line each.
-EMSCRIPTEN_KEEPALIVE const char* varno_notes() {
-  handed_out.clear();
-  for (const std::string& line : notes.Lines(varno::kClimateFileName)) handed_out += line + "\n";
+// The time stamp of `hour` (io/hour_stamps.h): field 1 of its line of the
+// file the worker mounted at /input/Inputm.txt, UTF-8; null when there is
+// none (no such hour, no file there, or the file is not the run's).
+EMSCRIPTEN_KEEPALIVE const char* varno_stamp(int hour) {
+  if (!state) return nullptr;
+  try {
+    if (!stamps) {
+      stamps = std::make_unique<varno::HourStamps>(kInputPath, state->Temperature,
+                                                   state->RelHumidity, separator_used);
+    }
+    const std::optional<std::string> stamp = stamps->At(hour);
+    if (!stamp) return nullptr;
+    handed_out = *stamp;
+    return handed_out.c_str();
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+// The CSV export (io/data_csv.h) of hours first..last of the last
+// computation, with the header before them when `header`: every class, each
+// hour with its time stamp. The text is at the returned address until the
+// next call; hours beyond the record are left out.
+EMSCRIPTEN_KEEPALIVE const char* varno_csv(int first, int last, int header) {
+  std::string text;
+  if (header != 0) varno::AppendCsvHeader(kTitles, text);
+  std::vector<float> values(varno::ClassCount);
+  const int end = state ? std::min(last, state->HourCount) : 0;
+  for (int hour = std::max(first, 1); hour <= end; ++hour) {
+    const float* row = state->MouldIndex.RowData(hour);
+    std::copy(row, row + varno::ClassCount, values.begin());
+    const char* stamp = varno_stamp(hour);  // hands its text out in handed_out
+    varno::AppendCsvRow(hour, stamp != nullptr ? std::optional<std::string_view>(stamp) : std::nullopt,
+                        values, text);
+  }
+  handed_out = std::move(text);
   return handed_out.c_str();
 }
 
@@ -259,6 +330,45 @@ EMSCRIPTEN_KEEPALIVE const double* varno_zoom_around(double lo, double hi, doubl
   view[0] = out.lo;
   view[1] = out.hi;
   return view;
+}
+
+// The picture of the chart shown at shown_width x shown_height pixels
+// (plot/image_geometry.h): size 0 as shown, 1 twice as large, 2 an A4 page
+// in landscape; format 0 PNG, 1 SVG. At the returned address: the layout's
+// width and height, and the picture's units per layout pixel.
+EMSCRIPTEN_KEEPALIVE const double* varno_image_geometry(int size, int format, double shown_width,
+                                                        double shown_height, double device_ratio) {
+  static double out[3];
+  const varno::ImageGeometry g =
+      varno::GeometryOf(static_cast<varno::ImageSize>(size),
+                        format == 0 ? varno::ImageFormat::kPng : varno::ImageFormat::kSvg,
+                        shown_width, shown_height, device_ratio);
+  out[0] = g.layout_width;
+  out[1] = g.layout_height;
+  out[2] = g.scale;
+  return out;
+}
+
+// The reading keys' cursor (plot/readout_cursor.h). varno_cursor_start: the
+// hour it starts at; varno_move_cursor: the hour it moves to and the time
+// range that shows it, at the returned address (hour, lo, hi).
+EMSCRIPTEN_KEEPALIVE double varno_cursor_start(double view_lo, double view_hi, double data_lo,
+                                               double data_hi) {
+  return varno::CursorStart({view_lo, view_hi}, {data_lo, data_hi});
+}
+EMSCRIPTEN_KEEPALIVE const double* varno_move_cursor(double hour, double hours, double pages,
+                                                     double view_lo, double view_hi,
+                                                     double data_lo, double data_hi,
+                                                     double limit_lo, double limit_hi) {
+  static double out[3];
+  const varno::ViewRange shown{view_lo, view_hi};
+  const varno::CursorMove move =
+      varno::MoveCursor(hour, hours + pages * varno::PageHours(shown), pages != 0, shown,
+                        {data_lo, data_hi}, {limit_lo, limit_hi});
+  out[0] = move.hour;
+  out[1] = move.view.lo;
+  out[2] = move.view.hi;
+  return out;
 }
 
 }  // extern "C"
