@@ -296,6 +296,13 @@ EMSCRIPTEN_KEEPALIVE const char* varno_csv(int first, int last, int header) {
   return handed_out.c_str();
 }
 
+// The warnings on the last file's values (io/input_notes.h), a line each.
+EMSCRIPTEN_KEEPALIVE const char* varno_notes() {
+  handed_out.clear();
+  for (const std::string& line : notes.Lines(varno::kClimateFileName)) handed_out += line + "\n";
+  return handed_out.c_str();
+}
+
 // The axis labels of plot/axis_label_values.h for axis `axis` (the page's
 // number, handed back to Module.labelExtent). Returns how many; their values
 // are at varno_axis_label(i).

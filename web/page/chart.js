@@ -45,6 +45,16 @@ export class Chart {
     this.hourFormat = new Intl.NumberFormat(locale, {maximumFractionDigits: 0});
     this.u = null;
     this.splits = [[], []];
+    // The hour the reading keys put the read-out at (null: the pointer's).
+    this.keyCursor = null;
+    // The time stamps of hours first..last as a line, or null: set by the
+    // page (a promise).
+    this.stampLine = async () => null;
+  }
+
+  // The plot's height: less on a narrow screen.
+  height() {
+    return (this.plot.clientWidth || 800) < 500 ? 300 : 400;
   }
 
   // Shows the hours and the six series (Float32Array each), everything in
@@ -66,6 +76,7 @@ export class Chart {
     });
     this.view = {xAuto: true, yAuto: true, x: null, y: null};
     this.history = [];
+    this.keyCursor = null;
     const xs = new Float64Array(hours);
     for (let i = 0; i < hours; i++) xs[i] = i + 1;
     this.xs = xs;
@@ -77,11 +88,15 @@ export class Chart {
   destroy() {
     if (this.u) this.u.destroy();
     this.u = null;
+    // Nothing of the run stays referenced here.
+    this.series = null;
+    this.xs = null;
+    this.extremes = null;
     this.readout.hidden = true;
   }
 
   options() {
-    const width = Math.max(300, this.plot.clientWidth || 800);
+    const width = Math.max(280, this.plot.clientWidth || 800);
     const axis = {
       font: FONT,
       labelFont: FONT,
@@ -91,8 +106,10 @@ export class Chart {
     };
     return {
       width,
-      height: 400,
+      height: this.height(),
       pxAlign: 1,
+      // Room on the right for half the last time label.
+      padding: [8, 32, 0, 0],
       legend: {show: false},
       cursor: {
         drag: {x: false, y: false, setScale: false},
@@ -355,6 +372,12 @@ export class Chart {
       const v = this.current();
       this.zoomTime(ZOOM_STEP ** notches, v.x.lo + fraction * (v.x.hi - v.x.lo));
     }, {passive: false});
+    // The pointer takes the read-out back from the reading keys.
+    over.addEventListener('mousemove', () => {
+      if (this.keyCursor === null) return;
+      this.keyCursor = null;
+      this.updateReadout();
+    });
     over.addEventListener('mouseleave', () => {
       this.readout.hidden = true;
     });
@@ -369,6 +392,11 @@ export class Chart {
       case 'Escape':
         if (this.cancelDrag) {
           this.cancelDrag();
+          return true;
+        }
+        if (this.keyCursor !== null) {
+          this.keyCursor = null;
+          this.updateReadout();
           return true;
         }
         this.undoZoom();
@@ -398,9 +426,75 @@ export class Chart {
       case '-':
         this.zoomTime(1 / ZOOM_STEP, middle);
         return true;
+      case ',':
+        this.moveCursor(-1, 0);
+        return true;
+      case '.':
+        this.moveCursor(1, 0);
+        return true;
+      case 'PageUp':
+        this.moveCursor(0, -1);
+        return true;
+      case 'PageDown':
+        this.moveCursor(0, 1);
+        return true;
+      case 'f':
+      case 'F':
+        this.fitValues();
+        return true;
       default:
         return false;
     }
+  }
+
+  // The reading keys' cursor (plot/readout_cursor.h through the module): the
+  // first key shows it where it starts, the next move it by hours or pages;
+  // the view follows it.
+  moveCursor(hours, pages) {
+    if (this.hours === 0) return;
+    const v = this.current();
+    if (this.keyCursor === null) {
+      this.keyCursor = this.core._varno_cursor_start(v.x.lo, v.x.hi, 1, this.hours);
+    } else {
+      const limit = this.automatic().x;
+      const at = this.core._varno_move_cursor(this.keyCursor, hours, pages, v.x.lo, v.x.hi, 1,
+                                              this.hours, limit.lo, limit.hi) / 8;
+      const [hour, lo, hi] = this.core.HEAPF64.slice(at, at + 3);
+      this.keyCursor = hour;
+      if (lo !== v.x.lo || hi !== v.x.hi) {
+        this.remember();
+        this.view = {...v, xAuto: false, x: {lo, hi}};
+        this.applyView();
+      }
+    }
+    this.updateReadout();
+  }
+
+  // The value axis fitted to the shown classes' values at the hours in
+  // view, with the room above the top that the automatic range leaves.
+  fitValues() {
+    if (this.hours === 0) return;
+    const v = this.current();
+    const first = Math.max(1, Math.ceil(v.x.lo));
+    const last = Math.min(this.hours, Math.floor(v.x.hi));
+    let lo = Infinity;
+    let hi = -Infinity;
+    this.series.forEach((data, c) => {
+      if (!this.shown[c]) return;
+      for (let i = first - 1; i < last; i++) {
+        if (data[i] < lo) lo = data[i];
+        if (data[i] > hi) hi = data[i];
+      }
+    });
+    if (!(lo <= hi)) return;
+    if (lo === hi) {
+      lo -= 1;
+      hi += 1;
+    }
+    const length = this.u.bbox.height / devicePixelRatio;
+    if (length > MAXIMUM_OFFSET) hi = (hi * length - MAXIMUM_OFFSET * lo) / (length - MAXIMUM_OFFSET);
+    this.remember();
+    this.setView({...v, yAuto: false, y: {lo, hi}});
   }
 
   // The hours under the pointer: all the hours of its pixel column when it
@@ -427,12 +521,18 @@ export class Chart {
 
   updateReadout() {
     const u = this.u;
-    const left = u ? u.cursor.left : -1;
+    let left = u ? u.cursor.left : -1;
+    if (u && this.keyCursor !== null) {
+      const v = this.current();
+      const width = u.bbox.width / devicePixelRatio;
+      left = ((this.keyCursor - v.x.lo) / (v.x.hi - v.x.lo)) * width;
+    }
     if (!u || this.hours === 0 || left == null || left < 0) {
       this.readout.hidden = true;
       return;
     }
-    const {first, last} = this.hoursAt(left);
+    const {first, last} = this.keyCursor !== null
+      ? {first: this.keyCursor, last: this.keyCursor} : this.hoursAt(left);
     const header = first === last
       ? `Hour ${this.hourFormat.format(first)}`
       : `Hours ${this.hourFormat.format(first)} – ${this.hourFormat.format(last)}`;
@@ -447,21 +547,45 @@ export class Chart {
         if (value < lo) lo = value;
         if (value > hi) hi = value;
       }
-      const text = lo === hi ? this.formatValue(lo)
-                             : `${this.formatValue(lo)} – ${this.formatValue(hi)}`;
-      rows.push(`<tr style="color:${s.color}"><td>${s.title}</td><td class="value">${text}</td></tr>`);
+      // One number where both ends print alike.
+      const low = this.formatValue(lo);
+      const high = this.formatValue(hi);
+      const text = low === high ? low : `${low} – ${high}`;
+      // Black text beside a swatch of the class's colour: the colours keep
+      // to the lines, where they need no contrast with text.
+      rows.push(`<tr><td><span class="swatch" style="background:${s.color}"></span>${s.title}</td>` +
+                `<td class="value">${text}</td></tr>`);
     });
-    this.readout.innerHTML = `<table><tr><th colspan="2">${header}</th></tr>${rows.join('')}</table>`;
+    this.readout.innerHTML = `<table><tr><th colspan="2">${header}</th></tr>` +
+      `<tr class="stamp" hidden><td colspan="2"></td></tr>${rows.join('')}</table>`;
     this.readout.hidden = false;
-    // Beside the pointer, on whichever side has room.
+    this.readout.dataset.hours = `${first} ${last}`;
+    const key = this.readout.dataset.hours;
+    this.stampLine(first, last).then((line) => {
+      if (!line || this.readout.dataset.hours !== key) return;
+      const row = this.readout.querySelector('tr.stamp');
+      row.cells[0].textContent = line;
+      row.hidden = false;
+      this.placeReadout(left);
+    });
+    this.placeReadout(left);
+  }
+
+  // Beside the pointer, on whichever side has room, and never beyond the
+  // screen's edges.
+  placeReadout(left) {
+    const u = this.u;
     const over = u.over.getBoundingClientRect();
     const frame = this.readout.offsetParent.getBoundingClientRect();
     const x = over.left - frame.left + left + 14;
-    const y = over.top - frame.top + Math.max(0, u.cursor.top ?? 0) + 14;
+    const y = over.top - frame.top + Math.max(0, this.keyCursor === null ? u.cursor.top ?? 0 : 0) + 14;
     const width = this.readout.offsetWidth;
     const right = over.right - frame.left;
     const bottom = over.bottom - frame.top - this.readout.offsetHeight;
-    this.readout.style.left = `${x + width > right ? x - width - 28 : x}px`;
+    let at = x + width > right ? x - width - 28 : x;
+    const screen = document.documentElement.clientWidth;
+    at = Math.min(Math.max(at, 4 - frame.left), screen - 4 - frame.left - width);
+    this.readout.style.left = `${at}px`;
     this.readout.style.top = `${Math.max(0, Math.min(y, bottom))}px`;
   }
 }

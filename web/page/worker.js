@@ -1,15 +1,23 @@
-// The computation, off the page's thread: loads the WebAssembly module once,
-// and for each file the page sends runs the model on it and sends back the
-// chart's series and the bytes of Outputm.txt, or the failure.
+// The computation, off the page's thread: one worker per file. It reads the
+// file itself, a slice at a time, runs the model on it and sends back the
+// chart's series and the bytes of Outputm.txt, or the failure; then it keeps
+// the result for the read-out's time stamps and the CSV export until the
+// page ends it (the next file, or the cancel button).
 //
-// Messages in:  {type: 'compute', bytes: ArrayBuffer, separator: '.' | ','}
+// Messages in:  {type: 'compute', file: File, separator: '.' | ',',
+//                symbols: {decimal, group}}  (the screen's number symbols)
+//               {type: 'stamps', id, hours: [first, last]}
+//               {type: 'csv', id, first, last}
 // Messages out: {type: 'progress', phase: 'reading' | 'computing' | 'writing', done, total}
-//               {type: 'chart', hours, series: Float32Array[6], summary, lines, notes}
+//               {type: 'chart', hours, series: Float32Array[6], summary, plain, lines, notes}
 //                 (once computed; summary: the summary per class as tab-separated
-//                 text, lines: each class's sentence, notes: the warnings on the
-//                 input, a line each)
+//                 text in the screen's symbols, plain: the same with a full stop
+//                 and no grouping, lines: each class's sentence, notes: the
+//                 warnings on the input, a line each)
 //               {type: 'result', output: Blob}  (Outputm.txt, once written)
 //               {type: 'failure', message}
+//               {type: 'stamps', id, stamps: [string | null, ...]}
+//               {type: 'csv', id, csv: Blob}
 // The chart goes out before the result file is written, so that the page
 // draws it while the lines are formatted.
 import createVarno from './varno.mjs';
@@ -18,6 +26,10 @@ const PHASES = ['reading', 'computing', 'writing'];
 // Result lines are gathered into a Blob every this many blocks (1 MiB
 // each), so that the browser can keep them out of the worker's heap.
 const BLOCKS_PER_PART = 32;
+// The file is read into the module this many bytes at a time.
+const READ_SLICE = 16 << 20;
+// The CSV export is made this many hours at a time.
+const CSV_HOURS = 65536;
 
 let blocks = [];
 let parts = [];
@@ -65,27 +77,61 @@ function seriesOf(m) {
   return {hours, series};
 }
 
-async function compute(bytes, separator) {
+// A string in the module's memory for the length of `use(address)`.
+function withString(m, text, use) {
+  const size = text.length * 3 + 1;
+  const at = m._malloc(size);
+  try {
+    m.stringToUTF8(text, at, size);
+    return use(at);
+  } finally {
+    m._free(at);
+  }
+}
+
+function summaryIn(m, symbols, lines) {
+  return withString(m, symbols.decimal, (decimal) => withString(m, symbols.group, (group) =>
+    m.UTF8ToString(lines ? m._varno_summary_lines(decimal, group)
+                         : m._varno_summary(decimal, group))));
+}
+
+// The user's file, read where it lies: straight into the module's memory a
+// slice at a time, and mounted for the time stamps.
+function readInto(m, file) {
+  const at = m._malloc(Math.max(file.size, 1));
+  if (at === 0) throw new RangeError('Out of memory');
+  const reader = new FileReaderSync();
+  for (let from = 0; from < file.size; from += READ_SLICE) {
+    const slice = reader.readAsArrayBuffer(file.slice(from, from + READ_SLICE));
+    m.HEAPU8.set(new Uint8Array(slice), at + from);
+  }
+  m.FS.mkdir('/input');
+  m.FS.mount(m.FS.filesystems.WORKERFS, {blobs: [{name: 'Inputm.txt', data: file}]}, '/input');
+  return at;
+}
+
+async function compute(file, separator, symbols) {
   const m = await varno;
-  const data = new Uint8Array(bytes);
-  const at = m._malloc(Math.max(data.length, 1));
-  if (at === 0) return {type: 'failure', message: 'Out of memory'};
+  let at;
+  try {
+    at = readInto(m, file);
+  } catch (e) {
+    if (e instanceof RangeError) throw e;
+    return {type: 'failure', message: `${file.name}: cannot be read`};
+  }
   let status;
   try {
-    m.HEAPU8.set(data, at);
-    const sep = m._malloc(8);
-    m.stringToUTF8(separator, sep, 8);
-    status = m._varno_compute(at, data.length, sep);
-    m._free(sep);
+    status = withString(m, separator, (sep) => m._varno_compute(at, file.size, sep));
   } finally {
     m._free(at);
   }
   if (status !== 0) return {type: 'failure', message: failureText(m)};
   const {hours, series} = seriesOf(m);
-  const summary = m.UTF8ToString(m._varno_summary());
-  const lines = m.UTF8ToString(m._varno_summary_lines());
+  const summary = summaryIn(m, symbols, false);
+  const plain = summaryIn(m, {decimal: '.', group: ''}, false);
+  const lines = summaryIn(m, symbols, true);
   const notes = m.UTF8ToString(m._varno_notes());
-  postMessage({type: 'chart', hours, series, summary, lines, notes},
+  postMessage({type: 'chart', hours, series, summary, plain, lines, notes},
               series.map((s) => s.buffer));
   blocks = [];
   parts = [];
@@ -97,12 +143,40 @@ async function compute(bytes, separator) {
   return {type: 'result', output};
 }
 
+// The time stamps of the hours asked for, null where there is none.
+async function stamps(hours) {
+  const m = await varno;
+  return hours.map((hour) => {
+    const at = m._varno_stamp(hour);
+    return at === 0 ? null : m.UTF8ToString(at);
+  });
+}
+
+// Hours first..last as CSV, in parts.
+async function csv(first, last) {
+  const m = await varno;
+  const parts = [];
+  for (let from = first; from <= last || from === first; from += CSV_HOURS) {
+    const to = Math.min(last, from + CSV_HOURS - 1);
+    parts.push(m.UTF8ToString(m._varno_csv(from, to, from === first ? 1 : 0)));
+  }
+  return new Blob(parts, {type: 'text/csv'});
+}
+
 onmessage = async (event) => {
-  const {type, bytes, separator} = event.data;
+  const {type, file, separator, symbols, id} = event.data;
+  if (type === 'stamps') {
+    postMessage({type, id, stamps: await stamps(event.data.hours)});
+    return;
+  }
+  if (type === 'csv') {
+    postMessage({type, id, csv: await csv(event.data.first, event.data.last)});
+    return;
+  }
   if (type !== 'compute') return;
   let reply;
   try {
-    reply = await compute(bytes, separator);
+    reply = await compute(file, separator, symbols);
   } catch (e) {
     // Memory the module could not grow into, or the JavaScript side out of
     // room: the instance may be half-way through, so the next file gets a

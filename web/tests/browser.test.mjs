@@ -161,7 +161,7 @@ test('hovering shows the read-out; a legend button hides a class and shows it ag
   const box = await over.boundingBox();
   await page.mouse.move(box.x + box.width * 0.7, box.y + box.height * 0.5);
   await page.waitForSelector('#readout:not([hidden])');
-  const rows = () => page.$$eval('#readout td:first-child', (tds) => tds.map((td) => td.textContent));
+  const rows = () => page.$$eval('#readout tr:not(.stamp) td:first-child', (tds) => tds.map((td) => td.textContent));
   // At this width a pixel column holds several of the example's hours.
   const header = await page.$eval('#readout th', (th) => th.textContent);
   assert.match(header, /^Hours \d{1,3}(,\d{3})* – \d{1,3}(,\d{3})*$/);
