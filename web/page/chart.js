@@ -125,7 +125,7 @@ export class Chart {
           label: X_TITLE,
           labelSize: 20,
           splits: (u, i, lo, hi) => this.labelValues(0, lo, hi, u.bbox.width / devicePixelRatio, 0),
-          values: (u, values) => values.map((v) => this.labelFormat.format(v)),
+          values: (u, values) => this.timeLabels(u, values),
         },
         {
           ...axis,
@@ -145,6 +145,22 @@ export class Chart {
         setCursor: [() => this.updateReadout()],
       },
     };
+  }
+
+  // The time axis' labels; for whoever checks the page from outside, their
+  // texts and how far the widest reaches past the chart's right edge.
+  timeLabels(u, values) {
+    const texts = values.map((v) => this.labelFormat.format(v));
+    const ctx = this.measure || (this.measure = document.createElement('canvas').getContext('2d'));
+    ctx.font = FONT;
+    let beyond = -Infinity;
+    values.forEach((v, i) => {
+      const middle = u.bbox.left / devicePixelRatio + u.valToPos(v, 'x');
+      beyond = Math.max(beyond, middle + ctx.measureText(texts[i]).width / 2 - u.width);
+    });
+    this.plot.dataset.timeLabels = texts.join('|');
+    this.plot.dataset.timeLabelsBeyond = String(beyond);
+    return texts;
   }
 
   // The plot library's label values; a label's extent is its printed width

@@ -99,7 +99,7 @@ function svgOf(chart, width, height, scale) {
     out.push(`<line x1="${px}" y1="${box.top}" x2="${px}" y2="${bottomEdge}" ` +
              `stroke="#d0d0d0" stroke-dasharray="1 2"/>`);
     out.push(`<line class="tick" x1="${px}" y1="${bottomEdge}" x2="${px}" y2="${bottomEdge + 4}" ` +
-             'stroke="#000"/>');
+             'stroke="#000" shape-rendering="crispEdges"/>');
     out.push(`<text x="${px}" y="${bottomEdge + 16}" text-anchor="middle">` +
              `${escape(chart.labelFormat.format(x))}</text>`);
   }
@@ -108,7 +108,7 @@ function svgOf(chart, width, height, scale) {
     out.push(`<line x1="${box.left}" y1="${py}" x2="${box.left + box.width}" y2="${py}" ` +
              `stroke="#d0d0d0" stroke-dasharray="1 2"/>`);
     out.push(`<line class="tick" x1="${box.left - 4}" y1="${py}" x2="${box.left}" y2="${py}" ` +
-             'stroke="#000"/>');
+             'stroke="#000" shape-rendering="crispEdges"/>');
     out.push(`<text x="${box.left - 6}" y="${py}" dy="4" text-anchor="end">` +
              `${escape(chart.labelFormat.format(y))}</text>`);
   }
@@ -126,7 +126,7 @@ function svgOf(chart, width, height, scale) {
   });
   // The frame over the lines, as on screen.
   out.push(`<rect class="frame" x="${box.left}" y="${box.top}" width="${box.width}" ` +
-           `height="${box.height}" fill="none" stroke="#000"/>`);
+           `height="${box.height}" fill="none" stroke="#000" shape-rendering="crispEdges"/>`);
   SERIES.forEach((s, c) => {
     const y = TITLE_HEIGHT + height / 2 - 60 + c * 20;
     const x = plotWidth + 8;
@@ -149,7 +149,7 @@ export async function savePicture(chart, format, size) {
                                         u.height + TITLE_HEIGHT, devicePixelRatio) / 8;
   const [width, height, scale] = core.HEAPF64.slice(at, at + 3);
   if (format === 'svg') {
-    save(new Blob([svgOf(chart, width, height, 1)], {type: 'image/svg+xml'}), 'varno.svg');
+    save(new Blob([svgOf(chart, width, height, scale)], {type: 'image/svg+xml'}), 'varno.svg');
     return;
   }
   // The PNG is the same picture, drawn at its own pixels.
