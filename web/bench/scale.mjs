@@ -84,6 +84,15 @@ await page.evaluate(() => {
     for (const e of list.getEntries()) window.longTasks.push([e.startTime, e.duration]);
   }).observe({type: 'longtask', buffered: true});
 });
+// When each phase first shows in the status line, for where the worker's
+// time goes.
+await page.evaluate(() => {
+  window.phaseTimes = {};
+  new MutationObserver(() => {
+    const name = document.getElementById('phase').textContent.split(' ')[0];
+    if (!(name in window.phaseTimes)) window.phaseTimes[name] = performance.now();
+  }).observe(document.getElementById('phase'), {childList: true, characterData: true, subtree: true});
+});
 await new Promise((done) => setTimeout(done, 2000));
 const idle = browserPss();
 const input = await page.$('input[type=file]');
@@ -103,11 +112,12 @@ for (let run = 0; run < runs; run++) {
   // The same file again is a change only once the picker is emptied.
   await input.evaluate((i) => {
     i.value = '';
+    window.phaseTimes = {};
   });
   await input.uploadFile(climate);
   await finished();
   clearInterval(sampler);
-  const t = await page.evaluate(() => ({...window.varnoTimings,
+  const t = await page.evaluate(() => ({...window.varnoTimings, phases: window.phaseTimes,
                                         alert: document.querySelector('[role=alert]').textContent}));
   if (t.alert) throw new Error(t.alert);
   // The longest task from the chart's arrival to Outputm.txt's.
@@ -132,6 +142,9 @@ for (let run = 0; run < runs; run++) {
               `${r.drawn.toFixed(2)} s, Outputm.txt ready ${r.ready.toFixed(2)} s; growth over idle ` +
               `at peak ${r.growth.toFixed(0)} MB; longest task ${r.longest.toFixed(0)} ms; ` +
               `wheel step ${r.wheel.toFixed(0)} ms`);
+  const at = (name) => ((t.phases[name] - t.chosen) / 1000).toFixed(2);
+  console.log(`  phases from the choice: Reading ${at('Reading')} s, Computing ${at('Computing')} s, ` +
+              `Writing ${at('Writing')} s, Done ${at('Done:')} s`);
 }
 const fastest = (key) => Math.min(...results.map((r) => r[key]));
 const nativeBest = fastest('nativeTime');

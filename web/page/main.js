@@ -95,6 +95,30 @@ function showSummary(summary, plain, lines, notes) {
   summaryText = plain + noteLines.map((line) => `${line}\n`).join('');
 }
 
+// Outputm.txt of a run that is over, from the origin's private file system.
+async function removeStored(name) {
+  try {
+    await (await navigator.storage.getDirectory()).removeEntry(name);
+  } catch {
+    // Gone already, or still held: the next visit removes it.
+  }
+}
+
+// Results left by earlier visits (a page closed with its result shown),
+// once they are a day old: a page open beside this one may still offer a
+// newer one.
+async function removeOldResults() {
+  try {
+    const root = await navigator.storage.getDirectory();
+    for await (const [name, handle] of root.entries()) {
+      if (!/^Outputm-.*\.txt$/.test(name)) continue;
+      const file = await handle.getFile();
+      if (Date.now() - file.lastModified > 86400000) await root.removeEntry(name);
+    }
+  } catch {}
+}
+removeOldResults();
+
 // The run now shown or computed: its worker, its file, and what it offers.
 let run = null;
 let runs = 0;
@@ -109,6 +133,7 @@ function endRun() {
     run.worker.terminate();
     for (const pending of run.pending.values()) pending(null);
     if (run.outputUrl) URL.revokeObjectURL(run.outputUrl);
+    if (run.stored) removeStored(run.stored);
   }
   run = null;
   document.querySelector('a[download="Outputm.txt"]')?.remove();
@@ -202,6 +227,7 @@ function onMessage(own, event) {
     return;
   }
   window.varnoTimings.result = performance.now();
+  own.stored = message.stored;
   own.outputUrl = URL.createObjectURL(message.output);
   const link = document.createElement('a');
   link.href = own.outputUrl;
@@ -221,7 +247,7 @@ function open(file) {
   chosen = file;
   const worker = new Worker(new URL('worker.js', import.meta.url), {type: 'module'});
   const own = {id: ++runs, worker, name: file.name, busy: true, hours: 0, pending: new Map(),
-               outputUrl: null};
+               outputUrl: null, stored: null};
   run = own;
   worker.onmessage = (event) => onMessage(own, event);
   worker.onerror = (e) => {

@@ -14,7 +14,9 @@
 //                 text in the screen's symbols, plain: the same with a full stop
 //                 and no grouping, lines: each class's sentence, notes: the
 //                 warnings on the input, a line each)
-//               {type: 'result', output: Blob}  (Outputm.txt, once written)
+//               {type: 'result', output: Blob, stored}  (Outputm.txt, once
+//                 written: a file of the origin's private file system, named
+//                 `stored`, or, where there is none, Blobs and `stored` null)
 //               {type: 'failure', message}
 //               {type: 'stamps', id, stamps: [string | null, ...]}
 //               {type: 'csv', id, csv: Blob}
@@ -33,6 +35,10 @@ const CSV_HOURS = 65536;
 
 let blocks = [];
 let parts = [];
+// Where the lines of Outputm.txt go when the origin's private file system
+// takes them (their bytes wait on disk, not in memory): {name, handle,
+// access, at}.
+let sink = null;
 let lastProgress = 0;
 
 function progress(phase, done, total) {
@@ -44,6 +50,10 @@ function progress(phase, done, total) {
 }
 
 function resultBlock(bytes) {
+  if (sink) {
+    sink.at += sink.access.write(bytes, {at: sink.at});
+    return;
+  }
   blocks.push(bytes);
   if (blocks.length === BLOCKS_PER_PART) {
     parts.push(new Blob(blocks));
@@ -110,6 +120,20 @@ function readInto(m, file) {
   return at;
 }
 
+// A new file of the origin's private file system for Outputm.txt, open for
+// writing; null where the browser offers none (the lines then go to
+// Blobs).
+async function openSink() {
+  try {
+    const root = await navigator.storage.getDirectory();
+    const name = `Outputm-${Date.now()}-${Math.random().toString(36).slice(2)}.txt`;
+    const handle = await root.getFileHandle(name, {create: true});
+    return {name, handle, access: await handle.createSyncAccessHandle(), at: 0};
+  } catch {
+    return null;
+  }
+}
+
 async function compute(file, separator, symbols) {
   const m = await varno;
   let at;
@@ -135,12 +159,26 @@ async function compute(file, separator, symbols) {
               series.map((s) => s.buffer));
   blocks = [];
   parts = [];
-  if (m._varno_write() !== 0) return {type: 'failure', message: failureText(m)};
+  sink = await openSink();
+  try {
+    if (m._varno_write() !== 0) return {type: 'failure', message: failureText(m)};
+  } catch (e) {
+    if (e?.name === 'QuotaExceededError') return {type: 'failure', message: 'Outputm.txt: Disk full'};
+    throw e;
+  } finally {
+    sink?.access.flush();
+    sink?.access.close();
+  }
+  if (sink) {
+    const stored = sink;
+    sink = null;
+    return {type: 'result', output: await stored.handle.getFile(), stored: stored.name};
+  }
   parts.push(new Blob(blocks));
   const output = new Blob(parts, {type: 'text/plain'});
   blocks = [];
   parts = [];
-  return {type: 'result', output};
+  return {type: 'result', output, stored: null};
 }
 
 // The time stamps of the hours asked for, null where there is none.

@@ -384,11 +384,30 @@ test('suspicious values are noted beside the summary, and the result is given', 
                     '(1 more line like it)']);
 });
 
-test('a second file after the first gives its own result', async () => {
+// The results kept in the origin's private file system, by size.
+const stored = () => page.evaluate(async () => {
+  const found = [];
+  for await (const [name, handle] of (await navigator.storage.getDirectory()).entries()) {
+    if (name.startsWith('Outputm-')) found.push((await handle.getFile()).size);
+  }
+  return found;
+});
+
+test('a second file after the first gives its own result; the first one\'s file goes', async () => {
   await open(join(fixtures, 'example.txt'));
   await expectResult('example');
+  // Outputm.txt waits on disk, not in memory.
+  assert.deepEqual(await stored(), [readFileSync(join(fixtures, 'example.out')).length]);
   await open(join(fixtures, 'second.txt'));
   await expectResult('second');
+  await page.waitForFunction(async () => {
+    let count = 0;
+    for await (const [name] of (await navigator.storage.getDirectory()).entries()) {
+      if (name.startsWith('Outputm-')) count++;
+    }
+    return count === 1;
+  });
+  assert.deepEqual(await stored(), [readFileSync(join(fixtures, 'second.out')).length]);
 });
 
 // Chooses files one after the other in the same moment, as a user who
