@@ -289,7 +289,8 @@ EMSCRIPTEN_KEEPALIVE const char* varno_csv(int first, int last, int header) {
     const float* row = state->MouldIndex.RowData(hour);
     std::copy(row, row + varno::ClassCount, values.begin());
     const char* stamp = varno_stamp(hour);  // hands its text out in handed_out
-    varno::AppendCsvRow(hour, stamp != nullptr ? std::optional<std::string_view>(stamp) : std::nullopt,
+    varno::AppendCsvRow(hour,
+                        stamp != nullptr ? std::optional<std::string_view>(stamp) : std::nullopt,
                         values, text);
   }
   handed_out = std::move(text);
@@ -364,9 +365,9 @@ EMSCRIPTEN_KEEPALIVE double varno_cursor_start(double view_lo, double view_hi, d
   return varno::CursorStart({view_lo, view_hi}, {data_lo, data_hi});
 }
 EMSCRIPTEN_KEEPALIVE const double* varno_move_cursor(double hour, double hours, double pages,
-                                                     double view_lo, double view_hi,
-                                                     double data_lo, double data_hi,
-                                                     double limit_lo, double limit_hi) {
+                                                     double view_lo, double view_hi, double data_lo,
+                                                     double data_hi, double limit_lo,
+                                                     double limit_hi) {
   static double out[3];
   const varno::ViewRange shown{view_lo, view_hi};
   const varno::CursorMove move =
