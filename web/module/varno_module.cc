@@ -19,6 +19,7 @@
 #include "base/errors.h"
 #include "base/fpu.h"
 #include "io/climate_buffer.h"
+#include "io/climate_reader.h"
 #include "io/data_csv.h"
 #include "io/decimal_separator.h"
 #include "io/file_errors.h"
@@ -38,6 +39,9 @@
 #include "plot/view_range.h"
 
 namespace {
+
+// The bytes a file read block by block is asked for at a time.
+constexpr std::size_t kStreamBlockBytes = 4 << 20;
 
 // The phases the page's progress bar names, in order.
 enum Phase : int { kReading = 0, kComputing = 1, kWriting = 2 };
@@ -156,15 +160,21 @@ EM_JS(void, VarnoProgress, (int phase, double done, double total),
       { Module["onProgress"](phase, done, total); });
 EM_JS(void, VarnoResultBlock, (const char* data, std::size_t size),
       { Module["onResultBlock"](HEAPU8.slice(data, data + size)); });
+// Fills up to `capacity` bytes at `buffer` with the next bytes of the file
+// being read (Module.onReadBlock); how many, 0 at its end.
+EM_JS(double, VarnoNextBlock, (char* buffer, double capacity),
+      { return Module["onReadBlock"](buffer, capacity); });
 // The width in pixels of the label the page prints for `value` on `axis`.
 EM_JS(double, VarnoLabelExtent, (int axis, double value),
       { return Module["labelExtent"](axis, value); });
 
 extern "C" {
 
-// Reads the climate file's bytes with the given decimal separator (its
-// UTF-8 bytes) and runs the model. 0 on success; 1 on a failure, whose text
-// varno_failure gives. Whatever an earlier call left is dropped first.
+// Reads the climate file's `size` bytes with the given decimal separator
+// (its UTF-8 bytes) and runs the model: the bytes at `data`, or, with `data`
+// null, as Module.onReadBlock hands them over, a block at a time. 0 on
+// success; 1 on a failure, whose text varno_failure gives. Whatever an
+// earlier call left is dropped first.
 EMSCRIPTEN_KEEPALIVE int varno_compute(const char* data, std::size_t size, const char* separator) {
   failure.clear();
   notes.Clear();
@@ -183,13 +193,24 @@ EMSCRIPTEN_KEEPALIVE int varno_compute(const char* data, std::size_t size, const
     chosen.size = static_cast<int>(text.size());
     separator_used = chosen;
     VarnoProgress(kReading, 0, static_cast<double>(size));
-    varno::ReadClimateBuffer(
-        data, size, chosen, s.Temperature, s.RelHumidity, s.HourCount,
-        [](const varno::ReadPosition& at) {
-          VarnoProgress(kReading, static_cast<double>(at.bytes_read),
-                        static_cast<double>(at.size_at_open));
-        },
-        &notes);
+    const varno::ReadProgress told = [](const varno::ReadPosition& at) {
+      VarnoProgress(kReading, static_cast<double>(at.bytes_read),
+                    static_cast<double>(at.size_at_open));
+    };
+    if (data != nullptr) {
+      varno::ReadClimateBuffer(data, size, chosen, s.Temperature, s.RelHumidity, s.HourCount, told,
+                               &notes);
+    } else {
+      // The worker's file, block by block: never whole in memory.
+      std::vector<char> block(kStreamBlockBytes);
+      varno::ReadClimateBlocks(
+          size,
+          [&block] {
+            const double n = VarnoNextBlock(block.data(), static_cast<double>(block.size()));
+            return std::string_view(block.data(), static_cast<std::size_t>(n));
+          },
+          chosen, s.Temperature, s.RelHumidity, s.HourCount, told, &notes);
+    }
     // The tables once the hour count is known: as many rows as it needs.
     tables = true;
     s.ReserveHourTableRows(std::max(s.HourCount, 1));

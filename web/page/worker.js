@@ -28,8 +28,6 @@ const PHASES = ['reading', 'computing', 'writing'];
 // Result lines are gathered into a Blob every this many blocks (1 MiB
 // each), so that the browser can keep them out of the worker's heap.
 const BLOCKS_PER_PART = 32;
-// The file is read into the module this many bytes at a time.
-const READ_SLICE = 16 << 20;
 // The CSV export is made this many hours at a time.
 const CSV_HOURS = 65536;
 
@@ -105,19 +103,19 @@ function summaryIn(m, symbols, lines) {
                          : m._varno_summary(decimal, group))));
 }
 
-// The user's file, read where it lies: straight into the module's memory a
-// slice at a time, and mounted for the time stamps.
-function readInto(m, file) {
-  const at = m._malloc(Math.max(file.size, 1));
-  if (at === 0) throw new RangeError('Out of memory');
+// The user's file, read where it lies: handed to the module a block at a
+// time as it asks (never whole in memory), and mounted for the time stamps.
+function readFrom(m, file) {
   const reader = new FileReaderSync();
-  for (let from = 0; from < file.size; from += READ_SLICE) {
-    const slice = reader.readAsArrayBuffer(file.slice(from, from + READ_SLICE));
-    m.HEAPU8.set(new Uint8Array(slice), at + from);
-  }
+  let position = 0;
+  m.onReadBlock = (at, capacity) => {
+    const slice = reader.readAsArrayBuffer(file.slice(position, position + capacity));
+    m.HEAPU8.set(new Uint8Array(slice), at);
+    position += slice.byteLength;
+    return slice.byteLength;
+  };
   m.FS.mkdir('/input');
   m.FS.mount(m.FS.filesystems.WORKERFS, {blobs: [{name: 'Inputm.txt', data: file}]}, '/input');
-  return at;
 }
 
 // A new file of the origin's private file system for Outputm.txt, open for
@@ -136,18 +134,13 @@ async function openSink() {
 
 async function compute(file, separator, symbols) {
   const m = await varno;
-  let at;
-  try {
-    at = readInto(m, file);
-  } catch (e) {
-    if (e instanceof RangeError) throw e;
-    return {type: 'failure', message: `${file.name}: cannot be read`};
-  }
   let status;
   try {
-    status = withString(m, separator, (sep) => m._varno_compute(at, file.size, sep));
-  } finally {
-    m._free(at);
+    readFrom(m, file);
+    status = withString(m, separator, (sep) => m._varno_compute(0, file.size, sep));
+  } catch (e) {
+    if (e?.name !== 'NotReadableError' && e?.name !== 'NotFoundError') throw e;
+    return {type: 'failure', message: `${file.name}: cannot be read`};
   }
   if (status !== 0) return {type: 'failure', message: failureText(m)};
   const {hours, series} = seriesOf(m);
