@@ -142,6 +142,8 @@ for (let run = 0; run < runs; run++) {
               `${r.drawn.toFixed(2)} s, Outputm.txt ready ${r.ready.toFixed(2)} s; growth over idle ` +
               `at peak ${r.growth.toFixed(0)} MB; longest task ${r.longest.toFixed(0)} ms; ` +
               `wheel step ${r.wheel.toFixed(0)} ms`);
+  console.log(`  the chart built on the page's thread (its ranges, the time values, the plot ` +
+              `library's first drawing): ${(t.shown - t.chart).toFixed(0)} ms`);
   const at = (name) => ((t.phases[name] - t.chosen) / 1000).toFixed(2);
   console.log(`  phases from the choice: Reading ${at('Reading')} s, Computing ${at('Computing')} s, ` +
               `Writing ${at('Writing')} s, Done ${at('Done:')} s`);

@@ -218,6 +218,7 @@ function onMessage(own, event) {
     $('source').textContent = `${own.name}: ${count(message.hours)} ${message.hours === 1 ? 'hour' : 'hours'}`;
     $('empty').hidden = message.hours !== 0;
     chart.show(message.hours, message.series);
+    window.varnoTimings.shown = performance.now();
     showSummary(message.summary, message.plain, message.lines, message.notes);
     for (const button of legend.children) button.setAttribute('aria-pressed', 'true');
     // The chart is on screen once the browser has painted it.
