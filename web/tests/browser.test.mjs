@@ -144,6 +144,26 @@ test('hovering shows the read-out; a legend button hides a class and shows it ag
   assert.deepEqual(await rows(), ['1 day', '1 week', '2 weeks', '4 weeks', '8 weeks', '12 weeks']);
 });
 
+test('a range in the read-out never prints the same number twice', async () => {
+  const over = await page.$('.u-over');
+  const box = await over.boundingBox();
+  const seen = [];
+  // The whole record, then zoomed in on its middle, where a pixel column
+  // holds a few hours whose values differ in the fourth decimal.
+  for (const zoom of [0, 3, 3]) {
+    await page.focus('#chart');
+    for (let i = 0; i < zoom; i++) await page.keyboard.press('+');
+    for (let x = 2; x < box.width; x += 3) {
+      await page.mouse.move(box.x + x, box.y + box.height * 0.5);
+      seen.push(...await page.$$eval('#readout td.value', (tds) => tds.map((td) => td.textContent)));
+    }
+  }
+  await page.keyboard.press('Home');
+  assert.ok(seen.some((text) => text.includes(' – ')), 'some ranges were shown');
+  const twice = seen.filter((text) => /^(.+) – \1$/.test(text));
+  assert.deepEqual(twice, []);
+});
+
 test('a drag to the lower right zooms, one to the left undoes it, Backspace steps back', async () => {
   const over = await page.$('.u-over');
   const box = await over.boundingBox();
