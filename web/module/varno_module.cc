@@ -2,7 +2,8 @@
 // one computation per file handed over, on the calling thread only, with its
 // progress, its result lines and its failure told to JavaScript. The worker
 // (web/worker.js) calls the computation; the page calls the chart's pieces
-// (axis labels, read-out decimals) on an instance of its own.
+// (axis labels here, the controller in chart_bindings.cc) on an instance of
+// its own.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -32,11 +33,10 @@
 #include "model/model_state.h"
 #include "model/stage_blocks.h"
 #include "plot/axis_label_values.h"
+#include "plot/chart_design.h"
 #include "plot/class_summary.h"
 #include "plot/image_geometry.h"
 #include "plot/readout.h"
-#include "plot/readout_cursor.h"
-#include "plot/view_range.h"
 
 namespace {
 
@@ -56,15 +56,17 @@ std::unique_ptr<varno::HourStamps> stamps;
 // Where the worker puts the climate file for the stamps (a read-only
 // mount of the user's file, read where it lies).
 constexpr char kInputPath[] = "/input/Inputm.txt";
-const std::vector<std::string> kTitles = {"1 day",   "1 week",  "2 weeks",
-                                          "4 weeks", "8 weeks", "12 weeks"};
+// The classes' titles, in their order (plot/chart_design.h).
+std::vector<std::string> ClassTitles() {
+  std::vector<std::string> titles;
+  for (const varno::ClassDesign& design : varno::kClassDesigns) titles.push_back(design.title);
+  return titles;
+}
 // The notes on the last file's values, and the last texts handed out.
 varno::InputNotes notes;
 std::string handed_out;
 // The values of the last varno_axis_labels.
 std::vector<double> labels;
-// The range the last varno_pan or varno_zoom_around gave: lo, hi.
-double view[2];
 
 // The desktop's words for a failure, as its report on standard error puts
 // them (io/file_errors.h): "Inputm.txt:<record>: <message>", with the field
@@ -137,7 +139,7 @@ varno::SummaryFormats PageSummaryFormats(const NumberSymbols& symbols) {
 const char* Summary(bool lines, const NumberSymbols& symbols) {
   handed_out.clear();
   if (!state) return handed_out.c_str();
-  const std::vector<std::string>& titles = kTitles;
+  const std::vector<std::string> titles = ClassTitles();
   const std::int32_t hours = state->HourCount;
   const float* rows = hours > 0 ? state->MouldIndex.RowData(1) : nullptr;
   const auto summaries = varno::SummariseClasses(rows, hours, varno::ClassCount);
@@ -303,7 +305,7 @@ EMSCRIPTEN_KEEPALIVE const char* varno_stamp(int hour) {
 // next call; hours beyond the record are left out.
 EMSCRIPTEN_KEEPALIVE const char* varno_csv(int first, int last, int header) {
   std::string text;
-  if (header != 0) varno::AppendCsvHeader(kTitles, text);
+  if (header != 0) varno::AppendCsvHeader(ClassTitles(), text);
   std::vector<float> values(varno::ClassCount);
   const int end = state ? std::min(last, state->HourCount) : 0;
   for (int hour = std::max(first, 1); hour <= end; ++hour) {
@@ -336,31 +338,6 @@ EMSCRIPTEN_KEEPALIVE int varno_axis_labels(int axis, double lo, double hi, doubl
 }
 EMSCRIPTEN_KEEPALIVE double varno_axis_label(int i) { return labels[static_cast<std::size_t>(i)]; }
 
-// How many decimals the read-out prints a value with (-1: scientific).
-EMSCRIPTEN_KEEPALIVE int varno_readout_decimals(double value) {
-  return varno::ReadoutDecimals(value);
-}
-
-// The window's rules for moving and scaling a visible range inside the
-// range of the data (plot/view_range.h); the result is at the returned
-// address, lo then hi.
-EMSCRIPTEN_KEEPALIVE const double* varno_pan(double lo, double hi, double delta, double limit_lo,
-                                             double limit_hi) {
-  const varno::ViewRange out = varno::Pan({lo, hi}, delta, {limit_lo, limit_hi});
-  view[0] = out.lo;
-  view[1] = out.hi;
-  return view;
-}
-EMSCRIPTEN_KEEPALIVE const double* varno_zoom_around(double lo, double hi, double anchor,
-                                                     double factor, double limit_lo,
-                                                     double limit_hi, double min_span) {
-  const varno::ViewRange out =
-      varno::ZoomAround({lo, hi}, anchor, factor, {limit_lo, limit_hi}, min_span);
-  view[0] = out.lo;
-  view[1] = out.hi;
-  return view;
-}
-
 // The picture of the chart shown at shown_width x shown_height pixels
 // (plot/image_geometry.h): size 0 as shown, 1 twice as large, 2 an A4 page
 // in landscape; format 0 PNG, 1 SVG. At the returned address: the layout's
@@ -375,28 +352,6 @@ EMSCRIPTEN_KEEPALIVE const double* varno_image_geometry(int size, int format, do
   out[0] = g.layout_width;
   out[1] = g.layout_height;
   out[2] = g.scale;
-  return out;
-}
-
-// The reading keys' cursor (plot/readout_cursor.h). varno_cursor_start: the
-// hour it starts at; varno_move_cursor: the hour it moves to and the time
-// range that shows it, at the returned address (hour, lo, hi).
-EMSCRIPTEN_KEEPALIVE double varno_cursor_start(double view_lo, double view_hi, double data_lo,
-                                               double data_hi) {
-  return varno::CursorStart({view_lo, view_hi}, {data_lo, data_hi});
-}
-EMSCRIPTEN_KEEPALIVE const double* varno_move_cursor(double hour, double hours, double pages,
-                                                     double view_lo, double view_hi, double data_lo,
-                                                     double data_hi, double limit_lo,
-                                                     double limit_hi) {
-  static double out[3];
-  const varno::ViewRange shown{view_lo, view_hi};
-  const varno::CursorMove move =
-      varno::MoveCursor(hour, hours + pages * varno::PageHours(shown), pages != 0, shown,
-                        {data_lo, data_hi}, {limit_lo, limit_hi});
-  out[0] = move.hour;
-  out[1] = move.view.lo;
-  out[2] = move.view.hi;
   return out;
 }
 

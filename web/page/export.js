@@ -3,8 +3,6 @@
 // laid out on an A4 page in landscape (plot/image_geometry.h through the
 // module). The read-out and the zoom rectangle are left out, as the window
 // leaves them out.
-import {SERIES, TITLE, X_TITLE, Y_TITLE} from './chart.js';
-
 const LEGEND_WIDTH = 90;
 const TITLE_HEIGHT = 22;
 
@@ -20,44 +18,16 @@ function save(blob, name) {
 
 const escape = (text) => String(text).replace(/&/g, '&amp;').replace(/</g, '&lt;');
 
-// Per pixel column of the plot, the lowest and the highest point of the
-// series in the order they occur, so no peak is lost and the size follows
-// the pixels, not the hours.
-function envelope(data, view, width, height, toY) {
-  const points = [];
+// The points of class c the picture draws: per pixel column, its lowest
+// and highest point, as the module's envelope gives them (plot/envelope.h).
+function envelope(chart, c, view, width, toY) {
+  const core = chart.core;
+  const count = core._varno_chart_envelope(c, Math.max(1, Math.round(width)));
+  const at = core._varno_chart_indices() / 4;
+  const data = chart.series[c];
   const span = view.x.hi - view.x.lo;
-  const first = Math.max(1, Math.floor(view.x.lo));
-  const last = Math.min(data.length, Math.ceil(view.x.hi));
-  let column = -1;
-  let lo = 0;
-  let hi = 0;
-  let loAt = 0;
-  let hiAt = 0;
-  const flush = () => {
-    if (column < 0) return;
-    const a = loAt <= hiAt ? [loAt, lo] : [hiAt, hi];
-    const b = loAt <= hiAt ? [hiAt, hi] : [loAt, lo];
-    points.push([((a[0] - view.x.lo) / span) * width, toY(a[1])]);
-    if (b[0] !== a[0]) points.push([((b[0] - view.x.lo) / span) * width, toY(b[1])]);
-  };
-  for (let hour = first; hour <= last; hour++) {
-    const value = data[hour - 1];
-    const k = Math.floor(((hour - view.x.lo) / span) * width);
-    if (k !== column) {
-      flush();
-      column = k;
-      lo = hi = value;
-      loAt = hiAt = hour;
-    } else if (value < lo) {
-      lo = value;
-      loAt = hour;
-    } else if (value > hi) {
-      hi = value;
-      hiAt = hour;
-    }
-  }
-  flush();
-  return points;
+  return Array.from(core.HEAPU32.subarray(at, at + count),
+                    (i) => [((i + 1 - view.x.lo) / span) * width, toY(data[i])]);
 }
 
 // The picture as SVG text, laid out at width x height pixels: the plot keeps
@@ -80,7 +50,7 @@ function svgOf(chart, width, height, scale) {
   // The axes' labels as the chart would choose them at this size.
   const shown = chart.splits.map((s) => s.slice());
   const xs = chart.labelValues(0, view.x.lo, view.x.hi, box.width, 0);
-  const ys = chart.labelValues(1, view.y.lo, view.y.hi, box.height, 0.1);
+  const ys = chart.labelValues(1, view.y.lo, view.y.hi, box.height, chart.design.yIncrement);
   chart.splits = shown;
   const toX = (x) => box.left + ((x - view.x.lo) / (view.x.hi - view.x.lo)) * box.width;
   const toY = (y) => box.top + (1 - (y - view.y.lo) / (view.y.hi - view.y.lo)) * box.height;
@@ -91,7 +61,7 @@ function svgOf(chart, width, height, scale) {
   out.push(`<rect width="100%" height="100%" fill="#fff"/>`);
   out.push(`<clipPath id="plot"><rect x="${box.left}" y="${box.top}" width="${box.width}" ` +
            `height="${box.height}"/></clipPath>`);
-  out.push(`<text x="${plotWidth / 2}" y="15" text-anchor="middle" font-size="12">${escape(TITLE)}</text>`);
+  out.push(`<text x="${plotWidth / 2}" y="15" text-anchor="middle" font-size="12">${escape(chart.design.title)}</text>`);
   // Grid, tick marks and labels at the values the axes show.
   const bottomEdge = box.top + box.height;
   for (const x of xs) {
@@ -113,12 +83,12 @@ function svgOf(chart, width, height, scale) {
              `${escape(chart.labelFormat.format(y))}</text>`);
   }
   out.push(`<text x="${box.left + box.width / 2}" y="${height - 4}" text-anchor="middle">` +
-           `${escape(X_TITLE)}</text>`);
+           `${escape(chart.design.xTitle)}</text>`);
   out.push(`<text transform="translate(12 ${box.top + box.height / 2}) rotate(-90)" ` +
-           `text-anchor="middle">${escape(Y_TITLE)}</text>`);
-  SERIES.forEach((s, c) => {
+           `text-anchor="middle">${escape(chart.design.yTitle)}</text>`);
+  chart.design.classes.forEach((s, c) => {
     if (!chart.shown[c]) return;
-    const points = envelope(chart.series[c], view, box.width, box.height, toY);
+    const points = envelope(chart, c, view, box.width, toY);
     if (points.length === 0) return;
     const d = points.map(([x, y], i) => `${i ? 'L' : 'M'}${(box.left + x).toFixed(2)} ${y.toFixed(2)}`);
     out.push(`<path clip-path="url(#plot)" fill="none" stroke="${s.color}" stroke-width="1" ` +
@@ -127,12 +97,12 @@ function svgOf(chart, width, height, scale) {
   // The frame over the lines, as on screen.
   out.push(`<rect class="frame" x="${box.left}" y="${box.top}" width="${box.width}" ` +
            `height="${box.height}" fill="none" stroke="#000" shape-rendering="crispEdges"/>`);
-  SERIES.forEach((s, c) => {
+  chart.design.classes.forEach((s, c) => {
     const y = TITLE_HEIGHT + height / 2 - 60 + c * 20;
     const x = plotWidth + 8;
-    const color = chart.shown[c] ? s.color : '#b0b0b0';
+    const color = chart.shown[c] ? s.color : chart.design.hiddenColor;
     out.push(`<rect x="${x}" y="${y - 8}" width="8" height="8" fill="${color}"/>`);
-    out.push(`<text x="${x + 14}" y="${y}" fill="${chart.shown[c] ? '#000' : '#767676'}">` +
+    out.push(`<text x="${x + 14}" y="${y}" fill="${chart.shown[c] ? '#000' : chart.design.hiddenColor}">` +
              `${escape(s.title)}</text>`);
   });
   out.push('</svg>');

@@ -4,8 +4,9 @@
 // time: a new file, a new separator or the cancel button ends the run
 // before, its worker and all it held.
 import createVarno from './varno.mjs';
-import {Chart, SERIES} from './chart.js';
+import {Chart} from './chart.js';
 import {savePicture} from './export.js';
+import {ImportPanel} from './import.js';
 import {watchForUpdates} from './updates.js';
 
 const $ = (id) => document.getElementById(id);
@@ -45,8 +46,12 @@ watchForUpdates($('update'));
 const core = await createVarno({});
 const chart = new Chart(core, $('plot'), $('readout'), locale);
 chart.stampLine = (first, last) => stampLine(first, last);
+// The chart's title is the module's, as the window's is.
+figure.querySelector('figcaption').textContent = chart.design.title;
+// A hidden class's legend swatch is greyed as the window greys it.
+document.documentElement.style.setProperty('--hidden-class', chart.design.hiddenColor);
 
-for (const [c, s] of SERIES.entries()) {
+for (const [c, s] of chart.design.classes.entries()) {
   const button = document.createElement('button');
   button.type = 'button';
   button.setAttribute('aria-pressed', 'true');
@@ -97,10 +102,15 @@ function showSummary(summary, plain, lines, notes) {
 
 // Outputm.txt of a run that is over, from the origin's private file system.
 async function removeStored(name) {
-  try {
-    await (await navigator.storage.getDirectory()).removeEntry(name);
-  } catch {
-    // Gone already, or still held: the next visit removes it.
+  for (let attempt = 0; attempt < 5; attempt++) {
+    try {
+      await (await navigator.storage.getDirectory()).removeEntry(name);
+      return;
+    } catch (e) {
+      if (e?.name === 'NotFoundError') return;
+      // Still held by the worker just ended: a moment later.
+      await new Promise((done) => setTimeout(done, 200));
+    }
   }
 }
 
@@ -143,6 +153,7 @@ function endRun() {
   $('chart-notes').hidden = true;
   cancel.hidden = true;
   $('empty').hidden = true;
+  importPanel.clear();
 }
 
 function showProgress(name, done, total) {
@@ -200,7 +211,16 @@ function onMessage(own, event) {
     showProgress(message.phase, message.done, message.total);
     return;
   }
+  if (message.type === 'output-file') {
+    own.stored = message.name;
+    return;
+  }
+  if (message.type === 'import') {
+    importPanel.show(message.report, message.inputm);
+    return;
+  }
   if (message.type === 'failure') {
+    importPanel.failed(message.importKind);
     finish('Stopped');
     progress.value = 0;
     // No result is offered after a failure, not even a chart.
@@ -239,12 +259,16 @@ function onMessage(own, event) {
   finish(`Done: ${count(own.hours)} ${own.hours === 1 ? 'hour' : 'hours'}`);
 }
 
-// The file last chosen, computed again when the separator changes.
+// The file last chosen, computed again when the separator or the import's
+// choices change.
 let chosen = null;
+const importPanel = new ImportPanel(() => chosen && open(chosen, true), locale);
 
-function open(file) {
+// `again`: the same file with the import's choices changed.
+function open(file, again = false) {
   window.varnoTimings = {chosen: performance.now()};
   endRun();
+  if (!again) importPanel.reset();
   chosen = file;
   const worker = new Worker(new URL('worker.js', import.meta.url), {type: 'module'});
   const own = {id: ++runs, worker, name: file.name, busy: true, hours: 0, pending: new Map(),
@@ -258,7 +282,8 @@ function open(file) {
   };
   // The file goes as it is (the worker reads it), with the separator as it
   // is now.
-  worker.postMessage({type: 'compute', file, separator: separator(), symbols: screenSymbols});
+  worker.postMessage({type: 'compute', file, separator: separator(), symbols: screenSymbols,
+                      importOptions: importPanel.options()});
   cancel.hidden = false;
   showProgress('reading', 0, 1);
 }
@@ -293,7 +318,7 @@ document.addEventListener('drop', (e) => {
 });
 
 figure.addEventListener('keydown', (e) => {
-  if (chart.key(e)) e.preventDefault();
+  if (chart.key(e, () => savePicture(chart, 'png', pictureSize()))) e.preventDefault();
 });
 const pictureSize = () => Number($('image-size').value);
 $('save-png').addEventListener('click', () => savePicture(chart, 'png', pictureSize()));

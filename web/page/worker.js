@@ -5,15 +5,20 @@
 // page ends it (the next file, or the cancel button).
 //
 // Messages in:  {type: 'compute', file: File, separator: '.' | ',',
-//                symbols: {decimal, group}}  (the screen's number symbols)
+//                symbols: {decimal, group},  (the screen's number symbols)
+//                importOptions}  (a file that is not an Inputm.txt is
+//                imported first: import-worker.js)
 //               {type: 'stamps', id, hours: [first, last]}
 //               {type: 'csv', id, first, last}
-// Messages out: {type: 'progress', phase: 'reading' | 'computing' | 'writing', done, total}
+// Messages out: {type: 'import', report, inputm: Blob}  (after an import)
+//               {type: 'progress', phase: 'reading' | 'computing' | 'writing', done, total}
 //               {type: 'chart', hours, series: Float32Array[6], summary, plain, lines, notes}
 //                 (once computed; summary: the summary per class as tab-separated
 //                 text in the screen's symbols, plain: the same with a full stop
 //                 and no grouping, lines: each class's sentence, notes: the
 //                 warnings on the input, a line each)
+//               {type: 'output-file', name}  (where Outputm.txt is being
+//                 written in the origin's private file system)
 //               {type: 'result', output: Blob, stored}  (Outputm.txt, once
 //                 written: a file of the origin's private file system, named
 //                 `stored`, or, where there is none, Blobs and `stored` null)
@@ -23,6 +28,7 @@
 // The chart goes out before the result file is written, so that the page
 // draws it while the lines are formatted.
 import createVarno from './varno.mjs';
+import {prepare} from './import-worker.js';
 
 const PHASES = ['reading', 'computing', 'writing'];
 // Result lines are gathered into a Blob every this many blocks (1 MiB
@@ -103,19 +109,61 @@ function summaryIn(m, symbols, lines) {
                          : m._varno_summary(decimal, group))));
 }
 
-// The user's file, read where it lies: handed to the module a block at a
-// time as it asks (never whole in memory), and mounted for the time stamps.
-function readFrom(m, file) {
-  const reader = new FileReaderSync();
-  let position = 0;
-  m.onReadBlock = (at, capacity) => {
-    const slice = reader.readAsArrayBuffer(file.slice(position, position + capacity));
-    m.HEAPU8.set(new Uint8Array(slice), at);
-    position += slice.byteLength;
-    return slice.byteLength;
-  };
+// The bytes of the start of a file that tell an Inputm.txt from a file to
+// import (its first line).
+const HEAD_BYTES = 1 << 20;
+
+// Mounts `blob` as /input/Inputm.txt, where the time stamps are read.
+function mount(m, blob) {
   m.FS.mkdir('/input');
-  m.FS.mount(m.FS.filesystems.WORKERFS, {blobs: [{name: 'Inputm.txt', data: file}]}, '/input');
+  m.FS.mount(m.FS.filesystems.WORKERFS, {blobs: [{name: 'Inputm.txt', data: blob}]}, '/input');
+}
+
+// The whole of `file` in the module's memory, read a slice at a time; its
+// address (the caller frees it).
+function readWhole(m, reader, file) {
+  const at = m._malloc(Math.max(file.size, 1));
+  if (at === 0) throw new RangeError('Out of memory');
+  for (let from = 0; from < file.size; from += HEAD_BYTES * 16) {
+    const slice = reader.readAsArrayBuffer(file.slice(from, from + HEAD_BYTES * 16));
+    m.HEAPU8.set(new Uint8Array(slice), at + from);
+  }
+  return at;
+}
+
+// Computes the user's file: an Inputm.txt is handed to the module a block
+// at a time as it asks (never whole in memory) and mounted where it lies
+// for the time stamps; any other file is imported (import-worker.js), whole
+// in memory, and the record it gives is computed and mounted instead.
+// The module's status.
+function computeFile(m, file, separator, message) {
+  const reader = new FileReaderSync();
+  const head = new Uint8Array(reader.readAsArrayBuffer(file.slice(0, HEAD_BYTES)));
+  const headAt = m._malloc(Math.max(head.length, 1));
+  m.HEAPU8.set(head, headAt);
+  const isInputm = withString(m, separator, (sep) => m._varno_is_inputm(headAt, head.length, sep));
+  m._free(headAt);
+  if (isInputm) {
+    let position = 0;
+    m.onReadBlock = (at, capacity) => {
+      const slice = reader.readAsArrayBuffer(file.slice(position, position + capacity));
+      m.HEAPU8.set(new Uint8Array(slice), at);
+      position += slice.byteLength;
+      return slice.byteLength;
+    };
+    mount(m, file);
+    return withString(m, separator, (sep) => m._varno_compute(0, file.size, sep));
+  }
+  const at = readWhole(m, reader, file);
+  try {
+    const source = prepare(m, at, file.size, {...message, name: file.name});
+    if (source.failure) return source.failure;
+    mount(m, new Blob([m.HEAPU8.subarray(source.at, source.at + source.size)]));
+    return withString(m, separator, (sep) => m._varno_compute(source.at, source.size, sep));
+  } finally {
+    m._free(at);
+    m._varno_import_release();
+  }
 }
 
 // A new file of the origin's private file system for Outputm.txt, open for
@@ -132,16 +180,16 @@ async function openSink() {
   }
 }
 
-async function compute(file, separator, symbols) {
+async function compute(file, separator, symbols, message) {
   const m = await varno;
   let status;
   try {
-    readFrom(m, file);
-    status = withString(m, separator, (sep) => m._varno_compute(0, file.size, sep));
+    status = computeFile(m, file, separator, message);
   } catch (e) {
     if (e?.name !== 'NotReadableError' && e?.name !== 'NotFoundError') throw e;
     return {type: 'failure', message: `${file.name}: cannot be read`};
   }
+  if (typeof status === 'object') return status;  // the import's failure
   if (status !== 0) return {type: 'failure', message: failureText(m)};
   const {hours, series} = seriesOf(m);
   const summary = summaryIn(m, symbols, false);
@@ -153,6 +201,8 @@ async function compute(file, separator, symbols) {
   blocks = [];
   parts = [];
   sink = await openSink();
+  // The page removes the file when the run ends, even half-written.
+  if (sink) postMessage({type: 'output-file', name: sink.name});
   try {
     if (m._varno_write() !== 0) return {type: 'failure', message: failureText(m)};
   } catch (e) {
@@ -207,7 +257,7 @@ onmessage = async (event) => {
   if (type !== 'compute') return;
   let reply;
   try {
-    reply = await compute(file, separator, symbols);
+    reply = await compute(file, separator, symbols, event.data);
   } catch (e) {
     // Memory the module could not grow into, or the JavaScript side out of
     // room: the instance may be half-way through, so the next file gets a

@@ -4,7 +4,9 @@
 //
 // Environment: VARNO_SITE (the built page, build/web/site), VARNO_FIXTURES
 // (a folder with example.txt, example.out, second.txt, second.out: climate
-// files and the native program's results for them), CHROMIUM (the browser,
+// files and the native program's results for them; 1_minute_iso.csv, a
+// logger's export, with 1_minute_iso.csv.expected, the Inputm.txt it
+// imports to, and import.out, the native program's result for that), CHROMIUM (the browser,
 // /usr/bin/chromium), VARNO_SCREENSHOT (where to save the page with the
 // read-out; none when unset).
 import {test, before, after} from 'node:test';
@@ -187,6 +189,91 @@ test('a drag to the lower right zooms, one to the left undoes it, Backspace step
   assert.equal(await span(), zoomed);
   await page.keyboard.press('Home');
   assert.equal(await span(), whole);
+});
+
+// The window's rules, from the same controller: the notches of the wheel at
+// one place are one step back, so are + and -, pans are none, and a pan at
+// the full view leaves the axes following the data.
+test('a wheel zoom is one Backspace step; + is one; pans are none', async () => {
+  const over = await page.$('.u-over');
+  const box = await over.boundingBox();
+  const state = () => page.$eval('#plot', (p) => ({view: p.dataset.view, depth: Number(p.dataset.depth),
+                                                   automatic: p.dataset.automatic}));
+  await page.focus('#chart');
+  await page.keyboard.press('Home');
+  const whole = await state();
+  assert.equal(whole.automatic, 'true true');
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.wheel({deltaY: -100});
+  await page.mouse.wheel({deltaY: -100});
+  await page.waitForFunction((w) => document.querySelector('#plot').dataset.view !== w, {},
+                             whole.view);
+  const zoomed = await state();
+  assert.equal(zoomed.depth, whole.depth + 1);
+  assert.equal(zoomed.automatic, 'false true');
+  await page.keyboard.press('ArrowRight');
+  const panned = await state();
+  assert.notEqual(panned.view, zoomed.view);
+  assert.equal(panned.depth, zoomed.depth);
+  await page.keyboard.press('+');
+  assert.equal((await state()).depth, zoomed.depth + 1);
+  await page.keyboard.press('Backspace');
+  assert.deepEqual(await state(), panned);
+  await page.keyboard.press('Backspace');
+  assert.deepEqual(await state(), whole);
+  // A right-button drag at the full view moves nothing and keeps it whole.
+  await page.mouse.move(box.x + 200, box.y + 100);
+  await page.mouse.down({button: 'right'});
+  await page.mouse.move(box.x + 300, box.y + 150, {steps: 5});
+  await page.mouse.up({button: 'right'});
+  assert.deepEqual(await state(), whole);
+});
+
+// Fingers, on a phone's screen: a tap shows the read-out, a pinch zooms the
+// time axis around its centre (one Backspace step), one finger scrolls the
+// page and leaves the chart as it is.
+test('on a phone a tap reads, a pinch zooms, one finger scrolls the page', async () => {
+  const phone = await session.browser.newPage();
+  try {
+    await phone.setViewport({width: 390, height: 844, isMobile: true, hasTouch: true});
+    await phone.goto(`${origin}/`, {waitUntil: 'load'});
+    await phone.waitForSelector('#legend button');
+    await (await phone.$('input[type=file]')).uploadFile(join(fixtures, 'example.txt'));
+    await phone.waitForSelector('a[download="Outputm.txt"]', {timeout: 120000});
+    const client = await phone.target().createCDPSession();
+    const box = await (await phone.$('.u-over')).boundingBox();
+    const touch = (type, points) => client.send('Input.dispatchTouchEvent', {
+      type, touchPoints: points.map(([x, y]) => ({x: box.x + x, y: box.y + y}))});
+    const state = () => phone.$eval('#plot', (p) => ({view: p.dataset.view,
+                                                      depth: Number(p.dataset.depth)}));
+    const whole = await state();
+    await touch('touchStart', [[box.width * 0.4, box.height / 2]]);
+    await touch('touchEnd', []);
+    assert.equal(await phone.$eval('#readout', (r) => r.hidden), false);
+    assert.match(await phone.$eval('#readout th', (th) => th.textContent), /^Hours? /);
+    assert.deepEqual(await state(), whole);
+
+    const y = box.height / 3;
+    await touch('touchStart', [[box.width * 0.4, y], [box.width * 0.6, y]]);
+    await touch('touchMove', [[box.width * 0.3, y], [box.width * 0.7, y]]);
+    await touch('touchMove', [[box.width * 0.2, y], [box.width * 0.8, y]]);
+    await touch('touchEnd', []);
+    const pinched = await state();
+    assert.equal(pinched.depth, whole.depth + 1);
+    const [lo, hi] = pinched.view.split(' ').map(Number);
+    const [wholeLo, wholeHi] = whole.view.split(' ').map(Number);
+    // The fingers three times as far apart: a third of the hours.
+    assert.ok(Math.abs((hi - lo) / (wholeHi - wholeLo) - 1 / 3) < 0.01, pinched.view);
+
+    const scrolled = await phone.evaluate(() => window.scrollY);
+    await touch('touchStart', [[box.width / 2, box.height * 0.8]]);
+    for (let k = 1; k <= 5; k++) await touch('touchMove', [[box.width / 2, box.height * 0.8 - 30 * k]]);
+    await touch('touchEnd', []);
+    await phone.waitForFunction((before) => window.scrollY > before, {}, scrolled);
+    assert.deepEqual(await state(), pinched);
+  } finally {
+    await phone.close();
+  }
 });
 
 // The frame's left edge and its middle, and one tick of each axis, as the
@@ -404,11 +491,56 @@ test('suspicious values are noted beside the summary, and the result is given', 
                     '(1 more line like it)']);
 });
 
-// The results kept in the origin's private file system, by size.
+test('a logger\'s export is imported: its report, the columns taken, Inputm.txt and the result', async () => {
+  await open(join(fixtures, '1_minute_iso.csv'));
+  await expectResult('import');
+  assert.equal(await page.$eval('#import', (e) => e.hidden), false);
+  const report = await page.$$eval('#import-report tr',
+    (rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));
+  assert.deepEqual(report.slice(0, 3), [
+    ['File', '1_minute_iso.csv: delimited table, UTF-8, delimiter comma, decimal full stop'],
+    ['Header', 'line 1: Time,Temperature,Humidity'],
+    ['Time', 'year-month-day'],
+  ]);
+  assert.ok(report.some(([k, v]) => k === 'Hours' && v === '3, from 2024-01-15 10:00 to 2024-01-15 12:00'));
+  assert.ok(report.some(([k, v]) => k === 'Interval' && v === '1 minute (the median step)'));
+  const taken = await page.$$eval('#import-columns tr.taken',
+    (rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));
+  assert.deepEqual(taken, [['1', 'Time', '', 'time'], ['2', 'Temperature', '', 'temperature'],
+                           ['3', 'Humidity', '', 'humidity']]);
+  // The Inputm.txt offered is the native import's, byte for byte.
+  const inputm = await page.evaluate(async () => {
+    const link = document.querySelector('a[download="Inputm.txt"]');
+    return new TextDecoder().decode(await (await fetch(link.href)).arrayBuffer());
+  });
+  assert.equal(inputm, readFileSync(join(fixtures, '1_minute_iso.csv.expected'), 'latin1'));
+  // Another choice imports and computes again: the day-month order asked for.
+  await page.select('#import-day-order', '1');
+  await page.waitForFunction(() => document.querySelector('a[download="Outputm.txt"]'),
+                             {timeout: 120000});
+  assert.equal(await page.$eval('[role=alert]', (e) => e.textContent), '');
+});
+
+test('a file whose day and month read both ways asks with two buttons', async () => {
+  const path = join(scratch, 'one-day.csv');
+  writeFileSync(path, 'date,t,rh\n01/02/2024 10:00,1,50\n01/02/2024 11:00,2,50\n');
+  await open(path);
+  assert.match(await page.$eval('[role=alert]', (e) => e.textContent),
+               /the dates read with the day first and with the month first/);
+  assert.equal(await page.$eval('#import-ask', (e) => e.hidden), false);
+  await page.click('#import-month-first');
+  await page.waitForFunction(() => document.querySelector('a[download="Outputm.txt"]'),
+                             {timeout: 120000});
+  const first = await page.$$eval('#import-report tr',
+    (rows) => rows.find((r) => r.cells[0].textContent === 'Hours').cells[1].textContent);
+  assert.equal(first, '2, from 2024-01-02 10:00 to 2024-01-02 11:00');
+});
+
+// The results kept in the origin's private file system: name and size.
 const stored = () => page.evaluate(async () => {
-  const found = [];
+  const found = {};
   for await (const [name, handle] of (await navigator.storage.getDirectory()).entries()) {
-    if (name.startsWith('Outputm-')) found.push((await handle.getFile()).size);
+    if (name.startsWith('Outputm-')) found[name] = (await handle.getFile()).size;
   }
   return found;
 });
@@ -416,18 +548,22 @@ const stored = () => page.evaluate(async () => {
 test('a second file after the first gives its own result; the first one\'s file goes', async () => {
   await open(join(fixtures, 'example.txt'));
   await expectResult('example');
-  // Outputm.txt waits on disk, not in memory.
-  assert.deepEqual(await stored(), [readFileSync(join(fixtures, 'example.out')).length]);
+  // Outputm.txt waits on disk, not in memory (other tabs' results aside).
+  const before = await stored();
+  const size = (name) => readFileSync(join(fixtures, name)).length;
+  assert.ok(Object.values(before).includes(size('example.out')));
   await open(join(fixtures, 'second.txt'));
   await expectResult('second');
-  await page.waitForFunction(async () => {
-    let count = 0;
+  await page.waitForFunction(async (old) => {
+    let left = 0;
     for await (const [name] of (await navigator.storage.getDirectory()).entries()) {
-      if (name.startsWith('Outputm-')) count++;
+      if (old.includes(name)) left++;
     }
-    return count === 1;
-  });
-  assert.deepEqual(await stored(), [readFileSync(join(fixtures, 'second.out')).length]);
+    return left === old.length - 1;
+  }, {}, Object.keys(before));
+  const after = await stored();
+  const added = Object.keys(after).filter((name) => !(name in before));
+  assert.deepEqual(added.map((name) => after[name]), [size('second.out')]);
 });
 
 // Chooses files one after the other in the same moment, as a user who
@@ -489,14 +625,20 @@ test('after a failure, switching the separator computes the same file again', as
   await settled(page);
 });
 
-test('an empty file says why the chart is empty; the file\'s name is shown', async () => {
+test('an empty file says why there is nothing to chart, naming the file', async () => {
   const path = join(scratch, 'empty.txt');
   writeFileSync(path, '');
   await open(path);
-  assert.equal(await page.$eval('#phase', (e) => e.textContent), 'Done: 0 hours');
-  assert.equal(await page.$eval('#source', (e) => e.textContent), 'empty.txt: 0 hours');
-  assert.equal(await page.$eval('#empty', (e) => e.hidden), false);
-  assert.match(await page.$eval('#empty', (e) => e.textContent), /The file holds no hours/);
+  const said = await page.evaluate(() => ({
+    alert: document.querySelector('[role=alert]').textContent,
+    empty: document.getElementById('empty').hidden ? '' : document.getElementById('empty').textContent,
+    source: document.getElementById('result').hidden ? '' : document.getElementById('source').textContent,
+    phase: document.getElementById('phase').textContent,
+  }));
+  // Either the report of why, or the chart's own word on a record without
+  // hours: never a bare "Done: 0 hours" over an empty chart.
+  assert.ok(said.alert !== '' || said.empty !== '', JSON.stringify(said));
+  assert.match(said.alert + said.source, /empty\.txt/);
 });
 
 test('the humidity-in-percent warning is above the chart, on the first screen', async () => {

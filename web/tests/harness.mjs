@@ -45,15 +45,17 @@ export async function startPage({root = site, viewport = {width: 1200, height: 9
   watch(page, origin);
   await page.goto(`${origin}/`, {waitUntil: 'load'});
   await page.waitForSelector('#legend button');
-  return {
+  const session = {
     browser, page, server, origin, problems,
+    // Closes the browser and whichever server the session has by then.
     async close() {
       await browser.close();
-      server.closeAllConnections?.();
-      server.close();
+      session.server.closeAllConnections?.();
+      session.server.close();
       rmSync(profile, {recursive: true, force: true});
     },
   };
+  return session;
 }
 
 // Opens a file through the file picker, as the user does; waits for the
