@@ -40,8 +40,8 @@ export async function startPage({root = site, viewport = {width: 1200, height: 9
   const problems = [];
   page.on('pageerror', (e) => problems.push(String(e)));
   // The language the page reads from navigator.language and Intl.
-  const session = await page.createCDPSession();
-  await session.send('Emulation.setLocaleOverride', {locale});
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setLocaleOverride', {locale});
   watch(page, origin);
   await page.goto(`${origin}/`, {waitUntil: 'load'});
   await page.waitForSelector('#legend button');
