@@ -43,26 +43,9 @@ const symbolOf = (type, number) =>
 const screenSymbols = {decimal: symbolOf('decimal', 1.5), group: symbolOf('group', 1234567)};
 
 watchForUpdates($('update'));
-// The chart's own instance of the module, which holds a copy of the
-// series it shows. Its memory grows with them and never shrinks: after a
-// long record the next file gets a fresh instance (freshChart), so that
-// the memory goes with the run.
-const CHART_MEMORY_KEPT = 64 << 20;
-let chart = await newChart();
-async function newChart() {
-  const made = new Chart(await createVarno({}), $('plot'), $('readout'), locale);
-  made.stampLine = (first, last) => stampLine(first, last);
-  return made;
-}
-let renewal = null;
-function freshChart() {
-  if (renewal || chart.core.HEAPU8.byteLength <= CHART_MEMORY_KEPT) return;
-  chart.destroy();
-  renewal = newChart().then((made) => {
-    chart = made;
-    renewal = null;
-  });
-}
+const core = await createVarno({});
+const chart = new Chart(core, $('plot'), $('readout'), locale);
+chart.stampLine = (first, last) => stampLine(first, last);
 // The chart's title is the module's, as the window's is.
 figure.querySelector('figcaption').textContent = chart.design.title;
 // A hidden class's legend swatch is greyed as the window greys it.
@@ -218,10 +201,6 @@ function onMessage(own, event) {
   const message = event.data;
   // Whatever a run that is over still says is not heard.
   if (run !== own) return;
-  if (own.held) {
-    own.held.push(event);
-    return;
-  }
   if (message.type === 'stamps' || message.type === 'csv') {
     const answer = own.pending.get(message.id);
     own.pending.delete(message.id);
@@ -252,17 +231,6 @@ function onMessage(own, event) {
     return;
   }
   if (message.type === 'chart') {
-    if (renewal) {
-      // The chart's fresh instance first; the messages after this one wait.
-      own.held = [];
-      renewal.then(() => {
-        const held = own.held;
-        own.held = null;
-        onMessage(own, event);
-        for (const later of held) onMessage(own, later);
-      });
-      return;
-    }
     window.varnoTimings.chart = performance.now();
     own.hours = message.hours;
     own.charted = true;
@@ -300,7 +268,6 @@ const importPanel = new ImportPanel(() => chosen && open(chosen, true), locale);
 function open(file, again = false) {
   window.varnoTimings = {chosen: performance.now()};
   endRun();
-  freshChart();
   if (!again) importPanel.reset();
   chosen = file;
   const worker = new Worker(new URL('worker.js', import.meta.url), {type: 'module'});
