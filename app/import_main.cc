@@ -1,7 +1,10 @@
 // varno-import: imports a sensor log, a simulation table or an EPW weather
 // file to the hourly record, written as Inputm.txt (shell/import_command.h).
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -9,12 +12,22 @@
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
-  std::vector<std::string> args(argv + 1, argv + argc);
   std::string out;
   std::string err;
-  // Written with the separator varno will read: the locale's, as varno takes it.
-  const int code = varno::RunImportCommand(args, varno::LocaleDecimal(), out, err);
+  int code = varno::kImportFailureExitCode;
+  try {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    // Written with the separator varno will read: the locale's, as varno takes it.
+    code = varno::RunImportCommand(args, varno::LocaleDecimal(), out, err);
+  } catch (const std::bad_alloc&) {
+    std::fputs("varno-import: Out of memory\n", stderr);
+    return varno::kImportFailureExitCode;
+  }
   std::fwrite(err.data(), 1, err.size(), stderr);
   std::fwrite(out.data(), 1, out.size(), stdout);
-  return std::fflush(stdout) == 0 ? code : varno::kImportFailureExitCode;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "varno-import: standard output: %s\n", std::strerror(errno));
+    return varno::kImportFailureExitCode;
+  }
+  return code;
 }

@@ -11,6 +11,7 @@
 #include "io/conversion_hint.h"
 #include "io/file_errors.h"
 #include "io/file_format.h"
+#include "io/file_identity.h"
 #include "io/locale_text.h"
 #include "io/number_reader.h"
 #include "io/text_file.h"
@@ -299,8 +300,12 @@ void ReadClimateBlocks(std::size_t size, const NextClimateBlock& next,
 void ReadClimate(HumoOutput& Temperature, HumoOutput& RelHumidity, std::int32_t& HourCount,
                  const ReadProgress& progress) {
   ProgramInputNotes().Clear();
+  ProgramClimateIdentity().reset();
   InputFile file;
   file.Open(kClimateFileName);
+  // The file as read: an hour's stamp is looked up later only while the
+  // file still is this one.
+  ProgramClimateIdentity() = file.IdentityAtOpen();
   const auto block = std::make_unique<char[]>(kBlockSize);
   ReadClimateBlocks(
       file.SizeAtOpen(),

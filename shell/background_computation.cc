@@ -11,11 +11,13 @@ BackgroundComputation::BackgroundComputation(ModelState& state) {
     thread_ = std::thread([this, &state] {
       SetModelFloatingPoint();
       result_ = RunStartupComputation(state);
+      ended_.store(true, std::memory_order_release);
     });
   } catch (const std::exception&) {
     // No thread to be had (none left, or no memory for its stack): the
     // computation comes first, as it did before the toolkit started early.
     result_ = RunStartupComputation(state);
+    ended_.store(true, std::memory_order_release);
   }
 }
 

@@ -5,6 +5,7 @@
 #ifndef VARNO_SHELL_BACKGROUND_COMPUTATION_H_
 #define VARNO_SHELL_BACKGROUND_COMPUTATION_H_
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -29,9 +30,12 @@ class BackgroundComputation {
   // Waits until the computation has ended; its failure report, if any (see
   // RunStartupComputation). From any thread, any number of times.
   const std::optional<StartupFailure>& Result();
+  // Whether the computation has ended (Result then returns at once).
+  bool Ended() const { return ended_.load(std::memory_order_acquire); }
 
  private:
   std::optional<StartupFailure> result_;
+  std::atomic<bool> ended_{false};
   std::thread thread_;
   std::once_flag joined_;
 };

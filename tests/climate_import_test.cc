@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -141,6 +142,33 @@ TEST(ClimateImportTest, TheReportTellsTheDecisionsInItsWords) {
   EXPECT_EQ(logger.report.header_line, 2);
   EXPECT_EQ(logger.report.footnote_lines, 1);
   EXPECT_EQ(logger.report.time_zone, "GMT+01:00; the clock as written, not moved");
+  // Gaps are told per quantity: two hours without a reading are two hours
+  // of each, not four.
+  const std::string gaps =
+      ReportText(Import("gap_2_hours.csv", ReadFile(Fixture("gap_2_hours.csv"))).report);
+  EXPECT_NE(gaps.find("  gaps filled: 2 (temperature 1, 2 hours; humidity 1, 2 hours; the longest "
+                      "2 hours)\n"),
+            std::string::npos)
+      << gaps;
+  // Why the humidity is in percent, when the header holds a unit of another
+  // quantity, or "r.F." (relative Feuchte, not Fahrenheit).
+  const struct {
+    const char* header;
+    const char* humidity;
+  } units[] = {
+      {"Zeit;Temperatur;Feuchte r.F.",
+       "  humidity: percent, divided by 100 (the header gives no unit and a value is above 1.5)\n"},
+      {"Zeit;Temperatur;RH [K]",
+       "  humidity: percent, divided by 100 (the header gives K, no unit of humidity, and a value "
+       "is above 1.5)\n"},
+  };
+  for (const auto& u : units) {
+    const ImportResult r = Import("f.csv", std::string(u.header) + "\n2024-01-01 00:00;20;50\n");
+    const std::string told = ReportText(r.report);
+    EXPECT_NE(told.find(u.humidity), std::string::npos) << told;
+    EXPECT_NE(told.find("  temperature: °C\n"), std::string::npos) << told;
+    EXPECT_EQ(InputmText(r), "2024-01-01 00:00\t20\t0.5\t\r\n");
+  }
 }
 
 TEST(ClimateImportTest, ALongGapStopsTheImportNamingItsHours) {
@@ -163,15 +191,46 @@ TEST(ClimateImportTest, ALongGapStopsTheImportNamingItsHours) {
   ImportOptions before;
   before.until = "2023-11-05T03:00";
   EXPECT_EQ(Import("g.csv", ReadFile(Fixture("gap_10_hours.csv")), before).stamps.size(), 4u);
+  // So can the part of an EPW file with a year after its gap of missing
+  // temperatures (99.9).
+  std::string epw = "LOCATION,Here\n";
+  for (int i = 2; i <= 8; ++i) epw += "HEADER " + std::to_string(i) + "\n";
+  for (int h = 1; h <= 24; ++h) {
+    epw += "2023,6,1," + std::to_string(h) + ",60,flags," + (h >= 3 && h <= 9 ? "99.9" : "15") +
+           ",10,70\n";
+  }
+  EXPECT_EQ(Failure(epw).rfind("f.csv:18: no temperature from 2023-06-01 02:00 to ", 0), 0u);
+  ImportOptions after;
+  after.from = "2023-06-01T09:00";
+  const ImportResult epw_after = Import("w.epw", epw, after);
+  EXPECT_EQ(epw_after.stamps.front(), "2023-06-01 09:00");
+  EXPECT_EQ(epw_after.stamps.size(), 15u);
+  ASSERT_EQ(epw_after.report.dropped.size(), 1u);  // the missing hours are outside it
+  EXPECT_EQ(epw_after.report.dropped[0].count, 9);
 }
 
 TEST(ClimateImportTest, RowsAndColumnsThatDoNotReadAreLocatedFailuresOrCountedGaps) {
-  // A row whose time does not read.
-  EXPECT_EQ(Failure("time,t,rh\n2024-02-28 10:00,1,50\n2024-02-31 10:00,1,50\n"),
-            "f.csv:3: field 1: '2024-02-31 10:00' is not a date and time");
-  EXPECT_EQ(Failure("time,t,rh\n2024-02-28 10:00,1,50\n2024-02-28 10:01,1,50\n"
-                    "2024-02-28 10:02,1,50\n2024-02-28 10:03,1,50\nsoon,1,50\n"),
-            "f.csv:6: field 1: 'soon' is not a date and time");
+  // A row whose time does not read, also among a few rows, where the time
+  // column is found by its header word or by most of its cells.
+  const struct {
+    const char* text;
+    const char* failure;
+  } rows[] = {
+      {"time,t,rh\n2024-02-28 10:00,1,50\n2024-02-31 10:00,1,50\n",
+       "f.csv:3: field 1: '2024-02-31 10:00' is not a date and time"},
+      {"time,t,rh\n2024-02-28 10:00,1,50\n2024-02-28 10:01,1,50\n"
+       "2024-02-28 10:02,1,50\n2024-02-28 10:03,1,50\nsoon,1,50\n",
+       "f.csv:6: field 1: 'soon' is not a date and time"},
+      {"time,t,rh\n2024-02-28 10:00,1,50\nsoon,1,50\n2024-02-28 12:00,1,50\n",
+       "f.csv:3: field 1: 'soon' is not a date and time"},
+      {"a,b,c\n2024-02-28 10:00,1,50\n2024-02-28 11:00,1,50\n10h,1,50\n",
+       "f.csv:4: field 1: '10h' is not a date and time"},
+      {"Zeit,t,rh\n2024-02-28 10:00,1,50\n28.2.2024 11h,1,50\n",
+       "f.csv:3: field 1: '28.2.2024 11h' is not a date and time"},
+      {"Datum;Uhrzeit;t;rh\n28.02.2024;10:00;1;50\n28.02.2024;11 Uhr;1;50\n",
+       "f.csv:3: field 2: '11 Uhr' is not a time"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(Failure(row.text), row.failure) << row.text;
   // A column where no cell reads.
   EXPECT_EQ(Failure("time,t,rh\n2024-02-28 10:00,x,50\n2024-02-28 10:30,y,50\n"),
             "f.csv: column 2 't': no cell reads as a number");
@@ -238,11 +297,60 @@ TEST(ClimateImportTest, HoursAreTheClockHoursAsWritten) {
   EXPECT_EQ(s.stamps.front(), "2023-11-14 22:00");
   EXPECT_EQ(s.report.time_form, "Unix seconds");
   EXPECT_EQ(Import("f.csv", "ms;t;rh\n1700000000000;1;50\n").stamps.front(), "2023-11-14 22:00");
+  // Seconds with a fraction, as a script writes them.
+  EXPECT_EQ(Import("f.csv", "ts,t,rh\n1700000000.25,1,50\n1700003600.5,2,50\n").stamps.back(),
+            "2023-11-14 23:00");
   // Hourly data at a constant minute passes through unchanged.
   const ImportResult hourly = Import("f.csv",
                                      "time\tt\trh\n2024-01-01 00:17\t1.5\t0.5\n"
                                      "2024-01-01 01:17\t2.5\t0.6\n");
   EXPECT_EQ(InputmText(hourly), "2024-01-01 00:00\t1.5\t0.5\t\r\n2024-01-01 01:00\t2.5\t0.6\t\r\n");
+  // Without a year, the years follow each other: a table from 31 December
+  // into a February with a 29th runs on without a gap.
+  std::string leap = "Date/Time,T,RH\n";
+  const int days_in[] = {31, 31, 29, 1};  // the days of Dec, Jan, Feb, Mar taken
+  const int month_of[] = {12, 1, 2, 3};
+  for (int m = 0; m < 4; ++m) {
+    for (int d = m == 0 ? 31 : 1; d <= days_in[m]; ++d) {
+      for (int h = 0; h < 24; h += 6) {
+        char row[40];
+        std::snprintf(row, sizeof row, " %02d/%02d  %02d:00:00,20,50\n", month_of[m], d, h);
+        leap += row;
+      }
+    }
+  }
+  const ImportResult no_year = Import("f.csv", leap);
+  EXPECT_EQ(no_year.stamps.front(), "12-31 00:00");
+  EXPECT_EQ(no_year.stamps.back(), "03-01 18:00");
+  EXPECT_EQ(no_year.stamps.size(), 62u * 24 - 5);
+  EXPECT_EQ(no_year.stamps[(1 + 31 + 28) * 24], "02-29 00:00");
+  // A typical year run eight times (more than any run of common years in
+  // the calendar): each return to 1 January starts the next year, and no
+  // 29 February comes between the 28th and 1 March.
+  std::string runs = "Date/Time,T,RH\n";
+  const int month_days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  for (int year = 0; year < 8; ++year) {
+    for (int m = 1; m <= 12; ++m) {
+      for (int d = 1; d <= month_days[m - 1]; ++d) {
+        for (int h = 0; h < 24; ++h) {
+          char row[40];
+          std::snprintf(row, sizeof row, " %02d/%02d  %02d:30:00,%d,50\n", m, d, h, year);
+          runs += row;
+        }
+      }
+    }
+  }
+  const ImportResult typical = Import("f.csv", runs);
+  ASSERT_EQ(typical.stamps.size(), 8u * 365 * 24);
+  EXPECT_EQ(typical.stamps.back(), "12-31 23:00");
+  EXPECT_EQ(std::count(typical.stamps.begin(), typical.stamps.end(), "02-29 00:00"), 0);
+  for (int year = 0; year < 8; ++year) {
+    const std::size_t march = (static_cast<std::size_t>(year) * 365 + 31 + 28) * 24;
+    EXPECT_EQ(typical.stamps[march - 1], "02-28 23:00");
+    EXPECT_EQ(typical.stamps[march], "03-01 00:00");
+    EXPECT_EQ(typical.temperature[march], year);
+  }
+  EXPECT_EQ(typical.report.gaps_filled, 0);
   // Kelvin, and a written decimal comma.
   const ImportResult kelvin = Import("f.csv", "time,T [K],RH [%]\n2024-01-01 00:00,293.65,50\n");
   EXPECT_EQ(InputmText(kelvin, ','), "2024-01-01 00:00\t20,5\t0,5\t\r\n");
@@ -263,6 +371,13 @@ TEST(ClimateImportTest, OptionsChooseColumnsAndPart) {
   part.until = "2024-01-01T01:00";
   const ImportResult one = Import("f.csv", text, part);
   EXPECT_EQ(one.stamps, std::vector<std::string>{"2024-01-01 01:00"});
+  ImportOptions backwards;
+  backwards.from = "2024-01-01T02:00";
+  backwards.until = "2024-01-01T01:00";
+  ImportError::Kind backwards_kind{};
+  EXPECT_EQ(Failure(text, backwards, &backwards_kind),
+            "--from '2024-01-01T02:00' is later than --until '2024-01-01T01:00'");
+  EXPECT_EQ(backwards_kind, ImportError::Kind::kBadOption);
   ImportOptions wrong;
   wrong.columns = "1,nothing,3";
   ImportError::Kind kind{};
@@ -279,6 +394,18 @@ TEST(ClimateImportTest, OptionsChooseColumnsAndPart) {
   const ImportResult r16 = Import("f.csv", utf16, pair);
   EXPECT_EQ(r16.report.encoding, "UTF-16LE");
   EXPECT_EQ(InputmText(r16), "2024-01-01 10:00\t1\t0.5\t\r\n");
+  // Cut at blanks, a stamp under one name is two cells; the names after it
+  // stay with their columns.
+  const ImportResult blanks =
+      Import("f.txt", "time  temp  rh\n2024-02-28 10:00  1.5  50\n2024-02-28 11:00  2.5  60\n");
+  EXPECT_EQ(Taken(blanks.report), "1 time; 2 time of day; 3 temperature; 4 humidity; ");
+  EXPECT_EQ(InputmText(blanks), "2024-02-28 10:00\t1.5\t0.5\t\r\n2024-02-28 11:00\t2.5\t0.6\t\r\n");
+  // So with names cut at two blanks.
+  const ImportResult wide = Import("f.txt",
+                                   "Date/Time  Air temperature (C)  RH (%)\n"
+                                   "2024-02-28 10:00  1.5  50\n"
+                                   "2024-02-28 11:00  2.5  60\n");
+  EXPECT_EQ(Taken(wide.report), "1 time; 2 time of day; 3 temperature; 4 humidity; ");
 }
 
 TEST(ClimateImportTest, StampsReadInEveryForm) {
@@ -356,6 +483,14 @@ TEST(ClimateImportTest, CellsReadAsNumbersWithTheirColumnsMark) {
   EXPECT_EQ(DecimalMarkOf(grouped, 1), '.');
   const std::string_view thousands[] = {"1,234"};
   EXPECT_EQ(DecimalMarkOf(thousands, 1), '.');
+  // Three decimals after a comma, where semicolons cut the fields: a
+  // decimal comma, not thousands.
+  const ImportResult three = Import("f.csv",
+                                    "Zeit;Temperatur;Feuchte\n2024-01-01 00:00;21,125;55,250\n"
+                                    "2024-01-01 01:00;21,250;56,500\n");
+  EXPECT_EQ(three.report.decimal, "comma");
+  EXPECT_EQ(InputmText(three),
+            "2024-01-01 00:00\t21.125\t0.5525\t\r\n2024-01-01 01:00\t21.25\t0.565\t\r\n");
 }
 
 TEST(ClimateImportTest, HeaderWordsNameTheQuantitiesInSixLanguages) {
@@ -374,9 +509,14 @@ TEST(ClimateImportTest, HeaderWordsNameTheQuantitiesInSixLanguages) {
       {"temperatura", M::kTemperature, U::kNone},
       {"Lämpötila", M::kTemperature, U::kNone},
       {"Ta [K]", M::kTemperature, U::kKelvin},
+      {"Temperature K", M::kTemperature, U::kKelvin},
+      {"Temp F", M::kTemperature, U::kFahrenheit},
       {"RH (%)", M::kHumidity, U::kPercent},
       {"rel. Feuchte", M::kHumidity, U::kNone},
       {"r.F. %", M::kHumidity, U::kPercent},
+      {"Feuchte r.F.", M::kHumidity, U::kNone},
+      {"r. F.", M::kHumidity, U::kNone},
+      {"Feuchte rF", M::kHumidity, U::kNone},
       {"humidité relative", M::kHumidity, U::kNone},
       {"HR (%)", M::kHumidity, U::kPercent},
       {"humedad relativa", M::kHumidity, U::kNone},

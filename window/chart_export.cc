@@ -44,8 +44,20 @@ ImageRequest AskForImageFile(QWidget* parent) {
     grid->addWidget(label, row, 0);
     grid->addWidget(sizes, row, 1);
   }
-  if (dialog.exec() != QDialog::Accepted) return {};
-  return {dialog.selectedFiles().value(0), static_cast<ImageSize>(sizes->currentData().toInt())};
+  // A name of no format the program writes is refused with a box over the
+  // dialog, which then stays, as the user left it, for another name.
+  while (dialog.exec() == QDialog::Accepted) {
+    const QString path = dialog.selectedFiles().value(0);
+    if (ImageFormatOf(path.toStdString()) != ImageFormat::kUnknown) {
+      return {path, static_cast<ImageSize>(sizes->currentData().toInt())};
+    }
+    const QString title = Application != nullptr ? Application->Title() : QStringLiteral("varno");
+    TApplication::MessageBox()(
+        &dialog, title,
+        QStringLiteral("Cannot save %1: the name must end in .png, .svg or .pdf.").arg(path),
+        QString());
+  }
+  return {};
 }
 
 QImage ChartImage(TChart& chart) {
@@ -81,7 +93,8 @@ void SaveChartImageAs(TChart& chart) {
   if (SaveChartImage(chart, request.path, request.size, &error)) return;
   const QString title = Application != nullptr ? Application->Title() : QStringLiteral("varno");
   TApplication::MessageBox()(chart.window(), title,
-                             QStringLiteral("Cannot save %1: %2.").arg(request.path, error));
+                             QStringLiteral("Cannot save %1: %2.").arg(request.path, error),
+                             QString());
 }
 
 ImageFileFunction& AskImageFileName() {

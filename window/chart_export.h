@@ -51,7 +51,9 @@ struct ImageRequest {
 using ImageFileFunction = std::function<ImageRequest(QWidget* parent)>;
 ImageFileFunction& AskImageFileName();
 // That dialog, titled "Save image": Qt's own file dialog (PNG, SVG or PDF,
-// the ending following the type chosen) with a "Size:" row below.
+// the ending following the type chosen) with a "Size:" row below. A name
+// of any other ending is refused in a box over it, and the dialog stays
+// open for another.
 ImageRequest AskForImageFile(QWidget* parent);
 
 }  // namespace varno

@@ -3,7 +3,9 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QKeySequence>
 #include <QLocale>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -17,6 +19,7 @@
 
 #include "io/decimal_separator.h"
 #include "io/file_format.h"
+#include "io/file_identity.h"
 #include "io/hour_stamps.h"
 #include "io/input_notes.h"
 #include "model/hour_tables.h"
@@ -24,6 +27,8 @@
 #include "plot/chart_design.h"
 #include "shell/progress_line.h"
 #include "shell/startup.h"
+#include "window/application.h"
+#include "window/keys_dialog.h"
 #include "window/summary_dialog.h"
 
 namespace varno {
@@ -87,10 +92,14 @@ void ShowHourStamps(TChart& chart, const ModelState& state) {
   std::error_code ignored;
   std::string path = std::filesystem::absolute(kClimateFileName, ignored).string();
   std::shared_ptr<HourStamps> stamps;
+  // The file as the reader found it is known once the computation has read
+  // it: taken at the first lookup, which comes after (nothing for a pipe,
+  // which is never indexed).
   chart.SetHourStamps([&state, path, stamps](int hour) mutable -> std::optional<QString> {
     if (!stamps) {
+      const std::optional<FileIdentity> read_as = ProgramClimateIdentity();
       stamps = std::make_shared<HourStamps>(path, state.Temperature, state.RelHumidity,
-                                            UserDecimalSeparator());
+                                            UserDecimalSeparator(), read_as);
     }
     const std::optional<std::string> stamp = stamps->At(hour);
     if (!stamp) return std::nullopt;
@@ -116,6 +125,17 @@ void TForm1::BuildComponents() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(z);
+  Notes = new NotesLine([this] { z->OpenSummary(); }, this);
+  layout->addWidget(Notes);
+  // F1: the list of keys and gestures, one at a time, beside the window.
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  help->setContext(Qt::WindowShortcut);
+  connect(help, &QShortcut::activated, this, [this] {
+    if (keys_dialog_ == nullptr) keys_dialog_ = new KeysDialog(this);
+    keys_dialog_->show();
+    keys_dialog_->raise();
+    keys_dialog_->activateWindow();
+  });
   z->SetChartFont(font());
   z->SetTitle(QString::fromUtf8(kChartTitle));
   z->BottomAxis().SetTitle(QString::fromUtf8(kTimeAxisTitle));
@@ -138,14 +158,25 @@ void TForm1::BuildComponents() {
 
 void TForm1::FormCreate(QObject*) {
   SetCaption(QString());
+  Notes->SetCount(static_cast<int>(ProgramInputNotes().Lines(kClimateFileName).size()));
   // The summary is worked out when it is first asked for, from the state,
   // which outlives the form.
   z->SetSummarySource([this] {
     std::vector<std::string> titles;
     for (const ClassDesign& design : kClassDesigns) titles.push_back(design.title);
+    // Dated where the record's stamps are there: the file still the one
+    // read, its first hour with a stamp.
+    HourStampLookup stamp;
+    if (state_.HourCount > 0 && z->HourStamp(1)) {
+      stamp = [this](std::int32_t hour) -> std::optional<std::string> {
+        const std::optional<QString> text = z->HourStamp(hour);
+        if (!text) return std::nullopt;
+        return text->toStdString();
+      };
+    }
     return MakeChartSummary(state_.HourCount > 0 ? state_.MouldIndex.RowData(1) : nullptr,
                             state_.HourCount, titles, ProgramInputNotes().Lines(kClimateFileName),
-                            QLocale());
+                            QLocale(), stamp);
   });
   // Every failure that can stop the filling comes before the file is
   // touched: the room for the points (ReserveSeries fills what it must before
@@ -170,6 +201,7 @@ void TForm1::FormCreate(QObject*) {
     // No thread to be had (no thread, or no memory for one): in turn.
     AddPoints(true);
   }
+  writing_ = true;
   try {
     WriteResultsShowingProgress(state_);
   } catch (...) {
@@ -177,6 +209,12 @@ void TForm1::FormCreate(QObject*) {
     throw;
   }
   if (filler.joinable()) filler.join();
+}
+
+QString TForm1::FailureDetails(const std::exception& failure) const {
+  if (!writing_) return {};
+  return DetailsInWorkingFolder(QString::fromStdString(
+      std::string(kResultFileName) + ": " + WithFullStop(FailureMessage(failure))));
 }
 
 void TForm1::ReserveSeries() {

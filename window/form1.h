@@ -5,13 +5,16 @@
 #ifndef VARNO_WINDOW_FORM1_H_
 #define VARNO_WINDOW_FORM1_H_
 
+#include <QDialog>
 #include <QObject>
+#include <QPointer>
 #include <cstddef>
 
 #include "model/model_state.h"
 #include "window/chart.h"
 #include "window/form.h"
 #include "window/line_series.h"
+#include "window/notes_line.h"
 
 namespace varno {
 
@@ -30,6 +33,10 @@ class TForm1 : public TForm {
   TLineSeries* Series7 = nullptr;
   TChart* z = nullptr;
   TLineSeries* Series2 = nullptr;
+  // Under the chart, shown by FormCreate when the input has notes.
+  NotesLine* Notes = nullptr;
+  // F1 opens the list of keys and gestures (window/keys_dialog.h).
+  QDialog* KeysWindow() const { return keys_dialog_; }
 
   // The window as designed: 811 x 427 client pixels (at 96 dpi), caption
   // "Varno", Tahoma 8 pt (or the nearest sans-serif), and the chart; no
@@ -39,6 +46,9 @@ class TForm1 : public TForm {
   static constexpr double kMinimumWidthInLines = 32;
   static constexpr double kMinimumHeightInLines = 13;
   void OnCreate() override { FormCreate(this); }
+  // A failure once the result file is being written names that file and
+  // the working folder; one before it (no memory for the points) nothing.
+  QString FailureDetails(const std::exception& failure) const override;
 
   // Empties the caption, fills Series1..Series6 from the state's MouldIndex
   // columns 1..6 for hours 1..HourCount (X = hour, Y = the index widened to
@@ -75,6 +85,8 @@ class TForm1 : public TForm {
 
  private:
   const ModelState& state_;
+  QPointer<QDialog> keys_dialog_;  // the list F1 opens, while it is open
+  bool writing_ = false;  // FormCreate has begun the result file
 };
 
 extern TForm1* Form1;

@@ -77,7 +77,11 @@ QImage ChartRaster(TChart& chart, const ImageGeometry& g) {
   image.setDevicePixelRatio(g.scale);
   image.fill(Qt::white);
   QPainter painter(&image);
-  RenderChartAt(chart, &painter, QRectF(QPointF(0, 0), layout), layout, g.scale, false);
+  painter.setRenderHint(QPainter::Antialiasing);
+  // The curves drawn by the program, as in SVG and PDF: a layout pixel wide
+  // (0.75 pt), scaled with the grid and the text, where the toolkit's own
+  // would stay one device pixel wide.
+  RenderChartAt(chart, &painter, QRectF(QPointF(0, 0), layout), layout, g.scale, true);
   painter.end();
   return image;
 }
@@ -89,8 +93,15 @@ bool WriteChartImage(TChart& chart, const QString& path, ImageFormat format, Ima
       GeometryOf(size, format, shown.width(), shown.height(), chart.devicePixelRatioF());
   switch (format) {
     case ImageFormat::kPng: {
+      QImage image = ChartRaster(chart, geometry);
+      if (size == ImageSize::kA4Landscape) {
+        // The page's resolution in the file (pHYs), so that it prints at A4.
+        const int per_metre = qRound(kA4PngDotsPerInch / 0.0254);
+        image.setDotsPerMeterX(per_metre);
+        image.setDotsPerMeterY(per_metre);
+      }
       QImageWriter writer(path, "png");
-      if (!writer.write(ChartRaster(chart, geometry))) return Fail(error, writer.errorString());
+      if (!writer.write(image)) return Fail(error, writer.errorString());
       return true;
     }
     case ImageFormat::kSvg:

@@ -19,6 +19,7 @@ struct RecordedBox {
   QString title;
   QString text;
   bool owned;  // shown with an owner window
+  QString details;  // behind "Show Details...": empty for none
 };
 
 // Every box the application asked for since the last TakeBoxes().
