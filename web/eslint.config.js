@@ -5,6 +5,8 @@ import js from '@eslint/js';
 import globals from 'globals';
 
 export default [
+  // A template: the build writes the version and the file list into it.
+  {ignores: ['page/sw.js']},
   js.configs.recommended,
   {
     linterOptions: {reportUnusedDisableDirectives: 'error'},
