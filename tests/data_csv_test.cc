@@ -32,6 +32,8 @@ TEST(DataCsvTest, WritesHeaderAndRowsExactly) {
       {2, "say \"noon\", 12:00", {-0.0f}, "2,\"say \"\"noon\"\", 12:00\",-0\r\n"},
       {3, "two\nlines", {}, "3,\"two\nlines\"\r\n"},
       {4, "x", {16777216.0f, 3.4028235e38f}, "4,x,16777216,3.4028235e+38\r\n"},
+      {-12, std::nullopt, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0.25f}, "-12,,1,2,3,4,5,6,7,8,9,0.25\r\n"},
+      {0, "z", {0.0001f, 123456.0f, 1e6f}, "0,z,1e-04,123456,1e+06\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
