@@ -54,7 +54,8 @@ void AppendCsvRow(std::int64_t hour, std::optional<std::string_view> stamp,
   *p++ = ',';
   out.append(head, static_cast<std::size_t>(p - head));
   if (stamp) AppendField(*stamp, out);
-  char text[kValuesPerBuffer * (1 + kShortestFloatMax) + sizeof kLineEnd];
+  // The last value written may leave scratch bytes up to its room.
+  char text[kValuesPerBuffer * (1 + kShortestFloatMax) + kShortestFloatRoom];
   p = text;
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i > 0 && i % kValuesPerBuffer == 0) {

@@ -13,8 +13,13 @@ namespace varno {
 // up to 2^24 such as "-0.0001" or "16777216" are shorter).
 inline constexpr std::size_t kShortestFloatMax = 16;
 
+// The room PutShortest may write in: beyond its text it may leave scratch
+// bytes, up to out[kShortestFloatRoom).
+inline constexpr std::size_t kShortestFloatRoom = 32;
+
 // Writes the text of `value` at out[0 .. kShortestFloatMax) and returns the
-// position after it. No allocation, no locale.
+// position after it; out[0 .. kShortestFloatRoom) must be writable. No
+// allocation, no locale.
 char* PutShortest(char* out, float value);
 
 }  // namespace varno

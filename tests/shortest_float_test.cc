@@ -23,7 +23,7 @@ std::string Library(float value) {
 }
 
 std::string Ours(float value) {
-  char text[kShortestFloatMax + 8];
+  char text[kShortestFloatRoom];
   std::memset(text, '#', sizeof text);
   char* const end = PutShortest(text, value);
   EXPECT_LE(static_cast<std::size_t>(end - text), kShortestFloatMax) << Library(value);
