@@ -204,8 +204,8 @@ TColor TLineSeries::ValueColor(int index) const {
 }
 
 void TLineSeries::NotifyChart() {
-  // A second thread may add points only while the series is off screen
-  // (TForm1::FormCreate's filler); on screen the chart is told, and the
+  // A second thread may add points only while the series is off screen;
+  // on screen the chart is told, and the
   // toolkit's objects belong to the window's thread.
   Q_ASSERT_X(QThread::currentThread() == chart_->thread(), "TLineSeries::AddXY",
              "points added off the window's thread while the chart is on screen");

@@ -66,9 +66,7 @@ class TLineSeries {
   // Threads: while the series is off screen (SetOnScreen(false), which is
   // how the chart leaves it until it is first shown), adding a point touches
   // only this series' own arrays, so another thread may add points as long
-  // as nothing else uses the series meanwhile. TForm1::FormCreate relies on
-  // this: its filler thread adds every point while the main thread writes
-  // the result file, before the window shows. On screen, adding a point
+  // as nothing else uses the series meanwhile. On screen, adding a point
   // also asks the chart for a refresh, which the window's thread alone may
   // do; a debug build stops with "points added off the window's thread"
   // when that rule is broken (NotifyChart).

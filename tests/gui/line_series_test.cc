@@ -374,8 +374,7 @@ TEST(LineSeriesTest, SeriesColourIsThePenColour) {
   EXPECT_EQ(s->Shown()->pen().color(), QColor(128, 0, 255));
 }
 
-// FormCreate's filler thread may add points only while the series is off
-// screen; on screen the chart is told, which only the window's thread may
+// Another thread may add points only while the series is off screen; on screen the chart is told, which only the window's thread may
 // do. A debug build stops at once when that is broken.
 TEST(LineSeriesDeathTest, PointsFromAnotherThreadOnScreenStopADebugBuild) {
 #ifdef QT_NO_DEBUG
