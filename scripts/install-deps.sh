@@ -20,7 +20,8 @@ set -euo pipefail
 # Qt Charts' CMake package needs Qt6OpenGL's, which qt6-charts-dev does not
 # pull in: libqt6opengl6-dev must be named.
 run=(g++ make cmake qt6-base-dev qt6-charts-dev libqt6opengl6-dev
-     qt6-svg-dev)                 # the chart saved as SVG
+     qt6-svg-dev                  # the chart saved as SVG
+     libfmt-dev)                  # Dragonbox's shortest digits for the CSV export
 test=("${run[@]}"
   libgtest-dev libbenchmark-dev   # the tests and the benchmarks
   clang libclang-rt-dev           # the fuzz targets (libFuzzer)
@@ -40,7 +41,8 @@ lint=(shellcheck)                 # eslint comes from npm (web/package.json)
 # the arm64 archive (multiarch), Qt's for the windowed program.
 cross=(g++-aarch64-linux-gnu qemu-user-static file
   libc6:arm64 libstdc++6:arm64 libgtest-dev:arm64
-  qt6-base-dev:arm64 qt6-charts-dev:arm64 libqt6opengl6-dev:arm64 qt6-svg-dev:arm64)
+  qt6-base-dev:arm64 qt6-charts-dev:arm64 libqt6opengl6-dev:arm64 qt6-svg-dev:arm64
+  libfmt-dev:arm64)
 
 # The page: Debian's emscripten, GoogleTest's sources for the core's tests
 # under node, Chromium for the browser tests, and the native program (a

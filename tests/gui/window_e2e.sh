@@ -34,7 +34,7 @@
 #     no window and no "Outputm.txt";
 #  9. under a ulimit -v that refuses the hour tables, the same box, exit
 #     code 217, "Out of memory" on standard error, "Outputm.txt" unchanged;
-# 10. under a ulimit -v that leaves no room for the chart's points, the box
+# 10. under a ulimit -v that leaves no room to draw the chart, the box
 #     of the creation handler's failure ("Out of memory.") comes first, then
 #     the window opens as usual, ends with exit code 0, and "Outputm.txt" is
 #     unchanged (9 and 10 skipped when VARNO_E2E_NO_ULIMIT is set: sanitizer
@@ -410,15 +410,14 @@ if [ -n "${VARNO_E2E_NO_ULIMIT:-}" ]; then
   exit 0
 fi
 
-# A climate whose chart takes far more memory than anything else the window
-# needs: the example 229 times over, about 4 million hours, whose six series
-# hold 6 x 4 bytes an hour (consecutive hours and floats: the compact copy). A first run, unlimited, measures the address
+# A long climate: the example 229 times over, about 4 million hours. A
+# first run, unlimited, measures the address
 # space a windowed run of it takes at its peak; the limits below take away
 # a part of that. One malloc arena, so that the measure does not depend on
 # how many per-thread arenas happen to be made.
 copies=229
 for _ in $(seq $copies); do cat "$input"; done >"$work/long.txt"
-chart_kib=$((hours * copies * 6 * 4 / 1024))
+room_kib=65536
 limit=$((1 << 30))
 start_varno "ln -s '$work/long.txt' Inputm.txt"
 window=$(wait_window "") || exit 1
@@ -446,10 +445,11 @@ limit=$((short_peak - 234620))
 start_varno "ln -s '$work/long.txt' Inputm.txt && printf 'kept\r\n' > Outputm.txt"
 expect_startup_failure_kept "^Out of memory$"
 
-echo "10. ulimit -v leaves no room for the chart's points"
-# Three quarters of the chart's points taken away: the series cannot all be
-# filled, and the creation handler fails before it writes Outputm.txt.
-limit=$((peak - chart_kib * 3 / 4))
+echo "10. ulimit -v leaves no room to draw the chart"
+# Three quarters of the room the creation handler makes sure of for drawing
+# (64 MiB; the series read the model's rows, they take none) taken away:
+# it fails before it writes Outputm.txt.
+limit=$((peak - room_kib * 3 / 4))
 start_varno "ln -s '$work/long.txt' Inputm.txt && printf 'kept\r\n' > Outputm.txt"
 box=$(wait_window "varno") || exit 1
 info=$("$x_window" info "$box")
