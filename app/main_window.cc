@@ -123,7 +123,8 @@ extern "C" int VarnoWindowMain(const varno::WindowStart& start) {
   Application->MainFormOnTaskBar = true;
   // The form and its chart, without data: nothing of it reads the state
   // before its creation handler.
-  Application->BuildForm(Form1, *start.state);
+  Application->BuildForm(Form1, *start.state, start.computation->Notes(),
+                         start.settings->decimal_separator);
 
   if (const auto& failure = Settle()) {
     // No window: the form built for the results goes unshown.
