@@ -114,9 +114,9 @@ extern "C" int VarnoWindowMain(const varno::WindowStart& start) {
   int qt_argc = 1;
 
   // The toolkit sets the user's locale again (setlocale(LC_ALL, "")) while
-  // the computation may convert a report's text by it. PrepareStartup set
-  // that same locale already, so the conversion finds the same data either
-  // way.
+  // the computation runs: the computation converts its text by a character
+  // set of its own (ScopedCharacterSet, io/locale_text.h), which no
+  // setlocale touches.
   TApplication application(qt_argc, qt_argv);
   Application = &application;
   Application->Initialize();
