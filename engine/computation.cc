@@ -294,7 +294,8 @@ ComputationResult RunComputation(ModelState& state, const ClimateSource& source,
     at(kLeadingStageCount + blocks.Failed());
     blocks.RaiseIfFailed();
   }
-  Tell(options, ComputationPhase::kComputing, 1, 1);
+  // Done: a cancel now comes too late to stop anything.
+  if (options.progress) options.progress(ComputationPhase::kComputing, 1, 1);
   if (failed_stage != nullptr) *failed_stage = nullptr;
   return result;
 }
