@@ -7,7 +7,6 @@
 #include <exception>
 #include <mutex>
 #include <new>
-#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -232,10 +231,8 @@ ComputationResult RunComputation(ModelState& state, const ClimateSource& source,
   };
   // The conversions of the record's text (reports, notes) by the run's own
   // character set, whatever the process's locale does meanwhile.
-  std::optional<CharacterSet> own_set;
-  if (options.character_set == nullptr) own_set.emplace(CharacterSet::FromEnvironment());
-  const ScopedCharacterSet character_set(options.character_set != nullptr ? *options.character_set
-                                                                          : *own_set);
+  const ScopedCharacterSet character_set(
+      options.character_set != nullptr ? *options.character_set : EnvironmentCharacterSet());
   ComputationResult result;
 
 #if !defined(__EMSCRIPTEN__)

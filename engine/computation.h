@@ -67,8 +67,8 @@ struct ComputationOptions {
   // and raises ComputationCancelled.
   const std::atomic<bool>* cancel = nullptr;
   // The character set of the record's text, for the reports and notes that
-  // quote it; null: the one the environment names (LC_ALL, LC_CTYPE,
-  // LANG), made for the run. Never the process's current locale, which a
+  // quote it; null: the one the environment names (LC_ALL, LC_CTYPE, LANG;
+  // EnvironmentCharacterSet). Never the process's current locale, which a
   // toolkit may change meanwhile.
   const CharacterSet* character_set = nullptr;
 };

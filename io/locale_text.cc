@@ -143,6 +143,11 @@ CharacterSet CharacterSet::Named(const char* locale_name) {
   return CharacterSet(NewCharacterSet(locale_name));
 }
 
+const CharacterSet& EnvironmentCharacterSet() {
+  static const CharacterSet set = CharacterSet::FromEnvironment();
+  return set;
+}
+
 CharacterSet::~CharacterSet() {
   if (locale_ != static_cast<locale_t>(nullptr)) ::freelocale(locale_);
 }

@@ -41,6 +41,10 @@ class CharacterSet {
   locale_t locale_;
 };
 
+// The one the environment names, made on the first call (from any thread)
+// and kept for the process: every computation that is given none shares it.
+const CharacterSet& EnvironmentCharacterSet();
+
 // Makes `set` the calling thread's character set for the conversions above
 // until destroyed, then gives back the thread's own.
 class ScopedCharacterSet {
