@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/model_state.h"
+#include "shell/arguments.h"
 #include "shell/background_computation.h"
 #include "shell/progress_line.h"
 #include "shell/runtime_directory.h"
@@ -14,6 +15,8 @@
 
 int main(int argc, char** argv) {
   using namespace varno;
+  // Before anything is read, written or shown.
+  if (const auto exit_code = HandleArguments(argc, argv, stdout, stderr)) return *exit_code;
   const ProgramSettings settings = PrepareStartup();
   StartProgramProgressLine();
   // The program's one model state: filled by the stages, read by the

@@ -3,8 +3,10 @@
 // computation runs on its thread, the toolkit connects to the display and
 // the form is built; once it has ended, the form is created and shown, or
 // the start-up failure box comes instead.
+#include <QElapsedTimer>
 #include <QString>
 #include <QtGlobal>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@
 #include "shell/window_library.h"
 #include "window/application.h"
 #include "window/form1.h"
+#include "window/progress_window.h"
 
 namespace {
 
@@ -98,6 +101,8 @@ void HoldOrPrint(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 extern "C" int VarnoWindowMain(const varno::WindowStart& start) {
   using namespace varno;
+  QElapsedTimer since_start;
+  since_start.start();
   g_held.computation = start.computation;
   g_qt_messages = qInstallMessageHandler(HoldOrPrint);
   if (g_qt_messages == nullptr) qInstallMessageHandler(nullptr);
@@ -123,18 +128,28 @@ extern "C" int VarnoWindowMain(const varno::WindowStart& start) {
   Application->MainFormOnTaskBar = true;
   // The form and its chart, without data: nothing of it reads the state
   // before its creation handler.
-  Application->BuildForm(Form1, *start.state, start.computation->Notes(),
+  Application->BuildForm(Form1, *start.state, start.computation->Outcome(),
                          start.settings->decimal_separator);
+  // A long computation shows how far it has got, in a small window of its
+  // own, until the chart's window opens.
+  std::unique_ptr<ProgressWindow> progress = WaitShowingProgress(
+      [&start] { return start.computation->Ended(); },
+      [] { return ProgramProgressLine().Current(); }, since_start);
 
   if (const auto& failure = Settle()) {
+    progress.reset();
     // No window: the form built for the results goes unshown.
     delete Form1;
     Form1 = nullptr;
-    ShowStartupFailureBox(qt_argc, qt_argv, QString::fromStdString(failure->box_text));
+    ShowStartupFailureBox(qt_argc, qt_argv, QString::fromStdString(failure->box_text),
+                          DetailsInWorkingFolder(QString::fromStdString(failure->cause)));
     return kStartupFailureExitCode;
   }
   // The chart is filled and the file written (or the failure reported):
   // the line goes before the window shows.
+  // The progress window goes before the creation handler, whose failure
+  // box (a read-only Outputm.txt) then comes alone, as without it.
+  progress.reset();
   Application->CreateBuiltForms();
   ProgramProgressLine().Finish();
   Application->Run();

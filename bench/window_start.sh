@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Time from start to the chart window being shown, and the peak memory of
+# Time from start to the chart window being shown (not the progress window
+# before it), and the peak memory of
 # that run, against the same run without a display, on generated climate
 # files (default 1M and 10M hours), in a real X server (Xvfb). For each size
 # and each case (a folder without Outputm.txt, or a rerun replacing the
@@ -32,6 +33,16 @@ now() { date +%s.%N; }
 median() { sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
 fastest() { sort -g | head -1; }
 
+# Whether the chart's window of process $1 is mapped: the one without a
+# title (a long computation's progress window, titled "Varno", comes first).
+chart_shown() {
+  local id
+  for id in $(DISPLAY="$display" "$x_window" find "$1" 2>/dev/null); do
+    DISPLAY="$display" "$x_window" info "$id" 2>/dev/null | grep -qx "title " && return 0
+  done
+  return 1
+}
+
 # Before a run: in the case "new" no Outputm.txt; written data flushed.
 prepare() {
   [[ $2 == new ]] && rm -f "$1/Outputm.txt"
@@ -63,7 +74,7 @@ for hours in $sizes; do
       # A window that never shows (a failure box first, a hang) fails the run
       # after window_limit seconds instead of waiting for ever.
       deadline=$(awk -v s="$start" -v l="$window_limit" 'BEGIN { printf "%.3f", s + l }')
-      until [[ -n "$(DISPLAY="$display" "$x_window" find "$pid" 2>/dev/null)" ]]; do
+      until chart_shown "$pid"; do
         if ! kill -0 "$pid" 2>/dev/null; then
           cat "$work/stderr.txt" >&2
           echo "varno ended before its window showed ($hours hours)" >&2

@@ -34,7 +34,7 @@ struct Reading {
   const ClimateSource& source;
   const DecimalSeparator& separator;
   const ReadProgress& progress;
-  InputNotes& notes;
+  ComputationResult& result;
   RecordPublication& publication;
 };
 
@@ -59,16 +59,17 @@ void ReadClimateOf(ModelState& s, const Reading& r) {
         using Source = std::decay_t<decltype(source)>;
         if constexpr (std::is_same_v<Source, ClimateFile>) {
           ReadClimateFile(source.path.c_str(), r.separator, s.Temperature, s.RelHumidity,
-                          s.HourCount, r.progress, &r.notes, &r.publication);
+                          s.HourCount, r.progress, &r.result.notes, &r.publication,
+                          &r.result.file_identity);
         } else if constexpr (std::is_same_v<Source, ClimateBytes>) {
           ReadClimateBuffer(source.bytes.data(), source.bytes.size(), r.separator, s.Temperature,
-                            s.RelHumidity, s.HourCount, r.progress, &r.notes, &r.publication);
+                            s.RelHumidity, s.HourCount, r.progress, &r.result.notes, &r.publication);
         } else {
 #if defined(__EMSCRIPTEN__)
           throw std::logic_error("climate arrays are not read in the browser");
 #else
           ReadClimateValues(source.temperature, source.humidity, s.Temperature, s.RelHumidity,
-                            s.HourCount, r.progress, &r.notes, &r.publication);
+                            s.HourCount, r.progress, &r.result.notes, &r.publication);
 #endif
         }
       },
@@ -256,7 +257,7 @@ ComputationResult RunComputation(ModelState& state, const ClimateSource& source,
       Tell(options, ComputationPhase::kReading, position.records, 0);
     }
   };
-  const Reading reading{source, options.decimal_separator, progress, result.notes,
+  const Reading reading{source, options.decimal_separator, progress, result,
                         beside.Publication()};
 
   for (int k = 0; k < kLeadingStageCount; ++k) {

@@ -9,11 +9,13 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <variant>
 
 #include "io/decimal_separator.h"
+#include "io/file_identity.h"
 #include "io/input_notes.h"
 #include "io/locale_text.h"
 #include "model/model_state.h"
@@ -93,6 +95,9 @@ std::span<const ComputationStage> ComputationStages();
 // What a computation leaves besides its model state.
 struct ComputationResult {
   InputNotes notes;  // on the record's suspicious values
+  // A file's identity when it was opened, for reading its lines again
+  // later (io/hour_stamps.h); nothing for bytes, arrays or a pipe.
+  std::optional<FileIdentity> file_identity;
 };
 
 // Runs the reservation, the reading and the five model stages on `state`,

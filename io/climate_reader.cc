@@ -11,6 +11,7 @@
 #include "io/conversion_hint.h"
 #include "io/file_errors.h"
 #include "io/file_format.h"
+#include "io/file_identity.h"
 #include "io/locale_text.h"
 #include "io/number_reader.h"
 #include "io/text_file.h"
@@ -305,9 +306,12 @@ void ReadClimateBlocks(std::size_t size, const NextClimateBlock& next,
 void ReadClimateFile(const char* path, const DecimalSeparator& separator,
                      HumoOutput& Temperature, HumoOutput& RelHumidity, std::int32_t& HourCount,
                      const ReadProgress& progress, InputNotes* notes,
-                     RecordPublication* publication) {
+                     RecordPublication* publication, std::optional<FileIdentity>* identity) {
   InputFile file;
   file.Open(path);
+  // The file as read: an hour's stamp is looked up later only while the
+  // file still is this one.
+  if (identity != nullptr) *identity = file.IdentityAtOpen();
   const auto block = std::make_unique<char[]>(kBlockSize);
   ReadClimateBlocks(
       file.SizeAtOpen(),

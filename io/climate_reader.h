@@ -8,12 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "io/decimal_separator.h"
 #include "io/field_memo.h"
+#include "io/file_identity.h"
 #include "io/input_notes.h"
 #include "io/record_publication.h"
 #include "model/hour_tables.h"
@@ -47,12 +49,15 @@ using ReadProgress = std::function<void(const ReadPosition& position)>;
 // given, hears how far the record has got; `notes`, when given, gets the
 // notes on the record's values (io/input_notes.h) once it is read;
 // `publication`, when given, hears the records stored as `progress` does
-// (io/record_publication.h).
+// (io/record_publication.h); `identity`, when given, gets the identity the
+// file had when it was opened (nothing for one that is no regular file: a
+// pipe cannot be read again).
 // REQUIRES: the series empty and HourCount 0 (as a new state has them).
 void ReadClimateFile(const char* path, const DecimalSeparator& separator,
                      HumoOutput& Temperature, HumoOutput& RelHumidity, std::int32_t& HourCount,
                      const ReadProgress& progress = {}, InputNotes* notes = nullptr,
-                     RecordPublication* publication = nullptr);
+                     RecordPublication* publication = nullptr,
+                     std::optional<FileIdentity>* identity = nullptr);
 
 // ReadClimateFile of "Inputm.txt" (kClimateFileName) in the working
 // directory, with the full stop.

@@ -33,20 +33,25 @@ bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 }  // namespace
 
 HourStamps::HourStamps(std::string path, std::span<const float> temperature,
-                       std::span<const float> rel_humidity, const DecimalSeparator& separator)
+                       std::span<const float> rel_humidity, const DecimalSeparator& separator,
+                       std::optional<FileIdentity> read_as)
     : path_(std::move(path)),
       temperature_(temperature),
       rel_humidity_(rel_humidity),
-      separator_(separator) {}
+      separator_(separator),
+      read_as_(read_as) {}
 
 bool HourStamps::Ready() {
   if (state_ == State::kNotBuilt) {
     index_ = LineIndex::Build(path_.c_str());
     const std::size_t hours = temperature_.empty() ? 0 : temperature_.size() - 1;
-    const bool same_count =
-        index_ != nullptr && static_cast<std::size_t>(index_->Records()) == hours;
-    state_ = same_count ? State::kReady : State::kUnavailable;
-    if (!same_count) index_.reset();
+    // A file changed since it was read may still hold lines that read as
+    // the stored values (only a stamp edited): its identity tells.
+    const bool same_file =
+        index_ != nullptr && static_cast<std::size_t>(index_->Records()) == hours &&
+        (!read_as_ || index_->Identity() == *read_as_);
+    state_ = same_file ? State::kReady : State::kUnavailable;
+    if (!same_file) index_.reset();
   }
   return state_ == State::kReady;
 }

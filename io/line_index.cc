@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace varno {
 
@@ -16,12 +17,9 @@ constexpr char kEndOfData = 0x1A;
 constexpr std::size_t kBlock = std::size_t{1} << 16;
 
 bool IdentityOf(int fd, FileIdentity& out) {
-  struct stat st;
-  if (::fstat(fd, &st) != 0) return false;
-  out.device = st.st_dev;
-  out.inode = st.st_ino;
-  out.size = static_cast<std::int64_t>(st.st_size);
-  out.mtime_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  const std::optional<FileIdentity> identity = IdentityOfOpenFile(fd);
+  if (!identity) return false;
+  out = *identity;
   return true;
 }
 

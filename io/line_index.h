@@ -16,18 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "io/file_identity.h"
+
 namespace varno {
 
 inline constexpr int kLineIndexStride = 256;
-
-// What tells one state of a file from another without reading it.
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  std::int64_t size = 0;
-  std::int64_t mtime_ns = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
 
 class LineIndex {
  public:

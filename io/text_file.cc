@@ -103,6 +103,7 @@ void InputFile::Open(const char* name) {
   }
   fd_ = fd;
   size_at_open_ = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
+  identity_at_open_ = S_ISREG(st.st_mode) ? IdentityOfOpenFile(fd) : std::nullopt;
 }
 
 std::size_t InputFile::Read(char* buffer, std::size_t size) {

@@ -6,8 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "io/file_errors.h"
+#include "io/file_identity.h"
 
 namespace varno {
 
@@ -37,11 +39,14 @@ class InputFile {
   std::size_t Read(char* buffer, std::size_t size);
   // The size of a regular file when it was opened (0 for other kinds).
   std::size_t SizeAtOpen() const { return size_at_open_; }
+  // A regular file's identity when it was opened (nothing for other kinds).
+  const std::optional<FileIdentity>& IdentityAtOpen() const { return identity_at_open_; }
   void Close();
 
  private:
   int fd_ = -1;
   std::size_t size_at_open_ = 0;
+  std::optional<FileIdentity> identity_at_open_;
 };
 
 // A file created or cut to length 0 for writing, holding an exclusive

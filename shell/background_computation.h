@@ -5,11 +5,12 @@
 #ifndef VARNO_SHELL_BACKGROUND_COMPUTATION_H_
 #define VARNO_SHELL_BACKGROUND_COMPUTATION_H_
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <thread>
 
-#include "io/input_notes.h"
+#include "engine/computation.h"
 #include "model/model_state.h"
 #include "shell/startup.h"
 
@@ -31,15 +32,19 @@ class BackgroundComputation {
   // Waits until the computation has ended; its failure report, if any (see
   // RunStartupComputation). From any thread, any number of times.
   const std::optional<StartupFailure>& Result();
+  // Whether the computation has ended (Result then returns at once).
+  bool Ended() const { return ended_.load(std::memory_order_acquire); }
 
-  // The notes on the record's values, filled when the computation has ended
-  // (after Result()); the same object all along, so that it may be handed
-  // out before.
-  const InputNotes& Notes() const { return notes_; }
+  // What the computation leaves besides the state (the notes on the
+  // record's values, the climate file as read), filled when it has ended
+  // successfully (after Result()); the same object all along, so that it
+  // may be handed out before.
+  const ComputationResult& Outcome() const { return outcome_; }
 
  private:
   std::optional<StartupFailure> result_;
-  InputNotes notes_;
+  ComputationResult outcome_;
+  std::atomic<bool> ended_{false};
   std::thread thread_;
   std::once_flag joined_;
 };

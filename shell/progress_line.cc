@@ -104,6 +104,12 @@ void ProgressLine::Report(ProgressPhase phase, std::int64_t done, std::int64_t t
   state_.store(static_cast<std::uint64_t>(phase) << kPhaseShift | value, std::memory_order_relaxed);
 }
 
+ProgressSnapshot ProgressLine::Current() const {
+  const std::uint64_t state = state_.load(std::memory_order_relaxed);
+  return {static_cast<ProgressPhase>(state >> kPhaseShift),
+          static_cast<std::int64_t>(state & kValueMask), (state & kCountFlag) == 0};
+}
+
 void ProgressLine::Tick() {
   const std::lock_guard<std::mutex> lock(mutex_);
   if (!started_ || finished_) return;

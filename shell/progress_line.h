@@ -31,6 +31,14 @@ inline constexpr std::size_t kLongestProgressText = 64;
 // back with a carriage return).
 inline constexpr std::size_t kWidestProgressText = 29;
 
+// What the working code reported last: its phase and a percentage, or a
+// count when no total is known.
+struct ProgressSnapshot {
+  ProgressPhase phase = ProgressPhase::kNone;
+  std::int64_t value = 0;  // the percentage, or the count
+  bool percent = true;
+};
+
 // The text of the line for a phase and its count: "varno: <phase> <p>%" with
 // p = done * 100 / total (rounded down, at most 100) when total > 0, else
 // "varno: <phase> <done> hours"; empty for kNone.
@@ -84,6 +92,10 @@ class ProgressLine {
   // Runs `print` (which writes to the same terminal) with the line erased
   // and no drawing meanwhile; the next Tick draws the line again.
   void PrintAbove(const std::function<void()>& print);
+
+  // The last report, from any thread, whether the line is drawn or not
+  // (another view of the progress, a window, reads it).
+  ProgressSnapshot Current() const;
 
  private:
   void EraseLocked();

@@ -74,7 +74,7 @@ ProgramSettings PrepareStartup() {
 
 std::optional<StartupFailure> RunStartupComputation(ModelState& state,
                                                     const ProgramSettings& settings,
-                                                    InputNotes* notes) {
+                                                    ComputationResult* outcome) {
   const ComputationStage* stage = nullptr;
   std::string cause;
   ComputationOptions options;
@@ -94,7 +94,7 @@ std::optional<StartupFailure> RunStartupComputation(ModelState& state,
       const ScopedCharacterSet character_set(settings.character_set);
       PrintInputNotes(result.notes);
     }
-    if (notes != nullptr) *notes = result.notes;
+    if (outcome != nullptr) *outcome = result;
     return std::nullopt;
   } catch (const std::exception& e) {
     cause = FailureReport(e, stage, kClimateFileName);

@@ -48,11 +48,11 @@ struct StartupFailure {
 // told how far it has got; returns the report when a stage failed, after
 // emptying the state's two series. After success, the notes on suspicious
 // values of the record (io/input_notes.h) go to standard error, one warning
-// line per kind, and to *notes when given.
+// line per kind, and the computation's result to *outcome when given.
 // REQUIRES: `state` new.
 std::optional<StartupFailure> RunStartupComputation(ModelState& state,
                                                     const ProgramSettings& settings,
-                                                    InputNotes* notes = nullptr);
+                                                    ComputationResult* outcome = nullptr);
 
 // Writes both lines of a start-up failure to standard error.
 void PrintStartupFailure(const StartupFailure& failure);

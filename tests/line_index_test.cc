@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include "io/climate_reader.h"
 #include "io/hour_stamps.h"
+#include "io/text_file.h"
+#include "model/hour_tables.h"
 #include "tests/testing/test_support.h"
 
 namespace varno {
@@ -214,6 +217,51 @@ TEST(HourStampsTest, LeavesOutWhatIsNotTheRunsRecord) {
   HourStamps none("/nonexistent/Inputm.txt", r.temperature, r.rel_humidity,
                   DecimalSeparator::FullStop());
   EXPECT_FALSE(none.At(1));
+}
+
+TEST(HourStampsTest, AStampEditedAfterTheReadingIsNotGiven) {
+  Record r;
+  r.Add(20.5f, 0.85f);
+  TempDir dir;
+  const std::string path = dir.File("Inputm.txt");
+  WriteFile(path, "a\t20.5\t0.85\t\n");
+  // The file as the reader found it, as ReadClimate records it.
+  InputFile file;
+  file.Open(path.c_str());
+  const std::optional<FileIdentity> read_as = file.IdentityAtOpen();
+  file.Close();
+  ASSERT_TRUE(read_as);
+  // Only the stamp changes, before the first lookup: the line still reads
+  // as the stored values, but the file is not the one read.
+  WriteFile(path, "b\t20.5\t0.85\t\n");
+  struct timespec later[2] = {{0, UTIME_OMIT}, {read_as->mtime_ns / 1000000000 + 5, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+  HourStamps edited(path, r.temperature, r.rel_humidity, DecimalSeparator::FullStop(), read_as);
+  EXPECT_FALSE(edited.At(1));
+  // The same file as read gives its stamp.
+  WriteFile(path, "a\t20.5\t0.85\t\n");
+  InputFile again;
+  again.Open(path.c_str());
+  HourStamps same(path, r.temperature, r.rel_humidity, DecimalSeparator::FullStop(),
+                  again.IdentityAtOpen());
+  again.Close();
+  EXPECT_EQ(same.At(1), "a");
+}
+
+TEST(HourStampsTest, TheReaderGivesTheFileAsItReadIt) {
+  TempDir dir;
+  const testing::ScopedWorkingDirectory cd(dir.path());
+  WriteFile(dir.File("Inputm.txt"), "a\t20.5\t0.85\t\n");
+  HumoOutput t, h;
+  std::int32_t hours = 0;
+  std::optional<FileIdentity> identity;
+  ReadClimateFile("Inputm.txt", DecimalSeparator::FullStop(), t, h, hours, {}, nullptr, nullptr,
+                  &identity);
+  ASSERT_EQ(hours, 1);
+  InputFile file;
+  file.Open("Inputm.txt");
+  ASSERT_TRUE(identity);
+  EXPECT_EQ(identity, file.IdentityAtOpen());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <cerrno>
@@ -47,8 +48,10 @@ bool SignalPipeReady() {
   return ready;
 }
 
-void DefaultMessageBox(QWidget* owner, const QString& title, const QString& text) {
+void DefaultMessageBox(QWidget* owner, const QString& title, const QString& text,
+                       const QString& details) {
   QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, owner);
+  if (!details.isEmpty()) box.setDetailedText(details);
   box.exec();
 }
 
@@ -109,12 +112,12 @@ void TApplication::CreateBuiltForms() {
     try {
       form->OnCreate();
     } catch (const std::exception& e) {
-      ShowException(e);
+      ShowException(e, form->FailureDetails(e));
     }
   }
 }
 
-void TApplication::ShowException(const std::exception& e) {
+void TApplication::ShowException(const std::exception& e, const QString& details) {
   const char* const kLastResort = "Out of memory.\n";
   const bool memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
   if (memory) reserve_.reset();
@@ -125,7 +128,7 @@ void TApplication::ShowException(const std::exception& e) {
     PrintToStandardError(text);
     // The box belongs to the application's window: the main form is not
     // shown yet while its creation handler runs.
-    MessageBox()(Handle(), title_, QString::fromStdString(text));
+    MessageBox()(Handle(), title_, QString::fromStdString(text), details);
   } catch (const std::exception&) {
     // No box to be had. A failure escaping here would end the program with
     // no report at all; the loop goes on instead.
@@ -154,12 +157,24 @@ int TApplication::Run() {
   return 0;
 }
 
-void ShowStartupFailureBox(int& argc, char** argv, const QString& text) {
+QString DetailsInWorkingFolder(const QString& cause) {
+  return cause + QStringLiteral("\nWorking folder: ") +
+         QDir::toNativeSeparators(QDir::currentPath());
+}
+
+std::unique_ptr<QMessageBox> StartupFailureBox(const QString& text, const QString& details) {
+  auto box =
+      std::make_unique<QMessageBox>(QMessageBox::NoIcon, QStringLiteral("Error"), text,
+                                    QMessageBox::Ok);
+  if (!details.isEmpty()) box->setDetailedText(details);
+  return box;
+}
+
+void ShowStartupFailureBox(int& argc, char** argv, const QString& text, const QString& details) {
   try {
     std::unique_ptr<QApplication> own;
     if (QApplication::instance() == nullptr) own = std::make_unique<QApplication>(argc, argv);
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Error"), text, QMessageBox::Ok);
-    box.exec();
+    StartupFailureBox(text, details)->exec();
   } catch (const std::exception&) {
     // No box to be had (memory exhausted): the report on standard error
     // stands, and the exit code still says what happened.

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+class QMessageBox;
 class QWidget;
 
 namespace varno {
@@ -67,14 +68,17 @@ class TApplication {
   // Reports a failure: a box owned by the application's window, the
   // application title as its title, the stop icon, one OK button, and the
   // message with a full stop appended by the usual rule; the same text goes
-  // to standard error. Raises nothing: when the box itself cannot be built
-  // (memory exhausted) the line on standard error is the report. Before the
-  // box of a memory failure the application's reserve is given back.
-  void ShowException(const std::exception& e);
+  // to standard error. `details`, when given, is behind the box's "Show
+  // Details..." button (where the failure happened: the file, its folder).
+  // Raises nothing: when the box itself cannot be built (memory exhausted)
+  // the line on standard error is the report. Before the box of a memory
+  // failure the application's reserve is given back.
+  void ShowException(const std::exception& e, const QString& details = {});
 
   // Where message boxes go; tests replace it so nothing blocks on a box.
-  using MessageBoxFunction =
-      std::function<void(QWidget* owner, const QString& title, const QString& text)>;
+  // `details` is empty for a box without them.
+  using MessageBoxFunction = std::function<void(QWidget* owner, const QString& title,
+                                                const QString& text, const QString& details)>;
   static MessageBoxFunction& MessageBox();
 
   // The application's own window, never shown: owner of its message boxes.
@@ -110,10 +114,20 @@ class TApplication {
 // The application object of the running program (null before main creates it).
 extern TApplication* Application;
 
-// Shows the start-up failure box: title "Error", no icon, one OK button, no
-// owner. Creates a Qt application for it when none exists. Raises nothing:
-// without memory for a box there is none.
-void ShowStartupFailureBox(int& argc, char** argv, const QString& text);
+// A failure's details: its located cause ("Outputm.txt: File access
+// denied."), then a line naming the working folder, where the two files are.
+QString DetailsInWorkingFolder(const QString& cause);
+
+// The start-up failure box: title "Error", no icon, one OK button, no owner,
+// `text` ("Runtime error 217 at ..."), and `details` (the cause, located)
+// behind its "Show Details..." button.
+// REQUIRES: a Qt application exists.
+std::unique_ptr<QMessageBox> StartupFailureBox(const QString& text, const QString& details);
+
+// Shows StartupFailureBox until it is closed. Creates a Qt application for
+// it when none exists. Raises nothing: without memory for a box there is
+// none.
+void ShowStartupFailureBox(int& argc, char** argv, const QString& text, const QString& details);
 
 }  // namespace varno
 

@@ -3,8 +3,12 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QChart>
+#include <QLocale>
 #include <QPointer>
+#include <QVariant>
 #include <QWindow>
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "window/chart.h"
@@ -36,9 +40,32 @@ QRect OnScreen(const TChart& chart, const QRectF& rect) {
   return QRect(chart.viewport()->mapToGlobal(view.topLeft()), view.size());
 }
 
+// The first number in `text` as `locale` writes it ("0.417", or the lower
+// end of "0.4 – 0.6"); nothing when it starts with none.
+std::optional<double> LeadingNumber(const QString& text, const QLocale& locale) {
+  qsizetype end = 0;
+  while (end < text.size()) {
+    const QChar c = text[end];
+    if (!c.isDigit() && c != locale.decimalPoint().front() && c != u'-' &&
+        c != locale.negativeSign().front() && c != u'e' && c != u'E' && c != u'+' &&
+        c != locale.exponential().front()) {
+      break;
+    }
+    ++end;
+  }
+  bool ok = false;
+  const double value = locale.toDouble(QStringView(text).left(end), &ok);
+  return ok ? std::optional<double>(value) : std::nullopt;
+}
+
 // A part of the chart with no widget of its own: the read-out (index 0) or
-// a legend entry (1 and on).
-class ChartPart : public QAccessibleInterface, public QAccessibleActionInterface {
+// a legend entry (1 and on). Both give their value as text (the Text
+// interface, which screen readers read and review); a legend entry gives
+// its class's m at the cursor as a number too (the Value interface).
+class ChartPart : public QAccessibleInterface,
+                  public QAccessibleActionInterface,
+                  public QAccessibleTextInterface,
+                  public QAccessibleValueInterface {
  public:
   ChartPart(TChart* chart, int index) : chart_(chart), index_(index) {}
 
@@ -90,8 +117,49 @@ class ChartPart : public QAccessibleInterface, public QAccessibleActionInterface
     if (type == QAccessible::ActionInterface && index_ > 0) {
       return static_cast<QAccessibleActionInterface*>(this);
     }
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    if (type == QAccessible::ValueInterface && index_ > 0) {
+      return static_cast<QAccessibleValueInterface*>(this);
+    }
     return nullptr;
   }
+
+  // The Text interface: the value's text, read only, without a caret.
+  void selection(int, int* start, int* end) const override { *start = *end = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int start, int end) const override {
+    const QString value = text(QAccessible::Value);
+    start = std::clamp(start, 0, static_cast<int>(value.size()));
+    end = end < 0 ? static_cast<int>(value.size())
+                  : std::clamp(end, start, static_cast<int>(value.size()));
+    return value.mid(start, end - start);
+  }
+  int characterCount() const override { return static_cast<int>(text(QAccessible::Value).size()); }
+  QRect characterRect(int) const override { return QRect(); }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int offset, int* start, int* end) const override {
+    *start = *end = offset;
+    return QString();
+  }
+
+  // The Value interface: m at the cursor (the lower end of a range the
+  // cursor's pixel spans), nothing while the read-out says nothing.
+  QVariant currentValue() const override {
+    const std::optional<double> m = LeadingNumber(text(QAccessible::Value), QLocale());
+    return m ? QVariant(*m) : QVariant();
+  }
+  void setCurrentValue(const QVariant&) override {}
+  QVariant maximumValue() const override {
+    return chart_ != nullptr ? QVariant(chart_->LeftAxis().Maximum()) : QVariant();
+  }
+  QVariant minimumValue() const override { return QVariant(0.0); }
+  QVariant minimumStepSize() const override { return QVariant(0.0); }
   QStringList actionNames() const override {
     return index_ > 0 ? QStringList{toggleAction()} : QStringList{};
   }

@@ -4,6 +4,8 @@
 // legend entry, named by the class, checked while the class is shown, whose
 // value is what the read-out says for that class and whose toggle action
 // hides or shows it. A screen reader so reads a class's value at the cursor.
+// Each value is there as text (the Text interface), and a class's m as a
+// number too (the Value interface).
 #ifndef VARNO_WINDOW_CHART_ACCESSIBLE_H_
 #define VARNO_WINDOW_CHART_ACCESSIBLE_H_
 

@@ -11,6 +11,7 @@
 
 #include "window/application.h"
 #include "window/chart.h"
+#include "window/chart_picture.h"
 #include "window/form.h"  // the main form Application holds
 #include "window/image_export.h"
 
@@ -43,8 +44,20 @@ ImageRequest AskForImageFile(QWidget* parent) {
     grid->addWidget(label, row, 0);
     grid->addWidget(sizes, row, 1);
   }
-  if (dialog.exec() != QDialog::Accepted) return {};
-  return {dialog.selectedFiles().value(0), static_cast<ImageSize>(sizes->currentData().toInt())};
+  // A name of no format the program writes is refused with a box over the
+  // dialog, which then stays, as the user left it, for another name.
+  while (dialog.exec() == QDialog::Accepted) {
+    const QString path = dialog.selectedFiles().value(0);
+    if (ImageFormatOf(path.toStdString()) != ImageFormat::kUnknown) {
+      return {path, static_cast<ImageSize>(sizes->currentData().toInt())};
+    }
+    const QString title = Application != nullptr ? Application->Title() : QStringLiteral("varno");
+    TApplication::MessageBox()(
+        &dialog, title,
+        QStringLiteral("Cannot save %1: the name must end in .png, .svg or .pdf.").arg(path),
+        QString());
+  }
+  return {};
 }
 
 QImage ChartImage(TChart& chart) {
@@ -54,7 +67,7 @@ QImage ChartImage(TChart& chart) {
   image.setDevicePixelRatio(ratio);
   image.fill(Qt::white);
   QPainter painter(&image);
-  chart.RenderChart(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+  RenderChart(chart, &painter, QRectF(QPointF(0, 0), QSizeF(size)));
   painter.end();
   return image;
 }
@@ -80,7 +93,8 @@ void SaveChartImageAs(TChart& chart) {
   if (SaveChartImage(chart, request.path, request.size, &error)) return;
   const QString title = Application != nullptr ? Application->Title() : QStringLiteral("varno");
   TApplication::MessageBox()(chart.window(), title,
-                             QStringLiteral("Cannot save %1: %2.").arg(request.path, error));
+                             QStringLiteral("Cannot save %1: %2.").arg(request.path, error),
+                             QString());
 }
 
 ImageFileFunction& AskImageFileName() {

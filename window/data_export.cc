@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSaveFile>
 #include <cstdint>
@@ -46,7 +47,8 @@ std::optional<DataExportRequest> AskForExport(QWidget* parent) {
 
 }  // namespace
 
-bool ExportData(TChart& chart, const QString& path, DataScope scope, QString* error) {
+bool ExportData(TChart& chart, const QString& path, DataScope scope, QString* error,
+                const ExportProgress& progress) {
   const auto fail = [&](const QString& why) {
     if (error != nullptr) *error = why;
     return false;
@@ -76,7 +78,20 @@ bool ExportData(TChart& chart, const QString& path, DataScope scope, QString* er
   for (TLineSeries* s : series) ys.push_back(s->YValues());
   std::vector<float> values(series.size());
   const ValueColumn xs = any ? series[0]->XValues() : ValueColumn();
+  const std::int64_t total =
+      any ? static_cast<std::int64_t>(span.last) - static_cast<std::int64_t>(span.first) + 1 : 0;
+  if (progress && !progress(0, total)) {
+    file.cancelWriting();
+    return fail(QString());
+  }
   for (std::size_t i = span.first; any && i <= span.last; ++i) {
+    const auto written = static_cast<std::int64_t>(i - span.first);
+    if (progress && written > 0 && written % kExportProgressHours == 0 &&
+        !progress(written, total)) {
+      // Nothing is left behind: the temporary file goes.
+      file.cancelWriting();
+      return fail(QString());
+    }
     for (std::size_t c = 0; c < ys.size(); ++c) {
       values[c] = i < ys[c].size() ? static_cast<float>(ys[c][i]) : 0.0f;
     }
@@ -100,6 +115,7 @@ bool ExportData(TChart& chart, const QString& path, DataScope scope, QString* er
     return fail(file.errorString());
   }
   if (!file.commit()) return fail(file.errorString());
+  if (progress) progress(total, total);
   return true;
 }
 
@@ -107,14 +123,32 @@ void ExportDataAs(TChart& chart) {
   const std::optional<DataExportRequest> request = AskDataExport()(&chart);
   if (!request) return;
   QString error;
-  // A whole long record takes seconds (about 10 s at 10M hours).
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool done = ExportData(chart, request->path, request->scope, &error);
-  QApplication::restoreOverrideCursor();
-  if (done) return;
+  // A whole long record takes seconds: a progress window over the chart's,
+  // which repaints meanwhile (the closed file dialog's place too), and whose
+  // Cancel stops the export with nothing written.
+  QProgressDialog progress(QStringLiteral("Exporting data to %1\u2026").arg(request->path),
+                           QStringLiteral("Cancel"), 0, 1000, chart.window());
+  progress.setWindowTitle(QStringLiteral("Exporting data"));
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(500);
+  progress.setAutoClose(false);
+  progress.setAutoReset(false);
+  QCoreApplication::processEvents();
+  const bool done =
+      ExportData(chart, request->path, request->scope, &error,
+                 [&progress](std::int64_t written, std::int64_t total) {
+                   progress.setValue(
+                       total > 0 ? static_cast<int>(written * 1000 / total) : 1000);
+                   QCoreApplication::processEvents();
+                   return !progress.wasCanceled();
+                 });
+  progress.close();
+  // Cancelled (no error): nothing to tell.
+  if (done || error.isEmpty()) return;
   const QString title = Application != nullptr ? Application->Title() : QStringLiteral("varno");
   TApplication::MessageBox()(chart.window(), title,
-                             QStringLiteral("Cannot export %1: %2.").arg(request->path, error));
+                             QStringLiteral("Cannot export %1: %2.").arg(request->path, error),
+                             QString());
 }
 
 DataExportFunction& AskDataExport() {

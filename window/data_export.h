@@ -6,6 +6,7 @@
 #define VARNO_WINDOW_DATA_EXPORT_H_
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -24,11 +25,21 @@ struct DataExportRequest {
   DataScope scope;
 };
 
-// Writes the CSV to `path` (replaced whole, or left as it was on failure).
-// False, with `error` set, on failure.
-bool ExportData(TChart& chart, const QString& path, DataScope scope, QString* error = nullptr);
-// Asks which hours and where (AskDataExport), then exports; a failure is
-// shown in a box ("Cannot export <path>: <why>.").
+// How far an export has got: the hours written and all it writes. Returns
+// false to cancel it.
+using ExportProgress = std::function<bool(std::int64_t written, std::int64_t total)>;
+
+// Writes the CSV to `path`, under a temporary name renamed to it once
+// complete: replaced whole, or left as it was on failure or when
+// `progress` (told every kProgressHours hours and at the end) cancels.
+// False, with `error` set (empty when cancelled), then.
+bool ExportData(TChart& chart, const QString& path, DataScope scope, QString* error = nullptr,
+                const ExportProgress& progress = {});
+inline constexpr std::int64_t kExportProgressHours = 65536;
+// Asks which hours and where (AskDataExport), then exports with a progress
+// window ("Exporting data", with Cancel) over the chart's window, which
+// repaints meanwhile; a failure is shown in a box ("Cannot export <path>:
+// <why>.").
 void ExportDataAs(TChart& chart);
 
 // Where ExportDataAs gets its answer (nothing: cancelled): a question for

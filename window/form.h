@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QString>
 #include <QWidget>
+#include <exception>
 #include <functional>
 
 namespace varno {
@@ -18,6 +19,9 @@ class TForm : public QWidget {
   virtual void BuildComponents() {}
   // The creation handler; runs after BuildComponents, before showing.
   virtual void OnCreate() {}
+  // What the report of `failure`, raised by OnCreate, gives as its details
+  // (the file it happened to, say); empty: none.
+  virtual QString FailureDetails(const std::exception& /*failure*/) const { return {}; }
 
   QString Caption() const { return windowTitle(); }
   void SetCaption(const QString& caption) { setWindowTitle(caption); }

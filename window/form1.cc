@@ -3,7 +3,9 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QKeySequence>
 #include <QLocale>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -17,12 +19,16 @@
 
 #include "io/decimal_separator.h"
 #include "io/file_format.h"
+#include "io/file_identity.h"
 #include "io/hour_stamps.h"
 #include "io/input_notes.h"
 #include "model/hour_tables.h"
 #include "model/model_state.h"
+#include "plot/chart_design.h"
 #include "shell/progress_line.h"
 #include "shell/startup.h"
+#include "window/application.h"
+#include "window/keys_dialog.h"
 #include "window/summary_dialog.h"
 
 namespace varno {
@@ -43,23 +49,16 @@ QFont FormFont() {
   return font;
 }
 
-struct SeriesDesign {
-  TLineSeries* TForm1::*field;
-  const char* title;
-  TColor color;
-  bool active;
-};
+// The series in the chart's series order: the six classes' (their titles
+// and colours from plot/chart_design.h), then the inactive "Limit".
+TLineSeries* TForm1::*const kSeriesFields[] = {&TForm1::Series1, &TForm1::Series2,
+                                               &TForm1::Series3, &TForm1::Series4,
+                                               &TForm1::Series5, &TForm1::Series6};
 
-// The seven series in the chart's series order.
-constexpr SeriesDesign kSeries[] = {
-    {&TForm1::Series1, "1 day", clBlack, true},
-    {&TForm1::Series2, "1 week", 16711808, true},   // red 128, green 0, blue 255
-    {&TForm1::Series3, "2 weeks", 16744448, true},  // red 0, green 128, blue 255
-    {&TForm1::Series4, "4 weeks", clLime, true},
-    {&TForm1::Series5, "8 weeks", clOlive, true},
-    {&TForm1::Series6, "12 weeks", clRed, true},
-    {&TForm1::Series7, "Limit", clTeeColor, false},
-};
+// A colour as the chart stores it: red in the lowest byte.
+TColor StoredColor(const Rgb& c) {
+  return TColor{c.red} | (TColor{c.green} << 8) | (TColor{c.blue} << 16);
+}
 
 // How many hours go into the series between two reports to the progress line.
 constexpr int kRowsPerReport = 1 << 16;
@@ -89,14 +88,20 @@ void FillRows(const HourTable& MouldIndex, int HourCount, TLineSeries* const* se
 // The read-out and the exported data give each hour the first field of its
 // line in the climate file, read again when first asked for
 // (io/hour_stamps.h), from the series `state` holds by then.
-void ShowHourStamps(TChart& chart, const ModelState& state, DecimalSeparator separator) {
+void ShowHourStamps(TChart& chart, const ModelState& state, const ComputationResult& outcome,
+                    DecimalSeparator separator) {
   std::error_code ignored;
   std::string path = std::filesystem::absolute(kClimateFileName, ignored).string();
   std::shared_ptr<HourStamps> stamps;
-  chart.SetHourStamps([&state, path, stamps, separator](int hour) mutable -> std::optional<QString> {
+  // The file as the reader found it is known once the computation has read
+  // it: taken at the first lookup, which comes after (nothing for a pipe,
+  // which is never indexed).
+  chart.SetHourStamps([&state, &outcome, path, stamps, separator](
+                          int hour) mutable -> std::optional<QString> {
     if (!stamps) {
+      const std::optional<FileIdentity> read_as = outcome.file_identity;
       stamps = std::make_shared<HourStamps>(path, state.Temperature, state.RelHumidity,
-                                            separator);
+                                            separator, read_as);
     }
     const std::optional<std::string> stamp = stamps->At(hour);
     if (!stamp) return std::nullopt;
@@ -122,34 +127,58 @@ void TForm1::BuildComponents() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(z);
+  Notes = new NotesLine([this] { z->OpenSummary(); }, this);
+  layout->addWidget(Notes);
+  // F1: the list of keys and gestures, one at a time, beside the window.
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  help->setContext(Qt::WindowShortcut);
+  connect(help, &QShortcut::activated, this, [this] {
+    if (keys_dialog_ == nullptr) keys_dialog_ = new KeysDialog(this);
+    keys_dialog_->show();
+    keys_dialog_->raise();
+    keys_dialog_->activateWindow();
+  });
   z->SetChartFont(font());
-  z->SetTitle(QStringLiteral("Varno for prediction of mould growth"));
-  z->BottomAxis().SetTitle(QStringLiteral("Time, hours"));
-  z->LeftAxis().SetTitle(QStringLiteral("Mould index m"));
-  z->LeftAxis().Increment = 0.1;
-  z->LeftAxis().MaximumOffset = 4;
+  z->SetTitle(QString::fromUtf8(kChartTitle));
+  z->BottomAxis().SetTitle(QString::fromUtf8(kTimeAxisTitle));
+  z->LeftAxis().SetTitle(QString::fromUtf8(kValueAxisTitle));
+  z->LeftAxis().Increment = kValueAxisIncrement;
+  z->LeftAxis().MaximumOffset = kValueAxisMaximumOffset;
   z->setFocus();  // the keys reach the chart once the window shows
-  ShowHourStamps(*z, state_, separator_);
+  ShowHourStamps(*z, state_, outcome_, separator_);
 
-  for (const SeriesDesign& design : kSeries) {
+  for (std::size_t c = 0; c < kClassDesigns.size(); ++c) {
     auto* series = new TLineSeries(z);
-    series->SetTitle(QString::fromUtf8(design.title));
-    if (design.color != clTeeColor) series->SetSeriesColor(design.color);
-    series->SetActive(design.active);
-    this->*design.field = series;
+    series->SetTitle(QString::fromUtf8(kClassDesigns[c].title));
+    series->SetSeriesColor(StoredColor(kClassDesigns[c].color));
+    this->*kSeriesFields[c] = series;
   }
+  Series7 = new TLineSeries(z);
+  Series7->SetTitle(QString::fromUtf8(kLimitTitle));
+  Series7->SetActive(false);
 }
 
 void TForm1::FormCreate(QObject*) {
   SetCaption(QString());
+  Notes->SetCount(static_cast<int>(outcome_.notes.Lines(kClimateFileName).size()));
   // The summary is worked out when it is first asked for, from the state,
   // which outlives the form.
   z->SetSummarySource([this] {
     std::vector<std::string> titles;
-    for (int c = 0; c < ClassCount; ++c) titles.push_back(kSeries[c].title);
+    for (const ClassDesign& design : kClassDesigns) titles.push_back(design.title);
+    // Dated where the record's stamps are there: the file still the one
+    // read, its first hour with a stamp.
+    HourStampLookup stamp;
+    if (state_.HourCount > 0 && z->HourStamp(1)) {
+      stamp = [this](std::int32_t hour) -> std::optional<std::string> {
+        const std::optional<QString> text = z->HourStamp(hour);
+        if (!text) return std::nullopt;
+        return text->toStdString();
+      };
+    }
     return MakeChartSummary(state_.HourCount > 0 ? state_.MouldIndex.RowData(1) : nullptr,
-                            state_.HourCount, titles, notes_.Lines(kClimateFileName),
-                            QLocale());
+                            state_.HourCount, titles, outcome_.notes.Lines(kClimateFileName),
+                            QLocale(), stamp);
   });
   // Every failure that can stop the filling comes before the file is
   // touched: the room for the points (ReserveSeries fills what it must before
@@ -174,6 +203,7 @@ void TForm1::FormCreate(QObject*) {
     // No thread to be had (no thread, or no memory for one): in turn.
     AddPoints(true);
   }
+  writing_ = true;
   try {
     WriteResultsShowingProgress(state_);
   } catch (...) {
@@ -181,6 +211,12 @@ void TForm1::FormCreate(QObject*) {
     throw;
   }
   if (filler.joinable()) filler.join();
+}
+
+QString TForm1::FailureDetails(const std::exception& failure) const {
+  if (!writing_) return {};
+  return DetailsInWorkingFolder(QString::fromStdString(
+      std::string(kResultFileName) + ": " + WithFullStop(FailureMessage(failure))));
 }
 
 void TForm1::ReserveSeries() {

@@ -5,24 +5,28 @@
 #ifndef VARNO_WINDOW_FORM1_H_
 #define VARNO_WINDOW_FORM1_H_
 
+#include <QDialog>
 #include <QObject>
+#include <QPointer>
 #include <cstddef>
 
+#include "engine/computation.h"
 #include "io/decimal_separator.h"
-#include "io/input_notes.h"
 #include "model/model_state.h"
 #include "window/chart.h"
 #include "window/form.h"
 #include "window/line_series.h"
+#include "window/notes_line.h"
 
 namespace varno {
 
 class TForm1 : public TForm {
  public:
-  // A form showing `state`, computed with `separator`, and the notes on its
-  // record's values (read from when the form is created); both outlive it.
-  TForm1(const ModelState& state, const InputNotes& notes, DecimalSeparator separator)
-      : state_(state), notes_(notes), separator_(separator) {}
+  // A form showing `state`, computed with `separator`, and what else its
+  // computation left (the notes on its record's values, the climate file as
+  // read; read from when the form is created); both outlive it.
+  TForm1(const ModelState& state, const ComputationResult& outcome, DecimalSeparator separator)
+      : state_(state), outcome_(outcome), separator_(separator) {}
 
   // The components, built by BuildComponents and owned by the form (the
   // series through the chart, whose series order is Series1 .. Series7).
@@ -34,6 +38,10 @@ class TForm1 : public TForm {
   TLineSeries* Series7 = nullptr;
   TChart* z = nullptr;
   TLineSeries* Series2 = nullptr;
+  // Under the chart, shown by FormCreate when the input has notes.
+  NotesLine* Notes = nullptr;
+  // F1 opens the list of keys and gestures (window/keys_dialog.h).
+  QDialog* KeysWindow() const { return keys_dialog_; }
 
   // The window as designed: 811 x 427 client pixels (at 96 dpi), caption
   // "Varno", Tahoma 8 pt (or the nearest sans-serif), and the chart; no
@@ -43,6 +51,9 @@ class TForm1 : public TForm {
   static constexpr double kMinimumWidthInLines = 32;
   static constexpr double kMinimumHeightInLines = 13;
   void OnCreate() override { FormCreate(this); }
+  // A failure once the result file is being written names that file and
+  // the working folder; one before it (no memory for the points) nothing.
+  QString FailureDetails(const std::exception& failure) const override;
 
   // Empties the caption, fills Series1..Series6 from the state's MouldIndex
   // columns 1..6 for hours 1..HourCount (X = hour, Y = the index widened to
@@ -79,8 +90,10 @@ class TForm1 : public TForm {
 
  private:
   const ModelState& state_;
-  const InputNotes& notes_;
+  const ComputationResult& outcome_;
   DecimalSeparator separator_;
+  QPointer<QDialog> keys_dialog_;  // the list F1 opens, while it is open
+  bool writing_ = false;  // FormCreate has begun the result file
 };
 
 extern TForm1* Form1;

@@ -9,6 +9,7 @@
 #include <QSvgGenerator>
 
 #include "window/chart.h"
+#include "window/chart_picture.h"
 
 namespace varno {
 
@@ -35,7 +36,7 @@ bool WriteSvg(TChart& chart, const QString& path, const ImageGeometry& g, QStrin
   svg.setTitle(chart.Title());
   QPainter painter;
   if (!painter.begin(&svg)) return Fail(error, QStringLiteral("cannot write SVG"));
-  chart.RenderChartAt(&painter, QRectF(QPointF(0, 0), layout), layout, g.scale, true);
+  RenderChartAt(chart, &painter, QRectF(QPointF(0, 0), layout), layout, g.scale, true);
   painter.end();
   file.close();
   if (file.error() != QFileDevice::NoError) return Fail(error, file.errorString());
@@ -61,7 +62,7 @@ bool WritePdf(TChart& chart, const QString& path, const ImageGeometry& g, bool a
   // The whole page, in the writer's units (1/96 inch).
   const QRectF full = page.fullRectPoints();
   const QRectF target(QPointF(0, 0), full.size() * (kVectorDotsPerInch / 72));
-  chart.RenderChartAt(&painter, target, layout, g.scale, true);
+  RenderChartAt(chart, &painter, target, layout, g.scale, true);
   painter.end();
   file.close();
   if (file.error() != QFileDevice::NoError) return Fail(error, file.errorString());
@@ -76,7 +77,11 @@ QImage ChartRaster(TChart& chart, const ImageGeometry& g) {
   image.setDevicePixelRatio(g.scale);
   image.fill(Qt::white);
   QPainter painter(&image);
-  chart.RenderChartAt(&painter, QRectF(QPointF(0, 0), layout), layout, g.scale, false);
+  painter.setRenderHint(QPainter::Antialiasing);
+  // The curves drawn by the program, as in SVG and PDF: a layout pixel wide
+  // (0.75 pt), scaled with the grid and the text, where the toolkit's own
+  // would stay one device pixel wide.
+  RenderChartAt(chart, &painter, QRectF(QPointF(0, 0), layout), layout, g.scale, true);
   painter.end();
   return image;
 }
@@ -88,8 +93,15 @@ bool WriteChartImage(TChart& chart, const QString& path, ImageFormat format, Ima
       GeometryOf(size, format, shown.width(), shown.height(), chart.devicePixelRatioF());
   switch (format) {
     case ImageFormat::kPng: {
+      QImage image = ChartRaster(chart, geometry);
+      if (size == ImageSize::kA4Landscape) {
+        // The page's resolution in the file (pHYs), so that it prints at A4.
+        const int per_metre = qRound(kA4PngDotsPerInch / 0.0254);
+        image.setDotsPerMeterX(per_metre);
+        image.setDotsPerMeterY(per_metre);
+      }
       QImageWriter writer(path, "png");
-      if (!writer.write(ChartRaster(chart, geometry))) return Fail(error, writer.errorString());
+      if (!writer.write(image)) return Fail(error, writer.errorString());
       return true;
     }
     case ImageFormat::kSvg:

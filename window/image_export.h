@@ -17,13 +17,13 @@ namespace varno {
 class TChart;
 
 // The chart laid out at the geometry's size, as a raster of that size times
-// its scale (device pixel ratio: the scale).
+// its scale (device pixel ratio: the scale), its curves a layout pixel wide.
 QImage ChartRaster(TChart& chart, const ImageGeometry& geometry);
 
 // Writes `path` in `format` (not kUnknown) at `size`: the chart as shown
 // on screen (its size, zoom and hidden series) laid out at the geometry
 // GeometryOf gives; a PDF's page is the picture's size, or A4 in
-// landscape. False, with `error` set, when the file cannot be written.
+// landscape, and an A4 PNG says 300 dots per inch. False, with `error` set, when the file cannot be written.
 bool WriteChartImage(TChart& chart, const QString& path, ImageFormat format, ImageSize size,
                      QString* error);
 

@@ -22,6 +22,12 @@
 // Repaint is their baseline: the same painting without an event. The
 // *Handled variants time the event's handling alone (the read-out worked
 // out, or the ranges, labels and envelopes of the new view), unpainted.
+// Exporting the data:
+//   ExportWhole        the whole record as CSV (ExportData, progress told
+//                      and the toolkit's events processed as the window
+//                      does), to a file under TMPDIR
+//   ExportPlainWriter  its baseline: the same bytes, line by line, through
+//                      a plain buffered writer (stdio) to the same file
 #include <QApplication>
 #include <QChart>
 #include <QKeyEvent>
@@ -29,14 +35,20 @@
 #include <QPixmap>
 #include <QWheelEvent>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "model/hour_tables.h"
 #include "model/model_state.h"
 #include "tests/gui/quiet_messages.h"
+#include "window/data_export.h"
 #include "window/form1.h"
 
 namespace varno {
@@ -297,6 +309,46 @@ void KeyPan(benchmark::State& state) {
   form->z->UndoZoom();
 }
 
+std::string ExportPath() {
+  const char* tmp = std::getenv("TMPDIR");
+  return std::string(tmp != nullptr ? tmp : "/tmp") + "/varno-chart-bench-export.csv";
+}
+
+void ExportWhole(benchmark::State& state) {
+  TForm1* form = ShownForm(static_cast<int>(state.range(0)));
+  const QString path = QString::fromStdString(ExportPath());
+  for (auto _ : state) {
+    QString error;
+    const bool done = ExportData(*form->z, path, DataScope::kWholeRecord, &error,
+                                 [](std::int64_t, std::int64_t) {
+                                   QCoreApplication::processEvents();
+                                   return true;
+                                 });
+    if (!done) state.SkipWithError(error.toStdString().c_str());
+  }
+  std::ifstream file(ExportPath(), std::ios::binary | std::ios::ate);
+  state.counters["MB"] = static_cast<double>(file.tellg()) / 1e6;
+}
+
+void ExportPlainWriter(benchmark::State& state) {
+  // The bytes ExportWhole writes, as lines in memory.
+  TForm1* form = ShownForm(static_cast<int>(state.range(0)));
+  if (!ExportData(*form->z, QString::fromStdString(ExportPath()), DataScope::kWholeRecord)) {
+    state.SkipWithError("no export to copy");
+    return;
+  }
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(ExportPath(), std::ios::binary);
+    for (std::string line; std::getline(in, line);) lines.push_back(line + '\n');
+  }
+  for (auto _ : state) {
+    std::FILE* out = std::fopen(ExportPath().c_str(), "wb");
+    for (const std::string& line : lines) std::fwrite(line.data(), 1, line.size(), out);
+    std::fclose(out);
+  }
+}
+
 #define VARNO_SIZES Arg(10000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)
 BENCHMARK(Fill)->VARNO_SIZES;
 BENCHMARK(Open)->VARNO_SIZES->Iterations(5);
@@ -310,6 +362,8 @@ BENCHMARK(WheelZoom)->VARNO_SIZES;
 BENCHMARK(WheelZoomHandled)->VARNO_SIZES;
 BENCHMARK(RightDragPan)->VARNO_SIZES;
 BENCHMARK(KeyPan)->VARNO_SIZES;
+BENCHMARK(ExportWhole)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportPlainWriter)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace varno
@@ -322,5 +376,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   varno::ShownForms().clear();
+  std::remove(varno::ExportPath().c_str());
   return 0;
 }

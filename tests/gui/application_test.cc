@@ -5,7 +5,9 @@
 // ended by closing the main form or by SIGTERM, SIGINT or SIGHUP.
 #include "window/application.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QMessageBox>
 #include <QTimer>
 #include <cerrno>
 #include <csignal>
@@ -220,6 +222,24 @@ TEST(ApplicationTest, AFailureWhileHandlingAnEventIsReportedAndTheLoopGoesOn) {
   EXPECT_EQ(boxes[0].title, Application->Title());
   EXPECT_EQ(boxes[0].text, QStringLiteral("I/O error 32."));
   EXPECT_TRUE(boxes[0].owned);
+}
+
+TEST(ApplicationTest, TheStartupFailureBoxKeepsItsTextAndGivesTheCauseAsDetails) {
+  const auto box = StartupFailureBox(QStringLiteral("Runtime error 217 at 0000B140"),
+                                     QStringLiteral("Inputm.txt:3: field 2: 'abc' is not a valid "
+                                                    "floating point value"));
+  EXPECT_EQ(box->windowTitle(), QStringLiteral("Error"));
+  EXPECT_EQ(box->text(), QStringLiteral("Runtime error 217 at 0000B140"));
+  EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+  EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+  EXPECT_EQ(box->parentWidget(), nullptr);
+  EXPECT_EQ(box->detailedText(),
+            QStringLiteral("Inputm.txt:3: field 2: 'abc' is not a valid floating point value"));
+  // Details are only there when there are any.
+  EXPECT_TRUE(StartupFailureBox(QStringLiteral("x"), QString())->detailedText().isEmpty());
+  EXPECT_EQ(DetailsInWorkingFolder(QStringLiteral("Outputm.txt: File access denied.")),
+            QStringLiteral("Outputm.txt: File access denied.\nWorking folder: ") +
+                QDir::toNativeSeparators(QDir::currentPath()));
 }
 
 TEST(ApplicationTest, RunWithoutAMainFormReturnsAtOnce) {

@@ -2,15 +2,23 @@
 // offscreen platform: the read-out's cursor under the keys, the time stamps
 // it shows, fitting m to the hours in view, Ctrl+W, what assistive
 // technology is told, and the exported CSV's bytes.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QChart>
+#include <QDir>
+#include <QFile>
 #include <QLineSeries>
 #include <QTest>
 #include <cmath>
+#include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -202,6 +210,9 @@ TEST(ChartKeysTest, AssistiveTechnologyReadsTheReadoutAndEachClass) {
   EXPECT_FALSE(readout->state().invisible);
   EXPECT_EQ(readout->text(QAccessible::Value),
             QStringLiteral("Hour %1, %2").arg(hour).arg(StampOf(hour)));
+  ASSERT_NE(readout->textInterface(), nullptr);
+  EXPECT_EQ(readout->textInterface()->text(0, -1), readout->text(QAccessible::Value));
+  EXPECT_EQ(readout->textInterface()->characterCount(), readout->text(QAccessible::Value).size());
   const char* titles[] = {"1 day", "1 week", "2 weeks", "4 weeks", "8 weeks", "12 weeks"};
   for (int k = 1; k <= 6; ++k) {
     QAccessibleInterface* entry = chart->child(k);
@@ -209,6 +220,12 @@ TEST(ChartKeysTest, AssistiveTechnologyReadsTheReadoutAndEachClass) {
     EXPECT_EQ(entry->role(), QAccessible::CheckBox);
     EXPECT_EQ(entry->text(QAccessible::Name), titles[k - 1]);
     EXPECT_EQ(entry->text(QAccessible::Value), QLocale().toString(Exact(hour, k), 'f', 3));
+    // As text and as a number, as AT-SPI's Text and Value interfaces give it.
+    ASSERT_NE(entry->textInterface(), nullptr);
+    EXPECT_EQ(entry->textInterface()->text(0, entry->textInterface()->characterCount()),
+              entry->text(QAccessible::Value));
+    ASSERT_NE(entry->valueInterface(), nullptr);
+    EXPECT_NEAR(entry->valueInterface()->currentValue().toDouble(), Exact(hour, k), 5e-4);
     EXPECT_TRUE(entry->state().checkable);
     EXPECT_TRUE(entry->state().checked);
     EXPECT_EQ(chart->indexOfChild(entry), k);
@@ -225,6 +242,7 @@ TEST(ChartKeysTest, AssistiveTechnologyReadsTheReadoutAndEachClass) {
   EXPECT_EQ(readout->actionInterface(), nullptr);
   EXPECT_FALSE(chart->child(3)->state().checked);
   EXPECT_EQ(chart->child(3)->text(QAccessible::Value), "");
+  EXPECT_FALSE(chart->child(3)->valueInterface()->currentValue().isValid());
 }
 
 // The CSV of `form`'s chart, or "failed: <why>".
@@ -324,6 +342,63 @@ TEST(HourStampWindowTest, ReadoutShowsTheFirstFieldOfTheHoursLine) {
   Key(z, Qt::Key_Comma);
   Key(z, Qt::Key_Period);
   EXPECT_TRUE(z->ReadoutText().startsWith(u"Hour 3\n1 day\t")) << z->ReadoutText().toStdString();
+}
+
+// A stamp edited after the run read the file, before the first lookup:
+// the line still reads as the stored values, but the file is not the one
+// read, and no stamp is shown.
+TEST(HourStampWindowTest, AStampEditedBeforeTheFirstLookupIsNotShown) {
+  testing::TempDir dir;
+  testing::ScopedWorkingDirectory cwd(dir.path());
+  const std::string before = "2001-01-01 00:00\t20.5\t0.85\t\r\n2001-01-01 01:00\t21\t0.9\t\r\n";
+  testing::WriteFile("Inputm.txt", before);
+  ModelState state;
+  ReadClimate(state.Temperature, state.RelHumidity, state.HourCount);
+  testing::SetModel(state, 2, [](int i, int c) { return static_cast<float>(i * c) / 64; });
+  auto form = testing::BuiltForm(state);
+  form->FormCreate(form.get());
+  testing::ShowAndWait(form.get());
+  // The same size, a later time of change.
+  testing::WriteFile("Inputm.txt",
+                     "2001-01-01 00:00\t20.5\t0.85\t\r\n2001-01-01 09:00\t21\t0.9\t\r\n");
+  struct timespec later[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 5, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, "Inputm.txt", later, 0), 0);
+  TChart* z = form->z;
+  Key(z, Qt::Key_Period);
+  Key(z, Qt::Key_Period);
+  ASSERT_EQ(z->ReadoutCursorHour(), 2);
+  EXPECT_TRUE(z->ReadoutText().startsWith(u"Hour 2\n1 day\t")) << z->ReadoutText().toStdString();
+}
+
+TEST(DataExportTest, ACancelledExportLeavesNoFileBehind) {
+  const auto form = ShownForm(200000, [](int i, int c) { return i * 1e-5 * c; });
+  testing::TempDir dir;
+  const QString path = QString::fromStdString(dir.File("long.csv"));
+  for (const std::int64_t cancel_at : {std::int64_t{0}, kExportProgressHours}) {
+    SCOPED_TRACE(cancel_at);
+    std::vector<std::int64_t> told;
+    QString error = QStringLiteral("unset");
+    EXPECT_FALSE(ExportData(*form->z, path, DataScope::kWholeRecord, &error,
+                            [&](std::int64_t written, std::int64_t total) {
+                              EXPECT_EQ(total, 200000);
+                              told.push_back(written);
+                              return written < cancel_at;
+                            }));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(told.back(), cancel_at);
+    // Neither the file nor a temporary one.
+    EXPECT_TRUE(QDir(QString::fromStdString(dir.path())).entryList(QDir::NoDotAndDotDot |
+                                                                   QDir::AllEntries).isEmpty());
+  }
+  // Not cancelled: told in steps, and at the end.
+  std::vector<std::int64_t> told;
+  ASSERT_TRUE(ExportData(*form->z, path, DataScope::kWholeRecord, nullptr,
+                         [&](std::int64_t written, std::int64_t) {
+                           told.push_back(written);
+                           return true;
+                         }));
+  EXPECT_EQ(told, (std::vector<std::int64_t>{0, 65536, 131072, 196608, 200000}));
+  EXPECT_TRUE(QFile::exists(path));
 }
 
 }  // namespace

@@ -651,6 +651,9 @@ TEST_F(ChartPictureTest, PdfAndTheSizesAsShownTwiceAsLargeOrA4) {
   EXPECT_EQ(QImage(png).size(), pixels * 2 * z->devicePixelRatioF());
   ASSERT_TRUE(SaveChartImage(*z, png, ImageSize::kA4Landscape));
   EXPECT_EQ(QImage(png).size(), QSize(3509, 2481));
+  // It prints at A4: 300 dots per inch in the file.
+  EXPECT_EQ(QImage(png).dotsPerMeterX(), 11811);
+  EXPECT_EQ(QImage(png).dotsPerMeterY(), 11811);
   // SVG: the same picture twice as large; an A4 page in millimetres.
   const QString svg = QString::fromStdString(dir_.File("fig.svg"));
   ASSERT_TRUE(SaveChartImage(*z, svg, ImageSize::kTwice));
@@ -667,6 +670,23 @@ TEST_F(ChartPictureTest, PdfAndTheSizesAsShownTwiceAsLargeOrA4) {
   EXPECT_EQ(RangesOf(*z), view);
   EXPECT_EQ(z->chart()->plotArea(), plot);
   EXPECT_EQ(z->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32), shown);
+}
+
+TEST_F(ChartPictureTest, AnA4PngDrawsItsCurvesAsThePdfDoes) {
+  // Flat lines: class 6 (red) at 0.5, the others below it.
+  const auto form = ShownForm(1000, [](int, int c) { return c == 6 ? 0.5 : 0.05 * c; });
+  const QString png = QString::fromStdString(dir_.File("a4.png"));
+  ASSERT_TRUE(SaveChartImage(*form->z, png, ImageSize::kA4Landscape));
+  const QImage image = QImage(png).convertToFormat(QImage::Format_RGB32);
+  // Down the middle column, the red line's pixels: a layout pixel at 300
+  // dots per inch is 3.125 of them (0.75 pt), not one.
+  int red = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    const QColor c = image.pixelColor(image.width() / 2, y);
+    if (c.red() > 200 && c.green() < 80 && c.blue() < 80) ++red;
+  }
+  EXPECT_GE(red, 3);
+  EXPECT_LE(red, 5);
 }
 
 TEST_F(ChartPictureTest, AnUnknownEndingIsRefusedAndNothingIsWritten) {

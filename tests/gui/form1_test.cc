@@ -9,6 +9,7 @@
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGraphicsScene>
@@ -349,7 +350,7 @@ TEST_F(Form1Test, ReadOnlyResultFileIsReportedAndTheWindowStillOpens) {
   testing::TakeBoxes();
 
   TForm1* created = nullptr;
-  Application->CreateForm(created, model_, testing::NoNotes(), DecimalSeparator::FullStop());
+  Application->CreateForm(created, model_, testing::NoOutcome(), DecimalSeparator::FullStop());
   const std::unique_ptr<TForm1> form(created);
 
   const auto boxes = testing::TakeBoxes();
@@ -357,6 +358,9 @@ TEST_F(Form1Test, ReadOnlyResultFileIsReportedAndTheWindowStillOpens) {
   EXPECT_EQ(boxes[0].title, "varno_gui_test");  // the title from the executable
   EXPECT_EQ(boxes[0].text, "File access denied.");
   EXPECT_TRUE(boxes[0].owned);
+  // Behind "Show Details...": the file and the folder it is in.
+  EXPECT_EQ(boxes[0].details, QStringLiteral("Outputm.txt: File access denied.\nWorking folder: ") +
+                                  QDir::currentPath());
   // The failure came after the series were filled; the window is not shown
   // yet, and opens as usual.
   const auto six = SixSeries(*form);

@@ -19,6 +19,7 @@ struct RecordedBox {
   QString title;
   QString text;
   bool owned;  // shown with an owner window
+  QString details;  // behind "Show Details...": empty for none
 };
 
 // Every box the application asked for since the last TakeBoxes().
@@ -32,12 +33,14 @@ void RecordBox(const RecordedBox& box);
 void SetModel(ModelState& state, int hours,
               const std::function<float(int hour, int column)>& value);
 
-// No notes on a record's values.
-const InputNotes& NoNotes();
+// A computation's result without notes, of no file.
+const ComputationResult& NoOutcome();
 
-// A TForm1 showing `state` and `notes` (which must outlive it), read with the
-// full stop, with its components built, its creation handler not yet run.
-std::unique_ptr<TForm1> BuiltForm(const ModelState& state, const InputNotes& notes = NoNotes());
+// A TForm1 showing `state` and `outcome` (which must outlive it), read with
+// the full stop, with its components built, its creation handler not yet
+// run.
+std::unique_ptr<TForm1> BuiltForm(const ModelState& state,
+                                  const ComputationResult& outcome = NoOutcome());
 
 // Shows `widget` and waits until it is on the (offscreen) screen.
 void ShowAndWait(QWidget* widget);

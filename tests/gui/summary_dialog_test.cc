@@ -25,6 +25,8 @@
 #include "tests/testing/test_support.h"
 #include "window/chart.h"
 #include "window/form1.h"
+#include "window/keys_dialog.h"
+#include "window/notes_line.h"
 
 namespace varno {
 namespace {
@@ -44,7 +46,7 @@ class SummaryDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::SetModel(model_, 4, Model);
-    form_ = testing::BuiltForm(model_, notes_);
+    form_ = testing::BuiltForm(model_, outcome_);
     form_->FormCreate(form_.get());
     testing::ShowAndWait(form_.get());
   }
@@ -55,7 +57,7 @@ class SummaryDialogTest : public ::testing::Test {
   testing::ScopedWorkingDirectory cwd_{dir_.path()};
   testing::ScopedLocale english_{QLocale(QLocale::English, QLocale::UnitedStates)};
   ModelState model_;
-  InputNotes notes_;
+  ComputationResult outcome_;
   std::unique_ptr<TForm1> form_;
 };
 
@@ -90,7 +92,7 @@ TEST_F(SummaryDialogTest, CopyPutsTabSeparatedTextWithTheNotes) {
   const std::string climate = "a\t20\t85\t\nb\t20\t0.5\t\n";
   ModelState read;
   ReadClimateBuffer(climate.data(), climate.size(), DecimalSeparator::FullStop(), read.Temperature,
-                    read.RelHumidity, read.HourCount, {}, &notes_);
+                    read.RelHumidity, read.HourCount, {}, &outcome_.notes);
   // The summary is worked out when first asked for: the notes are there.
   form_->z->OpenSummary();
   SummaryDialog* dialog = Dialog();
@@ -107,13 +109,58 @@ TEST_F(SummaryDialogTest, CopyPutsTabSeparatedTextWithTheNotes) {
   copy->click();
   const QString text = QApplication::clipboard()->text();
   const QStringList lines = text.split('\n');
-  ASSERT_EQ(lines.size(), 9);  // header, six classes, the note, and after the last line end
+  // The summary's header and six classes, an empty line, the periods'
+  // header and a row per period (one of "–" for the class without any),
+  // the note, and after the last line end.
+  ASSERT_EQ(lines.size(), 17);
   EXPECT_EQ(lines[0],
             "Class\tPeak m\tPeak at hour\tFirst hour m \u2265 1\tHours m \u2265 1\tShare of the "
             "record\tm at the last hour");
   EXPECT_EQ(lines[1], "1 day\t1.000\t3\t3\t1\t25.0 %\t0.750");
-  EXPECT_EQ(lines[7], "Inputm.txt:1: warning: humidity 85 is above 1 and is taken as 1");
-  EXPECT_EQ(lines[8], "");
+  EXPECT_EQ(lines[7], "");
+  EXPECT_EQ(lines[8], "Class\tStart hour\tEnd hour\tHours\tPeak m\tOpen");
+  EXPECT_EQ(lines[9], "1 day\t3\t3\t1\t1.000\tno");
+  EXPECT_EQ(lines[10], "1 week\t2\t4\t3\t2.000\tyes");
+  EXPECT_EQ(lines[11], "2 weeks\t\u2013\t\u2013\t\u2013\t\u2013\t\u2013");
+  EXPECT_EQ(lines[12], "4 weeks\t1\t4\t4\t1.000\tyes");
+  EXPECT_EQ(lines[15], "Inputm.txt:1: warning: humidity 85 is above 1 and is taken as 1");
+  EXPECT_EQ(lines[16], "");
+}
+
+TEST(SummaryDialogPlainTest, CopiedAndExportedNumbersArePlainWhateverTheLanguage) {
+  // 5000 hours: class 1 at 1.5 from hour 1001 on, the others at 0.25.
+  testing::TempDir dir;
+  testing::ScopedWorkingDirectory cwd(dir.path());
+  testing::ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+  ModelState model;
+  testing::SetModel(model, 5000,
+                    [](int hour, int column) { return column == 1 && hour > 1000 ? 1.5f : 0.25f; });
+  const auto form = testing::BuiltForm(model);
+  form->FormCreate(form.get());
+  form->z->OpenSummary();
+  auto* dialog = dynamic_cast<SummaryDialog*>(form->z->SummaryWindow());
+  ASSERT_NE(dialog, nullptr);
+  // On screen: German grouping and decimal comma.
+  EXPECT_EQ(Row(dialog->Table(), 0),
+            (QStringList{"1 day", "1,500", "1.001", "1.001", "4.000", "80,0 %", "1,500"}));
+  EXPECT_EQ(Row(dialog->PeriodsTable(), 0),
+            (QStringList{"1 day", "1.001", "5.000", "4.000", "1,500", "yes"}));
+  // Copied and exported: plain.
+  dialog->Copy();
+  const QStringList lines = QApplication::clipboard()->text().split('\n');
+  ASSERT_GT(lines.size(), 9);
+  EXPECT_EQ(lines[1], "1 day\t1.500\t1001\t1001\t4000\t80.0 %\t1.500");
+  EXPECT_EQ(lines[9], "1 day\t1001\t5000\t4000\t1.500\tyes");
+  QString error;
+  ASSERT_TRUE(dialog->ExportCsv(dir.File("summary.csv").c_str(), &error)) << error.toStdString();
+  const std::string csv = testing::ReadFile(dir.File("summary.csv"));
+  EXPECT_NE(csv.find("\r\n1 day,1.500,1001,1001,4000,80.0 %,1.500\r\n"), std::string::npos)
+      << csv;
+  EXPECT_NE(csv.find("\r\n\r\nClass,Start hour,End hour,Hours,Peak m,Open\r\n1 day,1001,5000,"
+                     "4000,1.500,yes\r\n"),
+            std::string::npos)
+      << csv;
+  dialog->close();
 }
 
 TEST_F(SummaryDialogTest, TheMenuItemOpensIt) {
@@ -148,6 +195,57 @@ TEST_F(SummaryDialogTest, ALegendEntryShowsItsClassesLine) {
             "1 day: peak m 1.000 at hour 3; m \u2265 1 from hour 3 on, for 1 hour (25.0 %); "
             "m 0.750 at the last hour");
   QToolTip::hideText();
+}
+
+TEST(NotesLineTest, UnderTheChartWithTheCountAndReachedByTab) {
+  testing::TempDir dir;
+  testing::ScopedWorkingDirectory cwd(dir.path());
+  testing::ScopedLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
+  // Two kinds of notes: a humidity in percent, a temperature below -100.
+  const std::string climate = "a\t20\t85\t\nb\t-150\t0.5\t\nc\t20\t90\t\n";
+  ModelState read;
+  ComputationResult outcome;
+  ReadClimateBuffer(climate.data(), climate.size(), DecimalSeparator::FullStop(), read.Temperature,
+                    read.RelHumidity, read.HourCount, {}, &outcome.notes);
+  ModelState model;
+  testing::SetModel(model, 3, [](int, int) { return 0.5f; });
+  const auto form = testing::BuiltForm(model, outcome);
+  form->FormCreate(form.get());
+  testing::ShowAndWait(form.get());
+  ASSERT_NE(form->Notes, nullptr);
+  EXPECT_TRUE(form->Notes->isVisible());
+  EXPECT_EQ(form->Notes->text(), "2 input notes \u2014 Summary (Ctrl+I)");
+  EXPECT_GE(form->Notes->geometry().top(), form->z->geometry().bottom());
+  // Tab from the chart reaches it; Space opens the summary.
+  form->activateWindow();
+  form->z->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), form->Notes);
+  QTest::keyClick(form->Notes, Qt::Key_Space);
+  EXPECT_NE(form->z->SummaryWindow(), nullptr);
+  EXPECT_EQ(NotesLine::Text(1), "1 input note \u2014 Summary (Ctrl+I)");
+}
+
+TEST_F(SummaryDialogTest, NoNotesNoLine) { EXPECT_FALSE(form_->Notes->isVisible()); }
+
+TEST_F(SummaryDialogTest, F1OpensTheListOfKeysOnce) {
+  form_->activateWindow();
+  ASSERT_EQ(form_->KeysWindow(), nullptr);
+  QTest::keyClick(form_->z, Qt::Key_F1);
+  auto* keys = dynamic_cast<KeysDialog*>(form_->KeysWindow());
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(keys->windowTitle(), "Keys");
+  EXPECT_TRUE(keys->isVisible());
+  EXPECT_EQ(keys->Table()->rowCount(), static_cast<int>(KeyList().size()));
+  // Every key the chart answers is listed.
+  QStringList listed;
+  for (int r = 0; r < keys->Table()->rowCount(); ++r) listed << keys->Table()->item(r, 0)->text();
+  for (const char* key : {"Ctrl+I", "Ctrl+E", "Ctrl+S", "Backspace", "Home", "F1", "Tab"}) {
+    EXPECT_TRUE(listed.contains(QString::fromLatin1(key))) << key;
+  }
+  QTest::keyClick(form_->z, Qt::Key_F1);
+  EXPECT_EQ(form_->KeysWindow(), keys);
+  keys->close();
 }
 
 }  // namespace

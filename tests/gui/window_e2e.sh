@@ -88,17 +88,8 @@ fail() {
   exit 1
 }
 
-# Xvfb picks a free display and writes its number to fd 3 once it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset \
-  3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  grep -q '^[0-9]' "$work/display" 2>/dev/null && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start"
-  sleep 0.1
-done
-grep -q '^[0-9]' "$work/display" || fail "Xvfb gave no display number"
-export DISPLAY=":$(head -1 "$work/display")"
+source "$(dirname "$0")/e2e_common.sh"
+start_display
 
 # Starts varno in a new folder $run_dir (filled by the caller's command $1),
 # with at most $limit KiB of address space when $limit is set.
@@ -116,21 +107,6 @@ start_varno() {
   varno_pid=$!
 }
 
-# Waits for the one viewable window of varno whose title is $1; prints its id.
-wait_window() {
-  local id
-  for _ in $(seq 600); do
-    kill -0 "$varno_pid" 2>/dev/null || fail "varno ended before a window titled '$1' showed"
-    for id in $("$x_window" find "$varno_pid"); do
-      if "$x_window" info "$id" | grep -qx "title $1"; then
-        echo "$id"
-        return
-      fi
-    done
-    sleep 0.1
-  done
-  fail "no window titled '$1' appeared"
-}
 
 # Waits for the start-up failure box (titled "Error", owned by no window)
 # and closes it.
@@ -153,13 +129,6 @@ expect_startup_failure_kept() {
   [ "$(cat "$run_dir/Outputm.txt")" = $'kept\r' ] || fail "Outputm.txt changed"
 }
 
-# Waits for varno to end; checks its exit code is $1.
-expect_exit() {
-  local status=0
-  wait "$varno_pid" || status=$?
-  varno_pid=
-  [ "$status" = "$1" ] || fail "exit code $status, not $1"
-}
 
 # Checks window $1 is the main window: 811 x 427 and no title at all.
 check_main_window() {
@@ -241,17 +210,6 @@ count_in_window() {
 }
 count_in_file() {
   "$x_window" colours "$2" "$1" | awk -v c="$1" '$1 == c {print $2}'
-}
-# Waits until `$1` prints a number for which `$2` (an awk condition on n)
-# holds; fails with $3 otherwise.
-wait_until() {
-  local n
-  for _ in $(seq 50); do
-    n=$(eval "$1")
-    awk -v n="$n" "BEGIN {exit !($2)}" && return
-    sleep 0.1
-  done
-  fail "$3 (last: $n)"
 }
 cursor=405060  # the read-out's cursor line, a colour nothing else has
 [ "$(count_in_window $cursor)" = 0 ] || fail "a read-out shows before the pointer is on the plot"

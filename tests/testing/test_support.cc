@@ -95,7 +95,7 @@ bool EveryUserCanReach(const fs::path& dir) {
 }  // namespace
 
 RunResult RunVarno(const std::string& dir, const std::map<std::string, std::string>& env,
-                   std::optional<unsigned> as_user) {
+                   std::optional<unsigned> as_user, const std::vector<std::string>& args) {
   std::map<std::string, std::string> environment = {{"PATH", "/usr/bin:/bin"}, {"HOME", dir}};
   for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
     if (const char* value = std::getenv(keep)) environment[keep] = value;
@@ -147,7 +147,7 @@ RunResult RunVarno(const std::string& dir, const std::map<std::string, std::stri
     std::vector<char*> envp;
     for (auto& entry : entries) envp.push_back(entry.data());
     envp.push_back(nullptr);
-    ExecProgram(program, envp.data());
+    ExecProgram(program, envp.data(), args);
     ::_exit(127);
   }
   int status = 0;
@@ -164,12 +164,14 @@ RunResult RunVarno(const std::string& dir, const std::map<std::string, std::stri
   return result;
 }
 
-void ExecProgram(const std::string& program, char* const* envp) {
+void ExecProgram(const std::string& program, char* const* envp,
+                 const std::vector<std::string>& args) {
   // VARNO_EMULATOR: the emulator's words, separated by blanks (empty natively).
   std::vector<std::string> words;
   std::istringstream emulator(VARNO_EMULATOR);
   for (std::string word; emulator >> word;) words.push_back(word);
   words.push_back(program);
+  words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);

@@ -56,15 +56,18 @@ struct RunResult {
 // With `as_user` set (a root test), the program runs under that user and
 // group id without supplementary groups, from a copy of the binary in a
 // TempDir(kEveryUser); `dir` must be one that user can reach too (else it
-// throws std::invalid_argument).
+// throws std::invalid_argument). `args` follow the program's name.
 RunResult RunVarno(const std::string& dir, const std::map<std::string, std::string>& env = {},
-                   std::optional<unsigned> as_user = std::nullopt);
+                   std::optional<unsigned> as_user = std::nullopt,
+                   const std::vector<std::string>& args = {});
 
 // Replaces this process (a child of the test) by the built program at
-// `program`, with `envp`, and no arguments but its name. In a cross build
-// the program runs under the build's emulator (qemu-user), which a process
-// of the target's kind cannot start by itself. Returns only if exec fails.
-void ExecProgram(const std::string& program, char* const* envp);
+// `program`, with `envp`, and no arguments but its name and `args`. In a
+// cross build the program runs under the build's emulator (qemu-user),
+// which a process of the target's kind cannot start by itself. Returns only
+// if exec fails.
+void ExecProgram(const std::string& program, char* const* envp,
+                 const std::vector<std::string>& args = {});
 
 // The cause that a start-up failure of the program reports: exit code 217,
 // standard error "Runtime error 217 at XXXXXXXX" and then the cause, nothing

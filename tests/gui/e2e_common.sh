@@ -1,0 +1,56 @@
+# Sourced by the end-to-end runs of the window in Xvfb. They set varno,
+# x_window, work (a scratch folder), run_dir and varno_pid, and define
+# fail.
+#
+# start_display: starts Xvfb (1280x1024x24, 96 dpi, no TCP) on a free
+# display, sets xvfb_pid and exports DISPLAY.
+start_display() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset \
+    3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    grep -q '^[0-9]' "$work/display" 2>/dev/null && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start"
+    sleep 0.1
+  done
+  grep -q '^[0-9]' "$work/display" || fail "Xvfb gave no display number"
+  export DISPLAY=":$(head -1 "$work/display")"
+}
+
+# wait_window TITLE: waits for the one viewable window of varno whose title
+# is TITLE; prints its id.
+wait_window() {
+  local id
+  for _ in $(seq 600); do
+    kill -0 "$varno_pid" 2>/dev/null || fail "varno ended before a window titled '$1' showed"
+    for id in $("$x_window" find "$varno_pid"); do
+      if "$x_window" info "$id" | grep -qx "title $1"; then
+        echo "$id"
+        return
+      fi
+    done
+    sleep 0.1
+  done
+  fail "no window titled '$1' appeared"
+}
+
+# expect_exit CODE: waits for varno to end; checks its exit code.
+expect_exit() {
+  local status=0
+  wait "$varno_pid" || status=$?
+  varno_pid=
+  [ "$status" = "$1" ] || fail "exit code $status, not $1"
+}
+
+# wait_until COMMAND CONDITION MESSAGE: waits until COMMAND prints a number
+# for which CONDITION (an awk condition on n) holds; fails with MESSAGE
+# otherwise.
+wait_until() {
+  local n
+  for _ in $(seq 100); do
+    n=$(eval "$1")
+    awk -v n="$n" "BEGIN {exit !($2)}" && return
+    sleep 0.1
+  done
+  fail "$3 (last: $n)"
+}
