@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,17 @@
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
-  std::vector<std::string> args(argv + 1, argv + argc);
   std::string out;
   std::string err;
-  // Written with the separator varno will read: the locale's, as varno takes it.
-  const int code = varno::RunImportCommand(args, varno::LocaleDecimal(), out, err);
+  int code = varno::kImportFailureExitCode;
+  try {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    // Written with the separator varno will read: the locale's, as varno takes it.
+    code = varno::RunImportCommand(args, varno::LocaleDecimal(), out, err);
+  } catch (const std::bad_alloc&) {
+    std::fputs("varno-import: Out of memory\n", stderr);
+    return varno::kImportFailureExitCode;
+  }
   std::fwrite(err.data(), 1, err.size(), stderr);
   std::fwrite(out.data(), 1, out.size(), stdout);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -61,6 +61,9 @@ void ReadClimateOf(ModelState& s, const Reading& r) {
           ReadClimateFile(source.path.c_str(), r.separator, s.Temperature, s.RelHumidity,
                           s.HourCount, r.progress, &r.result.notes, &r.publication,
                           &r.result.file_identity);
+        } else if constexpr (std::is_same_v<Source, ClimateStream>) {
+          ReadClimateBlocks(source.size, source.next, r.separator, s.Temperature, s.RelHumidity,
+                            s.HourCount, r.progress, &r.result.notes, &r.publication);
         } else if constexpr (std::is_same_v<Source, ClimateBytes>) {
           ReadClimateBuffer(source.bytes.data(), source.bytes.size(), r.separator, s.Temperature,
                             s.RelHumidity, s.HourCount, r.progress, &r.result.notes, &r.publication);
@@ -201,6 +204,7 @@ void Tell(const ComputationOptions& options, ComputationPhase phase, std::int64_
 std::string SourceName(const ClimateSource& source) {
   if (const auto* file = std::get_if<ClimateFile>(&source)) return file->path;
   if (const auto* bytes = std::get_if<ClimateBytes>(&source)) return bytes->name;
+  if (const auto* stream = std::get_if<ClimateStream>(&source)) return stream->name;
   return "climate arrays";
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <variant>
 
+#include "io/climate_reader.h"
 #include "io/decimal_separator.h"
 #include "io/file_identity.h"
 #include "io/input_notes.h"
@@ -40,10 +41,18 @@ struct ClimateArrays {
   std::span<const double> temperature;
   std::span<const double> humidity;
 };
-using ClimateSource = std::variant<ClimateFile, ClimateBytes, ClimateArrays>;
+// The bytes of a climate file of `size` bytes handed over a block at a time
+// (the page's file, never whole in memory): `next` gives the next block, an
+// empty one at the end.
+struct ClimateStream {
+  std::string name;
+  std::size_t size;
+  NextClimateBlock next;
+};
+using ClimateSource = std::variant<ClimateFile, ClimateBytes, ClimateArrays, ClimateStream>;
 
-// What a report calls the source: the file's path, the bytes' name, or
-// "climate arrays".
+// What a report calls the source: the file's path, the bytes' or the
+// stream's name, or "climate arrays".
 std::string SourceName(const ClimateSource& source);
 
 // The parts of a computation, as its progress and its failure name them.

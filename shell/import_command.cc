@@ -11,6 +11,7 @@
 
 #include "io/decimal_separator.h"
 #include "io/import/climate_import.h"
+#include "shell/startup.h"
 
 #ifndef VARNO_VERSION
 #define VARNO_VERSION "0"
@@ -173,9 +174,10 @@ char LocaleDecimal() {
   return separator.size == 1 && separator.bytes[0] == ',' ? ',' : '.';
 }
 
-int RunImportCommand(const std::vector<std::string>& args, char locale_decimal, std::string& out,
-                     std::string& err) {
-  Arguments a;
+namespace {
+
+int RunImport(const std::vector<std::string>& args, char locale_decimal, Arguments& a,
+              std::string& out, std::string& err) {
   bool help = false;
   bool version = false;
   if (const auto wrong = Parse(args, a, help, version)) {
@@ -220,6 +222,22 @@ int RunImportCommand(const std::vector<std::string>& args, char locale_decimal, 
   }
   err += "wrote " + std::to_string(result.stamps.size()) + " hours to " + a.output + "\n";
   return 0;
+}
+
+}  // namespace
+
+int RunImportCommand(const std::vector<std::string>& args, char locale_decimal, std::string& out,
+                     std::string& err) {
+  Arguments a;
+  try {
+    return RunImport(args, locale_decimal, a, out, err);
+  } catch (const std::exception& e) {
+    // Out of memory, or another failure that is not the import's own: told
+    // in the same form, and nothing written.
+    err += "varno-import: " + (a.source.empty() ? std::string() : a.source + ": ") +
+           FailureMessage(e) + "\n";
+    return kImportFailureExitCode;
+  }
 }
 
 }  // namespace varno

@@ -142,6 +142,33 @@ TEST(ClimateImportTest, TheReportTellsTheDecisionsInItsWords) {
   EXPECT_EQ(logger.report.header_line, 2);
   EXPECT_EQ(logger.report.footnote_lines, 1);
   EXPECT_EQ(logger.report.time_zone, "GMT+01:00; the clock as written, not moved");
+  // Gaps are told per quantity: two hours without a reading are two hours
+  // of each, not four.
+  const std::string gaps =
+      ReportText(Import("gap_2_hours.csv", ReadFile(Fixture("gap_2_hours.csv"))).report);
+  EXPECT_NE(gaps.find("  gaps filled: 2 (temperature 1, 2 hours; humidity 1, 2 hours; the longest "
+                      "2 hours)\n"),
+            std::string::npos)
+      << gaps;
+  // Why the humidity is in percent, when the header holds a unit of another
+  // quantity, or "r.F." (relative Feuchte, not Fahrenheit).
+  const struct {
+    const char* header;
+    const char* humidity;
+  } units[] = {
+      {"Zeit;Temperatur;Feuchte r.F.",
+       "  humidity: percent, divided by 100 (the header gives no unit and a value is above 1.5)\n"},
+      {"Zeit;Temperatur;RH [K]",
+       "  humidity: percent, divided by 100 (the header gives K, no unit of humidity, and a value "
+       "is above 1.5)\n"},
+  };
+  for (const auto& u : units) {
+    const ImportResult r = Import("f.csv", std::string(u.header) + "\n2024-01-01 00:00;20;50\n");
+    const std::string told = ReportText(r.report);
+    EXPECT_NE(told.find(u.humidity), std::string::npos) << told;
+    EXPECT_NE(told.find("  temperature: °C\n"), std::string::npos) << told;
+    EXPECT_EQ(InputmText(r), "2024-01-01 00:00\t20\t0.5\t\r\n");
+  }
 }
 
 TEST(ClimateImportTest, ALongGapStopsTheImportNamingItsHours) {
@@ -183,12 +210,27 @@ TEST(ClimateImportTest, ALongGapStopsTheImportNamingItsHours) {
 }
 
 TEST(ClimateImportTest, RowsAndColumnsThatDoNotReadAreLocatedFailuresOrCountedGaps) {
-  // A row whose time does not read.
-  EXPECT_EQ(Failure("time,t,rh\n2024-02-28 10:00,1,50\n2024-02-31 10:00,1,50\n"),
-            "f.csv:3: field 1: '2024-02-31 10:00' is not a date and time");
-  EXPECT_EQ(Failure("time,t,rh\n2024-02-28 10:00,1,50\n2024-02-28 10:01,1,50\n"
-                    "2024-02-28 10:02,1,50\n2024-02-28 10:03,1,50\nsoon,1,50\n"),
-            "f.csv:6: field 1: 'soon' is not a date and time");
+  // A row whose time does not read, also among a few rows, where the time
+  // column is found by its header word or by most of its cells.
+  const struct {
+    const char* text;
+    const char* failure;
+  } rows[] = {
+      {"time,t,rh\n2024-02-28 10:00,1,50\n2024-02-31 10:00,1,50\n",
+       "f.csv:3: field 1: '2024-02-31 10:00' is not a date and time"},
+      {"time,t,rh\n2024-02-28 10:00,1,50\n2024-02-28 10:01,1,50\n"
+       "2024-02-28 10:02,1,50\n2024-02-28 10:03,1,50\nsoon,1,50\n",
+       "f.csv:6: field 1: 'soon' is not a date and time"},
+      {"time,t,rh\n2024-02-28 10:00,1,50\nsoon,1,50\n2024-02-28 12:00,1,50\n",
+       "f.csv:3: field 1: 'soon' is not a date and time"},
+      {"a,b,c\n2024-02-28 10:00,1,50\n2024-02-28 11:00,1,50\n10h,1,50\n",
+       "f.csv:4: field 1: '10h' is not a date and time"},
+      {"Zeit,t,rh\n2024-02-28 10:00,1,50\n28.2.2024 11h,1,50\n",
+       "f.csv:3: field 1: '28.2.2024 11h' is not a date and time"},
+      {"Datum;Uhrzeit;t;rh\n28.02.2024;10:00;1;50\n28.02.2024;11 Uhr;1;50\n",
+       "f.csv:3: field 2: '11 Uhr' is not a time"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(Failure(row.text), row.failure) << row.text;
   // A column where no cell reads.
   EXPECT_EQ(Failure("time,t,rh\n2024-02-28 10:00,x,50\n2024-02-28 10:30,y,50\n"),
             "f.csv: column 2 't': no cell reads as a number");
@@ -282,6 +324,33 @@ TEST(ClimateImportTest, HoursAreTheClockHoursAsWritten) {
   EXPECT_EQ(no_year.stamps.back(), "03-01 18:00");
   EXPECT_EQ(no_year.stamps.size(), 62u * 24 - 5);
   EXPECT_EQ(no_year.stamps[(1 + 31 + 28) * 24], "02-29 00:00");
+  // A typical year run eight times (more than any run of common years in
+  // the calendar): each return to 1 January starts the next year, and no
+  // 29 February comes between the 28th and 1 March.
+  std::string runs = "Date/Time,T,RH\n";
+  const int month_days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  for (int year = 0; year < 8; ++year) {
+    for (int m = 1; m <= 12; ++m) {
+      for (int d = 1; d <= month_days[m - 1]; ++d) {
+        for (int h = 0; h < 24; ++h) {
+          char row[40];
+          std::snprintf(row, sizeof row, " %02d/%02d  %02d:30:00,%d,50\n", m, d, h, year);
+          runs += row;
+        }
+      }
+    }
+  }
+  const ImportResult typical = Import("f.csv", runs);
+  ASSERT_EQ(typical.stamps.size(), 8u * 365 * 24);
+  EXPECT_EQ(typical.stamps.back(), "12-31 23:00");
+  EXPECT_EQ(std::count(typical.stamps.begin(), typical.stamps.end(), "02-29 00:00"), 0);
+  for (int year = 0; year < 8; ++year) {
+    const std::size_t march = (static_cast<std::size_t>(year) * 365 + 31 + 28) * 24;
+    EXPECT_EQ(typical.stamps[march - 1], "02-28 23:00");
+    EXPECT_EQ(typical.stamps[march], "03-01 00:00");
+    EXPECT_EQ(typical.temperature[march], year);
+  }
+  EXPECT_EQ(typical.report.gaps_filled, 0);
   // Kelvin, and a written decimal comma.
   const ImportResult kelvin = Import("f.csv", "time,T [K],RH [%]\n2024-01-01 00:00,293.65,50\n");
   EXPECT_EQ(InputmText(kelvin, ','), "2024-01-01 00:00\t20,5\t0,5\t\r\n");
@@ -302,6 +371,13 @@ TEST(ClimateImportTest, OptionsChooseColumnsAndPart) {
   part.until = "2024-01-01T01:00";
   const ImportResult one = Import("f.csv", text, part);
   EXPECT_EQ(one.stamps, std::vector<std::string>{"2024-01-01 01:00"});
+  ImportOptions backwards;
+  backwards.from = "2024-01-01T02:00";
+  backwards.until = "2024-01-01T01:00";
+  ImportError::Kind backwards_kind{};
+  EXPECT_EQ(Failure(text, backwards, &backwards_kind),
+            "--from '2024-01-01T02:00' is later than --until '2024-01-01T01:00'");
+  EXPECT_EQ(backwards_kind, ImportError::Kind::kBadOption);
   ImportOptions wrong;
   wrong.columns = "1,nothing,3";
   ImportError::Kind kind{};
@@ -438,6 +514,9 @@ TEST(ClimateImportTest, HeaderWordsNameTheQuantitiesInSixLanguages) {
       {"RH (%)", M::kHumidity, U::kPercent},
       {"rel. Feuchte", M::kHumidity, U::kNone},
       {"r.F. %", M::kHumidity, U::kPercent},
+      {"Feuchte r.F.", M::kHumidity, U::kNone},
+      {"r. F.", M::kHumidity, U::kNone},
+      {"Feuchte rF", M::kHumidity, U::kNone},
       {"humidité relative", M::kHumidity, U::kNone},
       {"HR (%)", M::kHumidity, U::kPercent},
       {"humedad relativa", M::kHumidity, U::kNone},

@@ -2,7 +2,13 @@
 // without --force, its report and exit codes, and the options it passes on.
 #include "shell/import_command.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -93,6 +99,60 @@ TEST(ImportCommandTest, AFailedImportWritesNothingAndExitsOne) {
   EXPECT_EQ(ReadFile("Inputm.txt").substr(0, 17), "2023-11-05 00:00\t");
 }
 
+// Out of memory is told, with exit 1, not an abort: a source larger than
+// the memory the process may take (a sparse file), under a limit set in a
+// child. A sanitizer's shadow memory does not fit under such a limit.
+TEST(ImportCommandTest, OutOfMemoryIsToldAndExitsOne) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "an address-space limit does not hold a sanitizer's shadow memory";
+#else
+  testing::TempDir dir;
+  const std::string source = dir.File("huge.csv");
+  const int fd = open(source.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, off_t{4} << 30), 0);  // 4 GiB of holes
+  close(fd);
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipe_fds[0]);
+    // What the process holds now, and 256 MiB more.
+    unsigned long pages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
+      std::fclose(statm);
+    }
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max =
+        static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) +
+        (rlim_t{256} << 20);
+    int code = 99;
+    std::string out;
+    std::string err;
+    if (setrlimit(RLIMIT_AS, &limit) == 0) {
+      code = RunImportCommand({source, "-o", dir.File("Inputm.txt")}, '.', out, err);
+    }
+    const ssize_t put = write(pipe_fds[1], err.data(), err.size());
+    _exit(put == static_cast<ssize_t>(err.size()) ? code : 98);
+  }
+  close(pipe_fds[1]);
+  std::string err;
+  char buffer[256];
+  for (ssize_t got; (got = read(pipe_fds[0], buffer, sizeof buffer)) > 0;) {
+    err.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(pipe_fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(err, "varno-import: " + source + ": Out of memory\n");
+  EXPECT_FALSE(FileExists(dir.File("Inputm.txt")));
+#endif
+}
+
 TEST(ImportCommandTest, BadOptionsExitTwoAndHelpAndVersionExitZero) {
   const struct {
     std::vector<std::string> args;
@@ -115,6 +175,11 @@ TEST(ImportCommandTest, BadOptionsExitTwoAndHelpAndVersionExitZero) {
   const CommandRun columns = Import({Fixture("1_minute_iso.csv"), "--columns", "1,2,9", "-o", "-"});
   EXPECT_EQ(columns.code, 2);
   EXPECT_NE(columns.err.find("--columns: '9' names no column"), std::string::npos);
+  const CommandRun backwards = Import({Fixture("gap_10_hours.csv"), "--from", "2023-11-05T03:00",
+                                       "--until", "2023-11-04", "-o", "-"});
+  EXPECT_EQ(backwards.code, 2);
+  EXPECT_EQ(backwards.err, "--from '2023-11-05T03:00' is later than --until '2023-11-04'\n");
+  EXPECT_EQ(backwards.out, "");
   // The same order twice is no contradiction.
   const CommandRun twice =
       Import({Fixture("5_minute_dmy.csv"), "--day-first", "--day-first", "-o", "-"});

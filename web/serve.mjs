@@ -16,7 +16,26 @@ const TYPES = {
   '.png': 'image/png',
   '.svg': 'image/svg+xml',
   '.txt': 'text/plain; charset=utf-8',
+  '.webmanifest': 'application/manifest+json',
 };
+
+// The longest request path answered; a longer one is a bad request.
+const LONGEST_PATH = 1024;
+
+// The file path a request's URL names ('/' ends in index.html), or null for
+// a path no file can have: a malformed escape, a NUL, a backslash, a ".."
+// step, or one past LONGEST_PATH. Never throws.
+export function pathOf(url) {
+  if (typeof url !== 'string' || url.length > LONGEST_PATH) return null;
+  let path;
+  try {
+    path = decodeURIComponent(new URL(url, 'http://localhost').pathname);
+  } catch {
+    return null;
+  }
+  if (/[\0\\]/.test(path) || path.split('/').includes('..')) return null;
+  return path.endsWith('/') ? `${path}index.html` : path;
+}
 
 // Starts serving `root`; resolves to the server once it listens (port 0:
 // any free port, see server.address().port).
@@ -28,8 +47,11 @@ export function serve(root, port, onRequest = () => {}) {
       response.writeHead(405).end();
       return;
     }
-    let path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    if (path.endsWith('/')) path += 'index.html';
+    const path = pathOf(request.url);
+    if (path === null) {
+      response.writeHead(400, {'Content-Type': 'text/plain'}).end('Bad request');
+      return;
+    }
     const file = normalize(join(base, path));
     if (file !== base && !file.startsWith(base + sep)) {
       response.writeHead(403).end();

@@ -3,36 +3,22 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QGraphicsLayout>
-#include <QGraphicsRectItem>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLegend>
-#include <QLineSeries>
-#include <QLocale>
-#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPen>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
-#include <optional>
-#include <string>
 
-#include "plot/chart_design.h"
-#include "plot/label_settling.h"
-#include "plot/readout_rows.h"
-#include "window/axis_labels.h"
 #include "window/chart_accessible.h"
 #include "window/chart_key_names.h"
-#include "window/chart_legend.h"
 #include "window/chart_readout.h"
 
 namespace varno {
 
 namespace {
-
-QColor ColorOf(const Rgb& c) { return QColor(c.red, c.green, c.blue); }
 
 ChartController::Button ButtonOf(Qt::MouseButton button) {
   if (button == Qt::LeftButton) return ChartController::Button::kLeft;
@@ -47,7 +33,11 @@ QPointF PointOf(const PixelPoint& p) { return {p.x, p.y}; }
 
 }  // namespace
 
-TChart::TChart(QWidget* parent) : QChartView(new QChart, parent), chart_(chart()) {
+TChart::TChart(QWidget* parent)
+    : QChartView(new QChart, parent),
+      chart_(chart()),
+      axes_(chart_),
+      series_(chart_, this, axes_.Bottom().Shown(), axes_.Left().Shown()) {
   InstallChartAccessibility();
   chart_->setBackgroundRoundness(0);
   chart_->setMargins(QMargins(4, 4, 4, 4));
@@ -56,16 +46,10 @@ TChart::TChart(QWidget* parent) : QChartView(new QChart, parent), chart_(chart()
   chart_->legend()->setAlignment(Qt::AlignRight);
   chart_->legend()->setLabelColor(Qt::black);
   chart_->legend()->setVisible(true);
-  chart_->addAxis(bottom_.Shown(), Qt::AlignBottom);
-  chart_->addAxis(left_.Shown(), Qt::AlignLeft);
   setRenderHint(QPainter::Antialiasing, false);
   setRubberBand(QChartView::NoRubberBand);
 
-  zoom_rect_ = new QGraphicsRectItem;
-  zoom_rect_->setPen(QPen(ColorOf(kZoomRectangleColor), kZoomRectangleWidth, Qt::DotLine));
-  zoom_rect_->setBrush(Qt::NoBrush);
-  zoom_rect_->setZValue(1e6);
-  zoom_rect_->setVisible(false);
+  zoom_rect_ = new varno::ZoomRectangle;
   scene()->addItem(zoom_rect_);
 
   readout_ = new ChartReadout;
@@ -82,13 +66,13 @@ TChart::TChart(QWidget* parent) : QChartView(new QChart, parent), chart_(chart()
 
   // The plot area also moves when the legend or a title changes size.
   connect(chart_, &QChart::plotAreaChanged, this, [this](const QRectF& plot) {
-    if (!refreshing_ && isVisible() && plot != refreshed_plot_) ScheduleRefresh();
+    if (!refresh_.Running() && isVisible() && plot != refreshed_plot_) ScheduleRefresh();
   });
 }
 
 TChart::~TChart() {
   // Series first: each takes its shown series back from the chart.
-  series_.clear();
+  series_.Clear();
 }
 
 void TChart::SetTitle(const QString& title) { chart_->setTitle(title); }
@@ -99,132 +83,59 @@ void TChart::SetChartFont(const QFont& font) {
   setFont(font);
   chart_->setTitleFont(font);
   chart_->legend()->setFont(font);
-  bottom_.SetFont(font);
-  left_.SetFont(font);
+  axes_.SetFont(font);
   readout_->SetFont(font);
 }
 
 void TChart::AdoptSeries(TLineSeries* series) {
-  series_.emplace_back(series);
-  SeriesActiveChanged();
+  series_.Adopt(series);
+  if (isVisible()) ScheduleRefresh();
 }
 
-void TChart::ReleaseShown(TLineSeries* series) {
-  QLineSeries* shown = series->Shown();
-  if (shown->chart() == chart_) chart_->removeSeries(shown);
-}
+void TChart::ReleaseShown(TLineSeries* series) { series_.Release(series); }
 
-void TChart::SeriesStyleChanged(TLineSeries* series) {
-  QLineSeries* shown = series->Shown();
-  QPen pen = shown->pen();
-  if (series->SeriesColor() != clTeeColor) pen.setColor(ToQColor(series->SeriesColor()));
-  pen.setWidth(1);
-  pen.setCosmetic(true);
-  shown->setPen(pen);
-  ApplyLegendLook();
-}
+void TChart::SeriesStyleChanged(TLineSeries* series) { series_.Restyle(series); }
 
 void TChart::SeriesActiveChanged() {
-  // The chart lists its series in the order it got them; to keep the series
-  // order, every shown series is taken off and the active ones put back.
-  for (const auto& series : series_) ReleaseShown(series.get());
-  for (const auto& series : series_) {
-    if (!series->Active()) continue;
-    QLineSeries* shown = series->Shown();
-    chart_->addSeries(shown);
-    shown->attachAxis(bottom_.Shown());
-    shown->attachAxis(left_.Shown());
-    SeriesStyleChanged(series.get());
-    series->Redraw();  // at the next refresh
-  }
-  ConnectLegend();
+  series_.Reattach();
   if (isVisible()) ScheduleRefresh();
 }
 
 void TChart::SeriesVisibleChanged(TLineSeries*) {
-  ApplyLegendLook();
+  series_.Relook();
   if (isVisible()) Refresh();
 }
-
-void TChart::ConnectLegend() { varno::ConnectLegend(chart_, this, series_); }
-
-void TChart::ApplyLegendLook() { varno::ApplyLegendLook(chart_, series_); }
 
 QRectF TChart::LegendEntryRect(const TLineSeries* series) const {
   return varno::LegendEntryRect(chart_, series);
 }
 
-void TChart::ScheduleRefresh() {
-  if (refresh_pending_) return;
-  refresh_pending_ = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        if (refresh_pending_) Refresh();
-      },
-      Qt::QueuedConnection);
-}
-
 ChartController& TChart::Control() {
   controller_.SetPlot(AreaOf(chart_->plotArea()));
-  controller_.SetMaximumOffsets(bottom_.MaximumOffset, left_.MaximumOffset);
+  controller_.SetMaximumOffsets(axes_.Bottom().MaximumOffset, axes_.Left().MaximumOffset);
   return controller_;
 }
 
-std::vector<ReadoutSeries> TChart::ReadoutSeriesList() const {
-  std::vector<ReadoutSeries> series;
-  series.reserve(series_.size());
-  for (const auto& own : series_) {
-    TLineSeries* s = own.get();
-    series.push_back(
-        {s->Active() && s->Visible(), s->XValues(), s->YValues(),
-         [s](std::size_t first, std::size_t last) { return s->ExtremesBetween(first, last); }});
-  }
-  return series;
-}
-
 void TChart::Follow() {
-  PixelPoint a, b;
-  zoom_rect_->setVisible(controller_.ZoomRectangle(a, b));
-  if (zoom_rect_->isVisible()) zoom_rect_->setRect(QRectF(PointOf(a), PointOf(b)).normalized());
+  zoom_rect_->Follow(controller_);
   if (controller_.Panning()) {
     viewport()->setCursor(Qt::ClosedHandCursor);
   } else {
     viewport()->unsetCursor();
   }
-  const PlotView shown{bottom_.Automatic,
-                       left_.Automatic,
-                       {bottom_.Minimum(), bottom_.Maximum()},
-                       {left_.Minimum(), left_.Maximum()}};
-  if (!(Control().View() == shown)) Refresh();
+  if (!(Control().View() == axes_.Shown())) Refresh();
   UpdateReadout();
 }
 
-void TChart::Refresh() {
-  refresh_pending_ = false;
-  if (refreshing_) return;
-  refreshing_ = true;
-  for (const auto& series : series_) series->SetOnScreen(isVisible());
-  SettleLabels({[this] { return AreaOf(chart_->plotArea()); },
-                [this](const PlotArea& plot, double time_room, double value_room) {
-                  const PlotView view = Control().View();
-                  bottom_.Automatic = view.x_automatic;
-                  left_.Automatic = view.y_automatic;
-                  bottom_.SetMinMax(view.x.lo, view.x.hi);
-                  left_.SetMinMax(view.y.lo, view.y.hi);
-                  const bool time = bottom_.Relabel(plot.width, false, time_room);
-                  if (left_.Relabel(plot.height, true, value_room) || time) {
-                    chart_->layout()->activate();
-                  }
-                },
-                [this](bool value) { return (value ? left_ : bottom_).LabelsTruncated(); }});
+void TChart::Refresh() { refresh_.Run(); }
+
+void TChart::Redraw() {
+  series_.SetOnScreen(isVisible());
+  axes_.Settle([this] { return Control().View(); });
   const QRectF plot = chart_->plotArea();
   const int columns = std::max(1, static_cast<int>(std::ceil(plot.width() * ColumnsPerPixel())));
-  for (const auto& series : series_) {
-    if (series->Active()) series->ShowRange(bottom_.Minimum(), bottom_.Maximum(), columns);
-  }
+  series_.ShowRange(axes_.Bottom().Minimum(), axes_.Bottom().Maximum(), columns);
   refreshed_plot_ = plot;
-  refreshing_ = false;
   // The hour under the pointer may have changed with the range.
   if (readout_->isVisible()) UpdateReadout();
 }
@@ -279,39 +190,26 @@ QRectF TChart::ReadoutLabelRect() const { return readout_->LabelRect(); }
 
 void TChart::HideReadout() {
   readout_->Hide();
-  readout_header_.clear();
-  readout_values_.clear();
+  words_.Clear();
   NotifyReadoutChanged(this);
 }
 
 void TChart::UpdateReadout() {
   ReadoutPlace place{};
   PixelPoint label_at{};
-  if (!Control().ReadoutAt(devicePixelRatioF(), place, label_at)) {
+  if (!Control().ReadoutAt(devicePixelRatioF(), place, label_at) ||
+      !words_.Assemble(series_, place)) {
     HideReadout();
     return;
   }
-  const QLocale locale;
-  const ReadoutFormats formats{
-      [&locale](double x) { return FormatAxisValue(x, locale).toStdString(); },
-      [&locale](double y) { return FormatReadoutValue(y, locale).toStdString(); }};
-  ReadoutRows words;
-  if (!AssembleReadout(ReadoutSeriesList(), place, formats, words)) {
-    HideReadout();
-    return;
-  }
-  std::vector<ChartReadout::Row> rows;
-  rows.reserve(words.rows.size());
-  readout_values_.clear();
-  for (const ReadoutRow& row : words.rows) {
-    const TLineSeries* s = series_[row.series].get();
-    rows.push_back({s->Title(), QString::fromStdString(row.value), s->Shown()->pen().color()});
-    readout_values_.emplace_back(s, rows.back().value);
-  }
-  readout_header_ = QString::fromStdString(words.header) + StampLine(words.x_first, words.x_last);
-  readout_->Show(chart_->plotArea(), words.cursor_x, PointOf(label_at), readout_header_,
-                 std::move(rows));
+  readout_->Show(chart_->plotArea(), words_.CursorX(), PointOf(label_at), words_.Header(),
+                 words_.Rows());
   NotifyReadoutChanged(this);
+}
+
+void TChart::PointerLeft() {
+  controller_.Leave();
+  if (!controller_.CursorHour()) HideReadout();
 }
 
 // ---- The picture.
@@ -416,8 +314,7 @@ void TChart::keyPressEvent(QKeyEvent* event) {
 }
 
 void TChart::leaveEvent(QEvent* event) {
-  controller_.Leave();
-  if (!controller_.CursorHour()) HideReadout();
+  PointerLeft();
   QChartView::leaveEvent(event);
 }
 
@@ -426,10 +323,7 @@ bool TChart::viewportEvent(QEvent* event) {
     ShowLegendTip(*static_cast<QHelpEvent*>(event));
     return true;
   }
-  if (event->type() == QEvent::Leave) {
-    controller_.Leave();
-    if (!controller_.CursorHour()) HideReadout();
-  }
+  if (event->type() == QEvent::Leave) PointerLeft();
   return QChartView::viewportEvent(event);
 }
 

@@ -15,8 +15,9 @@
 // Backspace history, the keys' cursor and the transform between pixels and
 // data are the controller's (plot/chart_controller.h), which the page runs
 // too; this class turns Qt's events into its calls and shows what it says.
-// The read-out's words come from plot/readout_rows.h, the pictures copied
-// and saved from window/chart_export.h, the menu from window/chart_menu.h.
+// The series are kept by window/chart_series.h, the read-out's words by
+// window/readout_words.h, the pictures copied and saved by
+// window/chart_export.h, the menu by window/chart_menu.h.
 #ifndef VARNO_WINDOW_CHART_H_
 #define VARNO_WINDOW_CHART_H_
 
@@ -29,7 +30,6 @@
 #include <QSizeF>
 #include <QString>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -37,10 +37,14 @@
 #include "plot/chart_controller.h"
 #include "plot/chart_key_table.h"
 #include "plot/series_chart_data.h"
-#include "window/chart_axis.h"
+#include "window/chart_axes.h"
 #include "window/chart_menu.h"
+#include "window/chart_series.h"
 #include "window/line_series.h"
+#include "window/queued_refresh.h"
+#include "window/readout_words.h"
 #include "window/summary_dialog.h"
+#include "window/zoom_rectangle.h"
 
 QT_BEGIN_NAMESPACE
 class QChart;
@@ -65,13 +69,13 @@ class TChart : public QChartView {
   // The font of every text in the chart: title, axes, legend and read-out.
   void SetChartFont(const QFont& font);
 
-  TChartAxis& BottomAxis() { return bottom_; }
-  TChartAxis& LeftAxis() { return left_; }
-  const TChartAxis& BottomAxis() const { return bottom_; }
-  const TChartAxis& LeftAxis() const { return left_; }
+  TChartAxis& BottomAxis() { return axes_.Bottom(); }
+  TChartAxis& LeftAxis() { return axes_.Left(); }
+  const TChartAxis& BottomAxis() const { return axes_.Bottom(); }
+  const TChartAxis& LeftAxis() const { return axes_.Left(); }
 
-  int SeriesCount() const { return static_cast<int>(series_.size()); }
-  TLineSeries* Series(int index) const { return series_.at(static_cast<std::size_t>(index)).get(); }
+  int SeriesCount() const { return series_.Count(); }
+  TLineSeries* Series(int index) const { return series_.At(index); }
 
   // Zooms into a rectangle given in chart pixels (clipped to the plot), the
   // time axis to no less than 2 hours.
@@ -108,11 +112,9 @@ class TChart : public QChartView {
 
   // The time stamp of an hour, which the read-out shows under the hour and
   // the exported data beside it: `stamps` asks for it (nothing: none).
-  using HourStampFunction = std::function<std::optional<QString>(int hour)>;
-  void SetHourStamps(HourStampFunction stamps) { hour_stamps_ = std::move(stamps); }
-  std::optional<QString> HourStamp(int hour) const {
-    return hour_stamps_ ? hour_stamps_(hour) : std::nullopt;
-  }
+  using HourStampFunction = ReadoutWords::HourStampFunction;
+  void SetHourStamps(HourStampFunction stamps) { words_.SetHourStamps(std::move(stamps)); }
+  std::optional<QString> HourStamp(int hour) const { return words_.HourStamp(hour); }
 
   // The read-out's cursor under the keys: shown
   // without the pointer, at a whole hour, until the pointer moves over the
@@ -127,8 +129,8 @@ class TChart : public QChartView {
   void FitValueAxis();
   // Which series a read-out row is about, and what it says there: for the
   // accessible read-out (window/chart_accessible.h). Empty when hidden.
-  QString ReadoutHeader() const;
-  QString ReadoutValue(const TLineSeries* series) const;
+  QString ReadoutHeader() const { return words_.Header(); }
+  QString ReadoutValue(const TLineSeries* series) const { return words_.Value(series); }
 
   // For the pictures (window/chart_picture.h): the read-out and the zoom
   // rectangle, which are for the screen only, hidden and shown again; the
@@ -197,12 +199,12 @@ class TChart : public QChartView {
   bool viewportEvent(QEvent* event) override;
 
  private:
-  void ScheduleRefresh();
+  void ScheduleRefresh() { refresh_.Queue(); }
+  // What Refresh does, run by refresh_.
+  void Redraw();
   // The controller, told the plot's rectangle and the axes' free pixels
   // now.
   ChartController& Control();
-  // The series as the controller and the read-out read them.
-  std::vector<ReadoutSeries> ReadoutSeriesList() const;
   // After the controller handled an event: the axes follow its view (a
   // refresh when it changed), the zoom rectangle and the pointer's shape
   // its drag.
@@ -220,31 +222,25 @@ class TChart : public QChartView {
   double ColumnsPerPixel() const;
 
   void UpdateReadout();
-  // "\n" and the stamps of the hours named (one, or "first – last"); empty
-  // without a stamp.
-  QString StampLine(double x_first, double x_last) const;
   void HideReadout();
-  void ConnectLegend();
-  void ApplyLegendLook();
+  // The pointer left the chart: its read-out goes, unless the keys' cursor
+  // shows one.
+  void PointerLeft();
   // Shows the summary line of the legend entry under the pointer, or hides
   // the tip; true when one shows.
   bool ShowLegendTip(const QHelpEvent& event);
 
   QChart* chart_;
-  TChartAxis bottom_;
-  TChartAxis left_;
-  std::vector<std::unique_ptr<TLineSeries>> series_;
-  QGraphicsRectItem* zoom_rect_;
+  ChartAxes axes_;
+  ChartSeries series_;
+  varno::ZoomRectangle* zoom_rect_;  // the class, not the method of that name
   ChartReadout* readout_;
 
-  SeriesChartData data_{[this] { return ReadoutSeriesList(); }};
+  SeriesChartData data_{[this] { return series_.AsRead(); }};
   ChartController controller_{data_};
 
   QPointF pointer_;  // in chart pixels, the last place the pointer was seen
-  HourStampFunction hour_stamps_;
-  // What the read-out says now, for ReadoutHeader and ReadoutValue.
-  QString readout_header_;
-  std::vector<std::pair<const TLineSeries*, QString>> readout_values_;
+  ReadoutWords words_;  // what the read-out says now
 
   ChartMenu menu_{this};
 
@@ -253,8 +249,7 @@ class TChart : public QChartView {
   std::optional<ChartSummary> summary_;
   QPointer<SummaryDialog> summary_dialog_;
 
-  bool refresh_pending_ = false;
-  bool refreshing_ = false;
+  QueuedRefresh refresh_{this, [this] { Redraw(); }};
   QRectF refreshed_plot_;
 };
 

@@ -152,10 +152,9 @@ void ImportEpw(std::string_view name, std::string_view text, const ImportOptions
       throw ImportError(ImportError::Kind::kBadOption,
                         std::string(name) + ": --from and --until need stamps with a year");
     }
-    const std::int64_t from =
-        options.from.empty() ? INT64_MIN : OptionHour("--from", options.from, false);
-    const std::int64_t until =
-        options.until.empty() ? INT64_MAX : OptionHour("--until", options.until, true);
+    const HourLimits limits = OptionLimits(options);
+    const std::int64_t from = limits.first;
+    const std::int64_t until = limits.last;
     std::size_t kept = 0;
     long long outside = 0;
     long long outside_line = 0;

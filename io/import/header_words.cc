@@ -55,11 +55,19 @@ bool HasWord(const std::vector<std::string>& words, std::initializer_list<const 
   return false;
 }
 
+// "r.F." or "r. F.": relative Feuchte, a relative humidity.
+bool HasRelativeFeuchte(const std::vector<std::string>& words) {
+  for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+    if (words[i] == "r" && words[i + 1] == "f") return true;
+  }
+  return false;
+}
+
 HeaderUnit UnitOf(const std::string& lower, const std::vector<std::string>& words) {
   // First, as "r.F. %" (relative Feuchte) is no Fahrenheit.
   if (Contains(lower, {"%"})) return HeaderUnit::kPercent;
   if (Contains(lower, {"°f", "℉", "degf", "deg f", "fahrenheit", "(f)", "[f]"}) ||
-      HasWord(words, {"f"})) {
+      (HasWord(words, {"f"}) && !HasRelativeFeuchte(words))) {
     return HeaderUnit::kFahrenheit;
   }
   if (Contains(lower, {"(k)", "[k]", "kelvin", "degk"}) || HasWord(words, {"k"})) {
@@ -93,7 +101,7 @@ HeaderReading ReadHeaderCell(std::string_view name) {
     return reading;
   }
   if (Contains(lower, {"humid", "humed", "feucht", "kosteus", "fukt"}) ||
-      HasWord(words, {"rh", "hr", "rf", "rh%"})) {
+      HasWord(words, {"rh", "hr", "rf", "rh%"}) || HasRelativeFeuchte(words)) {
     reading.meaning = HeaderMeaning::kHumidity;
     return reading;
   }

@@ -94,8 +94,15 @@ std::string HourStampText(std::int64_t hour, bool with_year) {
 }
 
 void BuildHourlyRecord(std::string_view name, std::vector<TimedReading>& readings, bool hour_24,
-                       bool with_year, const HourLimits& limits, ImportResult& result) {
+                       bool with_year, const HourLimits& limits, ImportResult& result,
+                       const std::vector<std::int64_t>& left_out) {
   ImportReport& report = result.report;
+  // The hour as the stamps name it: a day later past each left-out 29 February.
+  const auto named = [&left_out](std::int64_t hour) {
+    std::int64_t later = 0;
+    for (const std::int64_t at : left_out) later += hour >= at ? 24 : 0;
+    return hour + later;
+  };
   bool in_order = true;
   bool on_the_hour = true;
   for (std::size_t i = 0; i < readings.size(); ++i) {
@@ -152,7 +159,7 @@ void BuildHourlyRecord(std::string_view name, std::vector<TimedReading>& reading
       const std::int64_t before = FloorDiv(readings[i - 1].second, 3600);
       const std::int64_t after = FloorDiv(readings[i].second, 3600);
       if (after - before - 1 > static_cast<std::int64_t>(kLongestFilledGap)) {
-        FailNoReading(name, readings[i].line, before + 1, after - 1, with_year);
+        FailNoReading(name, readings[i].line, named(before + 1), named(after - 1), with_year);
       }
     }
   }
@@ -178,8 +185,8 @@ void BuildHourlyRecord(std::string_view name, std::vector<TimedReading>& reading
     std::size_t end = i;
     while (rows[end] == 0) ++end;  // the last hour has readings
     if (end - i > kLongestFilledGap) {
-      FailNoReading(name, lines[end], first + static_cast<std::int64_t>(i),
-                    first + static_cast<std::int64_t>(end) - 1, with_year);
+      FailNoReading(name, lines[end], named(first + static_cast<std::int64_t>(i)),
+                    named(first + static_cast<std::int64_t>(end) - 1), with_year);
     }
     i = end;
   }
@@ -240,7 +247,7 @@ void BuildHourlyRecord(std::string_view name, std::vector<TimedReading>& reading
   }
   std::vector<std::int64_t> starts(hours);
   for (std::size_t i = 0; i < hours; ++i) {
-    starts[i] = first + static_cast<std::int64_t>(begin + i);
+    starts[i] = named(first + static_cast<std::int64_t>(begin + i));
   }
   FillHourGaps(name, starts, with_year, has_t, has_h, hour_lines, result);
   result.stamps.reserve(hours);
@@ -275,7 +282,8 @@ void FillHourGaps(std::string_view name, const std::vector<std::int64_t>& hours,
       FillGap(values, run);
       ++report.gaps_filled;
       ++(quantity == 0 ? report.temperature_gaps : report.humidity_gaps);
-      report.gap_hours_filled += static_cast<long long>(run.count);
+      (quantity == 0 ? report.temperature_gap_hours : report.humidity_gap_hours) +=
+          static_cast<long long>(run.count);
       report.longest_gap =
           std::max<long long>(report.longest_gap, static_cast<long long>(run.count));
     }

@@ -38,8 +38,12 @@ struct HourLimits {
 // stamp was written as 24:00: with hourly stamps on the hour the table is
 // taken as stamped at the hours' ends. Raises ImportError kLongGap for a
 // gap longer than six hours, kUnreadable when no hour has both quantities.
+// `left_out` (ascending, as hours of the readings' clock) are the starts of
+// the 29 Februaries that stamps without a year leave out: from each on, the
+// stamps name a day later.
 void BuildHourlyRecord(std::string_view name, std::vector<TimedReading>& readings, bool hour_24,
-                       bool with_year, const HourLimits& limits, ImportResult& result);
+                       bool with_year, const HourLimits& limits, ImportResult& result,
+                       const std::vector<std::int64_t>& left_out = {});
 
 // Fills the gaps of both series of `result` (hours with `present_*` 0; hour
 // i starts at `hours[i]`, from 1970), or raises kLongGap naming the first and

@@ -5,6 +5,8 @@ namespace {
 
 std::string Quote(const std::string& text) { return "'" + text + "'"; }
 
+std::string Hours(long long n) { return std::to_string(n) + (n == 1 ? " hour" : " hours"); }
+
 std::string Interval(long long seconds) {
   if (seconds <= 0) return "none (one reading)";
   if (seconds % 3600 == 0)
@@ -83,12 +85,12 @@ std::string ReportText(const ImportReport& r) {
        (r.without_year ? " (no year in the file)" : ""));
   line("readings: " + std::to_string(r.readings) + ", " + std::to_string(r.least_per_hour) +
        " to " + std::to_string(r.most_per_hour) + " an hour");
+  // Per quantity: an hour without either reading is a gap of each.
   line("gaps filled: " + std::to_string(r.gaps_filled) +
        (r.gaps_filled
-            ? " (temperature " + std::to_string(r.temperature_gaps) + ", humidity " +
-                  std::to_string(r.humidity_gaps) + "; " + std::to_string(r.gap_hours_filled) +
-                  " hours, the longest " + std::to_string(r.longest_gap) +
-                  (r.longest_gap == 1 ? " hour)" : " hours)")
+            ? " (temperature " + std::to_string(r.temperature_gaps) + ", " +
+                  Hours(r.temperature_gap_hours) + "; humidity " + std::to_string(r.humidity_gaps) +
+                  ", " + Hours(r.humidity_gap_hours) + "; the longest " + Hours(r.longest_gap) + ")"
             : ""));
   for (const ReportDrop& d : r.dropped) {
     line("left out: " + std::to_string(d.count) + " " + d.why + ", the first on line " +

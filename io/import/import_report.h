@@ -74,7 +74,8 @@ struct ImportReport {
   long long gaps_filled = 0;  // gaps, both quantities together
   long long temperature_gaps = 0;
   long long humidity_gaps = 0;
-  long long gap_hours_filled = 0;
+  long long temperature_gap_hours = 0;  // the hours filled, per quantity
+  long long humidity_gap_hours = 0;
   long long longest_gap = 0;       // in hours
   long long unreadable_cells = 0;  // cells that did not read as numbers
   std::vector<ReportDrop> dropped;

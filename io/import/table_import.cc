@@ -58,9 +58,11 @@ bool ReadsAsUnix(std::string_view cell, double& value) {
          (value < 1e11 || value == std::floor(value));
 }
 
-// The share of the sample's non-empty cells of column `c` that `reads`.
+// Whether the sample's non-empty cells of column `c` read as `reads` says:
+// four in five of them, or with `majority` more than half (half will do
+// under a header that names a time).
 template <class Reads>
-bool MostlyReads(const TableLayout& layout, int c, Reads reads) {
+bool MostlyReads(const TableLayout& layout, int c, Reads reads, bool majority = false) {
   int cells = 0;
   int good = 0;
   for (const auto& row : layout.sample) {
@@ -69,30 +71,44 @@ bool MostlyReads(const TableLayout& layout, int c, Reads reads) {
     ++cells;
     good += reads(cell);
   }
-  return cells > 0 && good * 5 >= cells * 4;
+  if (cells == 0 || good == 0) return false;
+  if (!majority) return good * 5 >= cells * 4;
+  const bool named_time =
+      ReadHeaderCell(layout.names[static_cast<std::size_t>(c)]).meaning == HeaderMeaning::kTime;
+  return good * 2 > cells || (named_time && good * 2 >= cells);
 }
 
-bool IsStampColumn(const TableLayout& layout, int c) {
-  return MostlyReads(layout, c, [](std::string_view cell) {
-    RawStamp stamp;
-    const int shape = ReadDateTime(cell, stamp);
-    return shape != 0 && (shape & static_cast<int>(StampShape::kDate)) == 0;
-  });
+bool IsStampColumn(const TableLayout& layout, int c, bool majority = false) {
+  return MostlyReads(
+      layout, c,
+      [](std::string_view cell) {
+        RawStamp stamp;
+        const int shape = ReadDateTime(cell, stamp);
+        return shape != 0 && (shape & static_cast<int>(StampShape::kDate)) == 0;
+      },
+      majority);
 }
-bool IsDateColumn(const TableLayout& layout, int c) {
-  return MostlyReads(layout, c, [](std::string_view cell) {
-    RawStamp stamp;
-    return (ReadDateTime(cell, stamp) & static_cast<int>(StampShape::kDate)) != 0;
-  });
+bool IsDateColumn(const TableLayout& layout, int c, bool majority = false) {
+  return MostlyReads(
+      layout, c,
+      [](std::string_view cell) {
+        RawStamp stamp;
+        return (ReadDateTime(cell, stamp) & static_cast<int>(StampShape::kDate)) != 0;
+      },
+      majority);
 }
-bool IsClockColumn(const TableLayout& layout, int c) {
-  return MostlyReads(layout, c, [](std::string_view cell) { return ReadClock(cell) >= 0; });
+bool IsClockColumn(const TableLayout& layout, int c, bool majority = false) {
+  return MostlyReads(
+      layout, c, [](std::string_view cell) { return ReadClock(cell) >= 0; }, majority);
 }
-bool IsUnixColumn(const TableLayout& layout, int c) {
-  return MostlyReads(layout, c, [](std::string_view cell) {
-    double value;
-    return ReadsAsUnix(cell, value);
-  });
+bool IsUnixColumn(const TableLayout& layout, int c, bool majority = false) {
+  return MostlyReads(
+      layout, c,
+      [](std::string_view cell) {
+        double value;
+        return ReadsAsUnix(cell, value);
+      },
+      majority);
 }
 bool IsNumberColumn(const TableLayout& layout, int c) {
   return MostlyReads(layout, c, [&](std::string_view cell) {
@@ -111,27 +127,31 @@ void SetTimeKind(const TableLayout& layout, Columns& columns) {
   }
 }
 
-// The time columns, from what their cells hold.
+// The time columns, from what their cells hold: four in five of the
+// sample's cells read; else (a few rows, one of them wrong) the most of them,
+// and the rows that do not read fail, located, as they come.
 bool FindTime(const TableLayout& layout, Columns& columns) {
-  for (int c = 0; c < layout.columns; ++c) {
-    if (IsStampColumn(layout, c)) {
-      columns.time = c;
-      return true;
+  for (const bool majority : {false, true}) {
+    for (int c = 0; c < layout.columns; ++c) {
+      if (IsStampColumn(layout, c, majority)) {
+        columns.time = c;
+        return true;
+      }
     }
-  }
-  for (int c = 0; c + 1 < layout.columns; ++c) {
-    if (IsDateColumn(layout, c) && IsClockColumn(layout, c + 1)) {
-      columns.time_kind = TimeKind::kDateAndClock;
-      columns.time = c;
-      columns.clock = c + 1;
-      return true;
+    for (int c = 0; c + 1 < layout.columns; ++c) {
+      if (IsDateColumn(layout, c, majority) && IsClockColumn(layout, c + 1, majority)) {
+        columns.time_kind = TimeKind::kDateAndClock;
+        columns.time = c;
+        columns.clock = c + 1;
+        return true;
+      }
     }
-  }
-  for (int c = 0; c < layout.columns; ++c) {
-    if (IsUnixColumn(layout, c)) {
-      columns.time = c;
-      SetTimeKind(layout, columns);
-      return true;
+    for (int c = 0; c < layout.columns; ++c) {
+      if (IsUnixColumn(layout, c, majority)) {
+        columns.time = c;
+        SetTimeKind(layout, columns);
+        return true;
+      }
     }
   }
   return false;
@@ -280,6 +300,18 @@ std::int64_t OptionHour(std::string_view option, std::string_view value, bool la
   const std::int64_t hour = DaysFromCivil(stamp.year, month, day) * 24 + stamp.seconds / 3600;
   const bool date_alone = (shape & static_cast<int>(StampShape::kDate)) != 0;
   return date_alone && last ? hour + 23 : hour;
+}
+
+HourLimits OptionLimits(const ImportOptions& options) {
+  HourLimits limits;
+  if (!options.from.empty()) limits.first = OptionHour("--from", options.from, false);
+  if (!options.until.empty()) limits.last = OptionHour("--until", options.until, true);
+  if (limits.first > limits.last) {
+    throw ImportError(
+        ImportError::Kind::kBadOption,
+        "--from '" + options.from + "' is later than --until '" + options.until + "'");
+  }
+  return limits;
 }
 
 void ImportTable(std::string_view name, std::string_view text, const ImportOptions& options,
@@ -545,11 +577,15 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
   if (h_unit == HeaderUnit::kPercent) {
     report.humidity_percent = true;
     report.humidity_reason = "the header says %";
-  } else if (highest_humidity > 1.5) {
-    report.humidity_percent = true;
-    report.humidity_reason = "the header gives no unit and a value is above 1.5";
   } else {
-    report.humidity_reason = "the header gives no unit and no value is above 1.5";
+    // A unit of temperature over a humidity column says nothing of percent.
+    const std::string unit =
+        h_unit == HeaderUnit::kNone
+            ? "the header gives no unit"
+            : std::string("the header gives ") + UnitName(h_unit) + ", no unit of humidity,";
+    report.humidity_percent = highest_humidity > 1.5;
+    report.humidity_reason = unit + (report.humidity_percent ? " and a value is above 1.5"
+                                                             : " and no value is above 1.5");
   }
   if (report.humidity_percent) {
     for (TimedReading& r : readings) r.humidity = r.humidity / 100.0;
@@ -557,6 +593,7 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
 
   // The stamps as seconds of the clock.
   bool with_year = true;
+  std::vector<std::int64_t> left_out_hours;
   if (columns.time_kind == TimeKind::kUnixSeconds || columns.time_kind == TimeKind::kUnixMillis) {
     report.time_form =
         columns.time_kind == TimeKind::kUnixSeconds ? "Unix seconds" : "Unix milliseconds";
@@ -611,10 +648,13 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
     report.time_form = form;
     // Without a year: one year from the start, the next at every return to
     // an earlier day of the year. The years follow each other, leap where a
-    // 29 February stands and not where the days pass from February to March
-    // without one; only when no run of years fits do they skip.
+    // 29 February stands. A leap year whose days pass from February to March
+    // without one (a typical year run again and again) leaves its 29 February
+    // out of the record: its hours are not a gap. Only when no run of years
+    // has its leap years where the 29ths stand do the years skip.
     std::vector<int> cycle_of(no_year ? stamps.size() : 0, 0);
     std::vector<int> cycle_year;
+    std::vector<std::int64_t> left_out_days;  // the 29 Februaries left out, as days from 1970
     if (no_year) {
       with_year = false;
       report.without_year = true;
@@ -646,11 +686,7 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
       }
       auto fits = [&](int first) {
         for (std::size_t k = 0; k < years.size(); ++k) {
-          const Year& y = years[k];
-          if ((y.leap || (y.february && y.march)) &&
-              IsLeapYear(first + static_cast<int>(k)) != y.leap) {
-            return false;
-          }
+          if (years[k].leap && !IsLeapYear(first + static_cast<int>(k))) return false;
         }
         return true;
       };
@@ -658,7 +694,12 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
       while (first < 2001 + 400 && !fits(first)) ++first;
       if (first < 2001 + 400) {
         for (std::size_t k = 0; k < years.size(); ++k) {
-          cycle_year.push_back(first + static_cast<int>(k));
+          const int year = first + static_cast<int>(k);
+          cycle_year.push_back(year);
+          const Year& y = years[k];
+          if (IsLeapYear(year) && !y.leap && y.february && y.march) {
+            left_out_days.push_back(DaysFromCivil(year, 2, 29));
+          }
         }
       } else {
         int year = 2000;
@@ -686,7 +727,13 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
                columns.time_kind == TimeKind::kDateAndClock ? "is not a date"
                                                             : "is not a date and time");
       }
-      reading.second = DaysFromCivil(year, month, day) * 86400 + raw.seconds;
+      const std::int64_t civil = DaysFromCivil(year, month, day);
+      std::int64_t days = civil;
+      for (const std::int64_t left_out : left_out_days) days -= left_out < civil ? 1 : 0;
+      reading.second = days * 86400 + raw.seconds;
+    }
+    for (std::size_t j = 0; j < left_out_days.size(); ++j) {
+      left_out_hours.push_back((left_out_days[j] - static_cast<std::int64_t>(j)) * 24);
     }
     report.offset_changes = offsets.changes;
     if (report.time_zone.empty() && offsets.first != kNoOffsetMinutes) {
@@ -704,12 +751,11 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
     if (!with_year) {
       Fail(name, ImportError::Kind::kBadOption, "--from and --until need stamps with a year");
     }
-    if (!options.from.empty()) limits.first = OptionHour("--from", options.from, false);
-    if (!options.until.empty()) limits.last = OptionHour("--until", options.until, true);
+    limits = OptionLimits(options);
   }
   stamps.clear();
   stamps.shrink_to_fit();
-  BuildHourlyRecord(name, readings, hour_24, with_year, limits, result);
+  BuildHourlyRecord(name, readings, hour_24, with_year, limits, result, left_out_hours);
 }
 
 }  // namespace varno

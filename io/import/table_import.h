@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "io/import/climate_import.h"
+#include "io/import/hourly_record.h"
 
 namespace varno {
 
@@ -19,6 +20,10 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
 // The hours from 1970 of an option's ISO date, or date and time; `last`
 // makes a date alone its day's last hour. Raises kBadOption.
 std::int64_t OptionHour(std::string_view option, std::string_view value, bool last);
+
+// The part of the record that --from and --until ask for. Raises kBadOption
+// for a date that does not read and for a --from later than the --until.
+HourLimits OptionLimits(const ImportOptions& options);
 
 }  // namespace varno
 

@@ -119,7 +119,8 @@ std::string ReportJson(const varno::ImportReport& r) {
   number("gaps_filled", r.gaps_filled);
   number("temperature_gaps", r.temperature_gaps);
   number("humidity_gaps", r.humidity_gaps);
-  number("gap_hours_filled", r.gap_hours_filled);
+  number("temperature_gap_hours", r.temperature_gap_hours);
+  number("humidity_gap_hours", r.humidity_gap_hours);
   number("longest_gap", r.longest_gap);
   number("unreadable_cells", r.unreadable_cells);
   key("dropped");

@@ -21,8 +21,11 @@
 #include "base/fpu.h"
 #include "engine/computation.h"
 #include "engine/failure_report.h"
+#include "io/climate_reader.h"
+#include "io/data_csv.h"
 #include "io/decimal_separator.h"
 #include "io/file_format.h"
+#include "io/hour_stamps.h"
 #include "io/input_notes.h"
 #include "io/locale_text.h"
 #include "io/result_writer.h"
@@ -31,9 +34,13 @@
 #include "plot/axis_label_values.h"
 #include "plot/chart_design.h"
 #include "plot/class_summary.h"
+#include "plot/image_geometry.h"
 #include "plot/readout.h"
 
 namespace {
+
+// The bytes a file read block by block is asked for at a time.
+constexpr std::size_t kStreamBlockBytes = 4 << 20;
 
 // The phases the page's progress bar names, in order.
 enum Phase : int { kReading = 0, kComputing = 1, kWriting = 2 };
@@ -41,26 +48,59 @@ enum Phase : int { kReading = 0, kComputing = 1, kWriting = 2 };
 // The last file's computation; a new file gets a new state.
 std::unique_ptr<varno::ModelState> state;
 std::string failure;
+// The separator the last file was read with, and the time stamps of its
+// hours, read again from the file at kInputPath when they are asked for.
+varno::DecimalSeparator separator_used;
+std::unique_ptr<varno::HourStamps> stamps;
+// Where the worker puts the climate file for the stamps (a read-only
+// mount of the user's file, read where it lies).
+constexpr char kInputPath[] = "/input/Inputm.txt";
+// The classes' titles, in their order (plot/chart_design.h).
+std::vector<std::string> ClassTitles() {
+  std::vector<std::string> titles;
+  for (const varno::ClassDesign& design : varno::kClassDesigns) titles.push_back(design.title);
+  return titles;
+}
 // The notes on the last file's values, and the last texts handed out.
 varno::InputNotes notes;
 std::string handed_out;
 // The values of the last varno_axis_labels.
 std::vector<double> labels;
 
-// "9811" as "9,811", as the page writes hours.
-std::string Grouped(std::int32_t hour) {
-  std::string digits = std::to_string(hour);
+// How the page writes a number: the decimal symbol and the symbol that
+// groups the digits by three (empty: none), as UTF-8. The page passes its
+// language's for the screen and ".", "" for copied text.
+struct NumberSymbols {
+  std::string decimal;
+  std::string group;
+};
+
+// "9811" as "9,811" with a comma as the group symbol.
+std::string Grouped(std::int64_t number, const NumberSymbols& symbols) {
+  std::string digits = std::to_string(number < 0 ? -number : number);
   for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
-    digits.insert(static_cast<std::size_t>(at), 1, ',');
+    digits.insert(static_cast<std::size_t>(at), symbols.group);
   }
-  return digits;
+  return number < 0 ? "-" + digits : digits;
 }
 
-// The summary's numbers as the page's read-out writes them, with a full
-// stop.
-varno::SummaryFormats PageSummaryFormats() {
-  return {Grouped,
-          [](float m) {
+// `text` (the C library's, with a full stop) with the page's decimal symbol.
+std::string WithDecimal(const char* text, const NumberSymbols& symbols) {
+  std::string out;
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (*c == '.') {
+      out += symbols.decimal;
+    } else {
+      out += *c;
+    }
+  }
+  return out;
+}
+
+// The summary's numbers as the page's read-out writes them.
+varno::SummaryFormats PageSummaryFormats(const NumberSymbols& symbols) {
+  return {[symbols](std::int32_t hour) { return Grouped(hour, symbols); },
+          [symbols](float m) {
             const double value = static_cast<double>(m);
             const int decimals = varno::ReadoutDecimals(value);
             std::array<char, 64> out{};
@@ -69,26 +109,25 @@ varno::SummaryFormats PageSummaryFormats() {
             } else {
               std::snprintf(out.data(), out.size(), "%.*f", decimals, value);
             }
-            return std::string(out.data());
+            return WithDecimal(out.data(), symbols);
           },
-          [](double share) {
+          [symbols](double share) {
             std::array<char, 32> out{};
             std::snprintf(out.data(), out.size(), "%.1f %%", share * 100);
-            return std::string(out.data());
+            return WithDecimal(out.data(), symbols);
           }};
 }
 
 // The summary of the last computation: its table as tab-separated text, or
 // (`lines`) each class's sentence on a line of its own.
-const char* Summary(bool lines) {
+const char* Summary(bool lines, const NumberSymbols& symbols) {
   handed_out.clear();
   if (!state) return handed_out.c_str();
-  std::vector<std::string> titles;
-  for (const varno::ClassDesign& design : varno::kClassDesigns) titles.push_back(design.title);
+  const std::vector<std::string> titles = ClassTitles();
   const std::int32_t hours = state->HourCount;
   const float* rows = hours > 0 ? state->MouldIndex.RowData(1) : nullptr;
   const auto summaries = varno::SummariseClasses(rows, hours, varno::ClassCount);
-  const varno::SummaryFormats formats = PageSummaryFormats();
+  const varno::SummaryFormats formats = PageSummaryFormats(symbols);
   if (!lines) {
     handed_out = varno::TabSeparated(varno::SummaryTable(summaries, titles, hours, formats));
     return handed_out.c_str();
@@ -107,20 +146,26 @@ EM_JS(void, VarnoProgress, (int phase, double done, double total),
       { Module["onProgress"](phase, done, total); });
 EM_JS(void, VarnoResultBlock, (const char* data, std::size_t size),
       { Module["onResultBlock"](HEAPU8.slice(data, data + size)); });
+// Fills up to `capacity` bytes at `buffer` with the next bytes of the file
+// being read (Module.onReadBlock); how many, 0 at its end.
+EM_JS(double, VarnoNextBlock, (char* buffer, double capacity),
+      { return Module["onReadBlock"](buffer, capacity); });
 // The width in pixels of the label the page prints for `value` on `axis`.
 EM_JS(double, VarnoLabelExtent, (int axis, double value),
       { return Module["labelExtent"](axis, value); });
 
 extern "C" {
 
-// Reads the climate file's bytes with the given decimal separator (its
-// UTF-8 bytes) and runs the model (RunComputation, engine/computation.h),
-// as the program runs it on "Inputm.txt". 0 on success; 1 on a failure,
-// whose report, in the program's words, varno_failure gives. Whatever an
+// Reads the climate file's `size` bytes with the given decimal separator
+// (its UTF-8 bytes) and runs the model: the bytes at `data`, or, with `data`
+// null, as Module.onReadBlock hands them over, a block at a time. 0 on
+// success; 1 on a failure, whose report, in the program's words
+// (RunComputation, engine/computation.h), varno_failure gives. Whatever an
 // earlier call left is dropped first.
 EMSCRIPTEN_KEEPALIVE int varno_compute(const char* data, std::size_t size, const char* separator) {
   failure.clear();
   notes.Clear();
+  stamps.reset();
   const varno::ComputationStage* stage = nullptr;
   try {
     state.reset();  // its memory is free for the new one
@@ -132,6 +177,7 @@ EMSCRIPTEN_KEEPALIVE int varno_compute(const char* data, std::size_t size, const
     if (text.empty() || text.size() >= sizeof chosen.bytes) throw varno::Error("bad separator");
     text.copy(chosen.bytes, text.size());
     chosen.size = static_cast<int>(text.size());
+    separator_used = chosen;
     // The file's text is taken byte for byte, as the program takes it in the
     // C locale.
     static const varno::CharacterSet bytes = varno::CharacterSet::Named("C");
@@ -140,8 +186,19 @@ EMSCRIPTEN_KEEPALIVE int varno_compute(const char* data, std::size_t size, const
       VarnoProgress(phase == varno::ComputationPhase::kComputing ? kComputing : kReading,
                     static_cast<double>(done), static_cast<double>(total));
     };
-    const varno::ComputationResult result = varno::RunComputation(
-        *state, varno::ClimateBytes{varno::kClimateFileName, {data, size}}, options, &stage);
+    // The worker's file, block by block when not handed over whole: never
+    // whole in memory.
+    std::vector<char> block(kStreamBlockBytes);
+    const varno::ClimateSource source =
+        data != nullptr
+            ? varno::ClimateSource(varno::ClimateBytes{varno::kClimateFileName, {data, size}})
+            : varno::ClimateSource(varno::ClimateStream{
+                  varno::kClimateFileName, size, [&block] {
+                    const double n =
+                        VarnoNextBlock(block.data(), static_cast<double>(block.size()));
+                    return std::string_view(block.data(), static_cast<std::size_t>(n));
+                  }});
+    const varno::ComputationResult result = varno::RunComputation(*state, source, options, &stage);
     notes = result.notes;
     return 0;
   } catch (const std::exception& e) {
@@ -185,12 +242,57 @@ EMSCRIPTEN_KEEPALIVE const float* varno_mould_index() {
 }
 
 // The summary per class of the last computation (plot/class_summary.h) as
-// tab-separated text: the header, then a line per class; hours grouped by
-// commas, m as the read-out writes it, shares in percent with one decimal,
-// all with a full stop. Empty without a computation.
-EMSCRIPTEN_KEEPALIVE const char* varno_summary() { return Summary(false); }
+// tab-separated text: the header, then a line per class; hours with their
+// digits grouped by `group`, m as the read-out writes it, shares in percent
+// with one decimal, both with `decimal` (UTF-8). Empty without a
+// computation.
+EMSCRIPTEN_KEEPALIVE const char* varno_summary(const char* decimal, const char* group) {
+  return Summary(false, {decimal, group});
+}
 // Each class's line of it, as a sentence for its legend button, a line each.
-EMSCRIPTEN_KEEPALIVE const char* varno_summary_lines() { return Summary(true); }
+EMSCRIPTEN_KEEPALIVE const char* varno_summary_lines(const char* decimal, const char* group) {
+  return Summary(true, {decimal, group});
+}
+
+// The time stamp of `hour` (io/hour_stamps.h): field 1 of its line of the
+// file the worker mounted at /input/Inputm.txt, UTF-8; null when there is
+// none (no such hour, no file there, or the file is not the run's).
+EMSCRIPTEN_KEEPALIVE const char* varno_stamp(int hour) {
+  if (!state) return nullptr;
+  try {
+    if (!stamps) {
+      stamps = std::make_unique<varno::HourStamps>(kInputPath, state->Temperature,
+                                                   state->RelHumidity, separator_used);
+    }
+    const std::optional<std::string> stamp = stamps->At(hour);
+    if (!stamp) return nullptr;
+    handed_out = *stamp;
+    return handed_out.c_str();
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+// The CSV export (io/data_csv.h) of hours first..last of the last
+// computation, with the header before them when `header`: every class, each
+// hour with its time stamp. The text is at the returned address until the
+// next call; hours beyond the record are left out.
+EMSCRIPTEN_KEEPALIVE const char* varno_csv(int first, int last, int header) {
+  std::string text;
+  if (header != 0) varno::AppendCsvHeader(ClassTitles(), text);
+  std::vector<float> values(varno::ClassCount);
+  const int end = state ? std::min(last, state->HourCount) : 0;
+  for (int hour = std::max(first, 1); hour <= end; ++hour) {
+    const float* row = state->MouldIndex.RowData(hour);
+    std::copy(row, row + varno::ClassCount, values.begin());
+    const char* stamp = varno_stamp(hour);  // hands its text out in handed_out
+    varno::AppendCsvRow(hour,
+                        stamp != nullptr ? std::optional<std::string_view>(stamp) : std::nullopt,
+                        values, text);
+  }
+  handed_out = std::move(text);
+  return handed_out.c_str();
+}
 
 // The warnings on the last file's values (io/input_notes.h), a line each.
 EMSCRIPTEN_KEEPALIVE const char* varno_notes() {
@@ -209,5 +311,22 @@ EMSCRIPTEN_KEEPALIVE int varno_axis_labels(int axis, double lo, double hi, doubl
   return static_cast<int>(labels.size());
 }
 EMSCRIPTEN_KEEPALIVE double varno_axis_label(int i) { return labels[static_cast<std::size_t>(i)]; }
+
+// The picture of the chart shown at shown_width x shown_height pixels
+// (plot/image_geometry.h): size 0 as shown, 1 twice as large, 2 an A4 page
+// in landscape; format 0 PNG, 1 SVG. At the returned address: the layout's
+// width and height, and the picture's units per layout pixel.
+EMSCRIPTEN_KEEPALIVE const double* varno_image_geometry(int size, int format, double shown_width,
+                                                        double shown_height, double device_ratio) {
+  static double out[3];
+  const varno::ImageGeometry g =
+      varno::GeometryOf(static_cast<varno::ImageSize>(size),
+                        format == 0 ? varno::ImageFormat::kPng : varno::ImageFormat::kSvg,
+                        shown_width, shown_height, device_ratio);
+  out[0] = g.layout_width;
+  out[1] = g.layout_height;
+  out[2] = g.scale;
+  return out;
+}
 
 }  // extern "C"

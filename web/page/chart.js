@@ -7,7 +7,6 @@
 import uPlot from './uPlot.esm.js';
 
 const FONT = '11px "DejaVu Sans", system-ui, sans-serif';
-const PLOT_HEIGHT = 400;
 
 // The reply of the module's event calls for an event that is the page's.
 const NOT_MINE = 0;
@@ -33,6 +32,14 @@ export class Chart {
                      (group, point) => core._varno_chart_set_marks(group, point));
     this.u = null;
     this.splits = [[], []];
+    // The time stamps of hours first..last as a line, or null: set by the
+    // page (a promise).
+    this.stampLine = async () => null;
+  }
+
+  // The plot's height: less on a narrow screen.
+  height() {
+    return (this.plot.clientWidth || 800) < 500 ? 300 : 400;
   }
 
   // Calls `f` with the strings copied into the module's memory.
@@ -77,11 +84,13 @@ export class Chart {
   destroy() {
     if (this.u) this.u.destroy();
     this.u = null;
+    // Nothing of the run stays referenced here.
+    this.series = null;
     this.readout.hidden = true;
   }
 
   options() {
-    const width = Math.max(300, this.plot.clientWidth || 800);
+    const width = Math.max(280, this.plot.clientWidth || 800);
     const axis = {
       font: FONT,
       labelFont: FONT,
@@ -91,8 +100,10 @@ export class Chart {
     };
     return {
       width,
-      height: PLOT_HEIGHT,
+      height: this.height(),
       pxAlign: 1,
+      // Room on the right for half the last time label.
+      padding: [8, 32, 0, 0],
       legend: {show: false},
       cursor: {show: false, drag: {x: false, y: false, setScale: false}},
       select: {show: true},
@@ -103,7 +114,7 @@ export class Chart {
           label: this.design.xTitle,
           labelSize: 20,
           splits: (u, i, lo, hi) => this.labelValues(0, lo, hi, u.bbox.width / devicePixelRatio, 0),
-          values: (u, values) => values.map((v) => this.labelFormat.format(v)),
+          values: (u, values) => this.timeLabels(u, values),
         },
         {
           ...axis,
@@ -121,6 +132,22 @@ export class Chart {
                                             points: {show: false}})),
       ],
     };
+  }
+
+  // The time axis' labels; for whoever checks the page from outside, their
+  // texts and how far the widest reaches past the chart's right edge.
+  timeLabels(u, values) {
+    const texts = values.map((v) => this.labelFormat.format(v));
+    const ctx = this.measure || (this.measure = document.createElement('canvas').getContext('2d'));
+    ctx.font = FONT;
+    let beyond = -Infinity;
+    values.forEach((v, i) => {
+      const middle = u.bbox.left / devicePixelRatio + u.valToPos(v, 'x');
+      beyond = Math.max(beyond, middle + ctx.measureText(texts[i]).width / 2 - u.width);
+    });
+    this.plot.dataset.timeLabels = texts.join('|');
+    this.plot.dataset.timeLabelsBeyond = String(beyond);
+    return texts;
   }
 
   // The plot library's label values; a label's extent is its printed width
@@ -300,19 +327,26 @@ export class Chart {
     th.colSpan = 2;
     th.textContent = header;
     head.append(th);
+    // The hours' time stamps, once the worker has them.
+    const stamp = table.insertRow();
+    stamp.className = 'stamp';
+    stamp.hidden = true;
+    stamp.insertCell().colSpan = 2;
     for (const row of rows) {
       const [c, value] = row.split('\t');
       const tr = table.insertRow();
-      tr.style.color = this.design.classes[Number(c)].color;
-      tr.insertCell().textContent = this.design.classes[Number(c)].title;
+      // Black text beside a swatch of the class's colour: the colours keep
+      // to the lines, where they need no contrast with text.
+      const swatch = document.createElement('span');
+      swatch.className = 'swatch';
+      swatch.style.background = this.design.classes[Number(c)].color;
+      tr.insertCell().append(swatch, this.design.classes[Number(c)].title);
       const cell = tr.insertCell();
       cell.className = 'value';
       cell.textContent = value;
     }
     this.readout.replaceChildren(table);
     this.readout.hidden = false;
-    const over = this.u.over.getBoundingClientRect();
-    const frame = this.readout.offsetParent.getBoundingClientRect();
     let line = this.cursorLine;
     if (!line || !line.isConnected) {
       line = this.cursorLine = document.createElement('div');
@@ -321,12 +355,30 @@ export class Chart {
     }
     line.style.left = `${cursorX}px`;
     line.hidden = false;
+    const key = this.plot.dataset.readout;
+    this.stampLine(first, last).then((words) => {
+      if (!words || this.plot.dataset.readout !== key || !stamp.isConnected || !this.u) return;
+      stamp.cells[0].textContent = words;
+      stamp.hidden = false;
+      this.placeReadout(labelX, labelY);
+    });
+    this.placeReadout(labelX, labelY);
+  }
+
+  // The read-out beside its place, on whichever side has room, and never
+  // beyond the screen's edges.
+  placeReadout(labelX, labelY) {
+    const over = this.u.over.getBoundingClientRect();
+    const frame = this.readout.offsetParent.getBoundingClientRect();
     const x = over.left - frame.left + labelX + 14;
     const y = over.top - frame.top + labelY + 14;
     const width = this.readout.offsetWidth;
     const right = over.right - frame.left;
     const bottom = over.bottom - frame.top - this.readout.offsetHeight;
-    this.readout.style.left = `${x + width > right ? x - width - 28 : x}px`;
+    let left = x + width > right ? x - width - 28 : x;
+    const screen = document.documentElement.clientWidth;
+    left = Math.min(Math.max(left, 4 - frame.left), screen - 4 - frame.left - width);
+    this.readout.style.left = `${left}px`;
     this.readout.style.top = `${Math.max(0, Math.min(y, bottom))}px`;
   }
 }

@@ -1,7 +1,8 @@
-// The chart as shown, as a picture: PNG (uPlot's own canvas with the title
-// and the legend added) or SVG (vector lines and text). The read-out and the
-// zoom rectangle are left out, as the window leaves them out.
-
+// The chart as shown, as a picture: SVG (vector lines and text) or PNG (the
+// same picture drawn at the picture's pixels), as shown, twice as large or
+// laid out on an A4 page in landscape (plot/image_geometry.h through the
+// module). The read-out and the zoom rectangle are left out, as the window
+// leaves them out.
 const LEGEND_WIDTH = 90;
 const TITLE_HEIGHT = 22;
 
@@ -13,35 +14,6 @@ function save(blob, name) {
   a.click();
   a.remove();
   setTimeout(() => URL.revokeObjectURL(a.href), 10000);
-}
-
-export function savePng(chart) {
-  const u = chart.u;
-  const source = u.ctx.canvas;
-  const ratio = devicePixelRatio;
-  const canvas = document.createElement('canvas');
-  canvas.width = source.width + LEGEND_WIDTH * ratio;
-  canvas.height = source.height + TITLE_HEIGHT * ratio;
-  const ctx = canvas.getContext('2d');
-  ctx.fillStyle = '#fff';
-  ctx.fillRect(0, 0, canvas.width, canvas.height);
-  ctx.scale(ratio, ratio);
-  ctx.fillStyle = '#000';
-  ctx.font = '12px "DejaVu Sans", sans-serif';
-  ctx.textAlign = 'center';
-  ctx.fillText(chart.design.title, source.width / ratio / 2, 15);
-  ctx.drawImage(source, 0, TITLE_HEIGHT, source.width / ratio, source.height / ratio);
-  ctx.textAlign = 'left';
-  ctx.font = '11px "DejaVu Sans", sans-serif';
-  chart.design.classes.forEach((s, c) => {
-    const y = TITLE_HEIGHT + source.height / ratio / 2 - 60 + c * 20;
-    const x = source.width / ratio + 8;
-    ctx.fillStyle = chart.shown[c] ? s.color : chart.design.hiddenColor;
-    ctx.fillRect(x, y - 8, 8, 8);
-    ctx.fillStyle = chart.shown[c] ? '#000' : chart.design.hiddenColor;
-    ctx.fillText(s.title, x + 14, y);
-  });
-  canvas.toBlob((blob) => save(blob, 'varno.png'), 'image/png');
 }
 
 const escape = (text) => String(text).replace(/&/g, '&amp;').replace(/</g, '&lt;');
@@ -58,45 +30,58 @@ function envelope(chart, c, view, width, toY) {
                     (i) => [((i + 1 - view.x.lo) / span) * width, toY(data[i])]);
 }
 
-export function saveSvg(chart) {
+// The picture as SVG text, laid out at width x height pixels: the plot keeps
+// the margins it has on screen and takes the rest.
+function svgOf(chart, width, height, scale) {
   const u = chart.u;
   const ratio = devicePixelRatio;
+  const left = u.bbox.left / ratio;
+  const top = u.bbox.top / ratio;
+  const right = u.width - left - u.bbox.width / ratio;
+  const bottom = u.height - top - u.bbox.height / ratio;
   const box = {
-    left: u.bbox.left / ratio,
-    top: u.bbox.top / ratio + TITLE_HEIGHT,
-    width: u.bbox.width / ratio,
-    height: u.bbox.height / ratio,
+    left,
+    top: top + TITLE_HEIGHT,
+    width: width - LEGEND_WIDTH - left - right,
+    height: height - TITLE_HEIGHT - top - bottom,
   };
-  const width = u.width + LEGEND_WIDTH;
-  const height = u.height + TITLE_HEIGHT;
+  const plotWidth = width - LEGEND_WIDTH;
   const view = chart.current();
+  // The axes' labels as the chart would choose them at this size.
+  const shown = chart.splits.map((s) => s.slice());
+  const xs = chart.labelValues(0, view.x.lo, view.x.hi, box.width, 0);
+  const ys = chart.labelValues(1, view.y.lo, view.y.hi, box.height, chart.design.yIncrement);
+  chart.splits = shown;
   const toX = (x) => box.left + ((x - view.x.lo) / (view.x.hi - view.x.lo)) * box.width;
   const toY = (y) => box.top + (1 - (y - view.y.lo) / (view.y.hi - view.y.lo)) * box.height;
   const out = [];
-  out.push(`<svg xmlns="http://www.w3.org/2000/svg" width="${width}" height="${height}" ` +
-           `viewBox="0 0 ${width} ${height}" font-family="DejaVu Sans, sans-serif" font-size="11">`);
+  out.push(`<svg xmlns="http://www.w3.org/2000/svg" width="${width * scale}" ` +
+           `height="${height * scale}" viewBox="0 0 ${width} ${height}" ` +
+           'font-family="DejaVu Sans, sans-serif" font-size="11">');
   out.push(`<rect width="100%" height="100%" fill="#fff"/>`);
   out.push(`<clipPath id="plot"><rect x="${box.left}" y="${box.top}" width="${box.width}" ` +
            `height="${box.height}"/></clipPath>`);
-  out.push(`<text x="${u.width / 2}" y="15" text-anchor="middle" font-size="12">${escape(chart.design.title)}</text>`);
-  // Grid and labels at the values the axes show.
-  const [xs, ys] = chart.splits;
+  out.push(`<text x="${plotWidth / 2}" y="15" text-anchor="middle" font-size="12">${escape(chart.design.title)}</text>`);
+  // Grid, tick marks and labels at the values the axes show.
+  const bottomEdge = box.top + box.height;
   for (const x of xs) {
     const px = toX(x).toFixed(2);
-    out.push(`<line x1="${px}" y1="${box.top}" x2="${px}" y2="${box.top + box.height}" ` +
+    out.push(`<line x1="${px}" y1="${box.top}" x2="${px}" y2="${bottomEdge}" ` +
              `stroke="#d0d0d0" stroke-dasharray="1 2"/>`);
-    out.push(`<text x="${px}" y="${box.top + box.height + 16}" text-anchor="middle">` +
+    out.push(`<line class="tick" x1="${px}" y1="${bottomEdge}" x2="${px}" y2="${bottomEdge + 4}" ` +
+             'stroke="#000" shape-rendering="crispEdges"/>');
+    out.push(`<text x="${px}" y="${bottomEdge + 16}" text-anchor="middle">` +
              `${escape(chart.labelFormat.format(x))}</text>`);
   }
   for (const y of ys) {
     const py = toY(y).toFixed(2);
     out.push(`<line x1="${box.left}" y1="${py}" x2="${box.left + box.width}" y2="${py}" ` +
              `stroke="#d0d0d0" stroke-dasharray="1 2"/>`);
+    out.push(`<line class="tick" x1="${box.left - 4}" y1="${py}" x2="${box.left}" y2="${py}" ` +
+             'stroke="#000" shape-rendering="crispEdges"/>');
     out.push(`<text x="${box.left - 6}" y="${py}" dy="4" text-anchor="end">` +
              `${escape(chart.labelFormat.format(y))}</text>`);
   }
-  out.push(`<rect x="${box.left}" y="${box.top}" width="${box.width}" height="${box.height}" ` +
-           `fill="none" stroke="#000"/>`);
   out.push(`<text x="${box.left + box.width / 2}" y="${height - 4}" text-anchor="middle">` +
            `${escape(chart.design.xTitle)}</text>`);
   out.push(`<text transform="translate(12 ${box.top + box.height / 2}) rotate(-90)" ` +
@@ -109,14 +94,43 @@ export function saveSvg(chart) {
     out.push(`<path clip-path="url(#plot)" fill="none" stroke="${s.color}" stroke-width="1" ` +
              `d="${d.join('')}"/>`);
   });
+  // The frame over the lines, as on screen.
+  out.push(`<rect class="frame" x="${box.left}" y="${box.top}" width="${box.width}" ` +
+           `height="${box.height}" fill="none" stroke="#000" shape-rendering="crispEdges"/>`);
   chart.design.classes.forEach((s, c) => {
-    const y = TITLE_HEIGHT + u.height / 2 - 60 + c * 20;
-    const x = u.width + 8;
+    const y = TITLE_HEIGHT + height / 2 - 60 + c * 20;
+    const x = plotWidth + 8;
     const color = chart.shown[c] ? s.color : chart.design.hiddenColor;
     out.push(`<rect x="${x}" y="${y - 8}" width="8" height="8" fill="${color}"/>`);
     out.push(`<text x="${x + 14}" y="${y}" fill="${chart.shown[c] ? '#000' : chart.design.hiddenColor}">` +
              `${escape(s.title)}</text>`);
   });
   out.push('</svg>');
-  save(new Blob([out.join('\n')], {type: 'image/svg+xml'}), 'varno.svg');
+  return out.join('\n');
+}
+
+// Saves the picture: format 'png' or 'svg', size 0 as shown, 1 twice as
+// large, 2 an A4 page in landscape.
+export async function savePicture(chart, format, size) {
+  const u = chart.u;
+  if (!u) return;
+  const core = chart.core;
+  const at = core._varno_image_geometry(size, format === 'png' ? 0 : 1, u.width + LEGEND_WIDTH,
+                                        u.height + TITLE_HEIGHT, devicePixelRatio) / 8;
+  const [width, height, scale] = core.HEAPF64.slice(at, at + 3);
+  if (format === 'svg') {
+    save(new Blob([svgOf(chart, width, height, scale)], {type: 'image/svg+xml'}), 'varno.svg');
+    return;
+  }
+  // The PNG is the same picture, drawn at its own pixels.
+  const picture = new Image();
+  picture.src = URL.createObjectURL(new Blob([svgOf(chart, width, height, scale)],
+                                             {type: 'image/svg+xml'}));
+  await picture.decode();
+  const canvas = document.createElement('canvas');
+  canvas.width = Math.round(width * scale);
+  canvas.height = Math.round(height * scale);
+  canvas.getContext('2d').drawImage(picture, 0, 0, canvas.width, canvas.height);
+  URL.revokeObjectURL(picture.src);
+  canvas.toBlob((blob) => save(blob, 'varno.png'), 'image/png');
 }

@@ -22,6 +22,10 @@ function row(table, cells, header = false) {
   return tr;
 }
 
+function hours(n) {
+  return n === 1 ? '1 hour' : `${n} hours`;
+}
+
 function interval(seconds) {
   if (seconds <= 0) return 'none';
   if (seconds % 3600 === 0) return seconds === 3600 ? '1 hour' : `${seconds / 3600} hours`;
@@ -107,7 +111,8 @@ export class ImportPanel {
     lines.push(['Readings', `${report.readings.toLocaleString(this.locale)}, ${report.least_per_hour} to ` +
                 `${report.most_per_hour} an hour`]);
     lines.push(['Gaps filled', report.gaps_filled === 0 ? '0' :
-                `${report.gaps_filled} (${report.gap_hours_filled} hours, the longest ${report.longest_gap})`]);
+                `${report.gaps_filled} (temperature ${report.temperature_gaps}, ${hours(report.temperature_gap_hours)}; ` +
+                `humidity ${report.humidity_gaps}, ${hours(report.humidity_gap_hours)}; the longest ${hours(report.longest_gap)})`]);
     for (const d of report.dropped) lines.push(['Left out', `${d.count} ${d.why}, the first on line ${d.first_line}`]);
     for (const note of report.notes) lines.push(['Note', note]);
     for (const line of lines) row(summary, line);

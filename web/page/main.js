@@ -1,10 +1,13 @@
-// The page: the file the user opens goes to the worker (worker.js), whose
-// progress, failure or result come back here; the result is charted
-// (chart.js) and offered as Outputm.txt.
+// The page: the file the user opens goes to a worker of its own
+// (worker.js), whose progress, failure or result come back here; the result
+// is charted (chart.js) and offered as Outputm.txt and as CSV. One run at a
+// time: a new file, a new separator or the cancel button ends the run
+// before, its worker and all it held.
 import createVarno from './varno.mjs';
 import {Chart} from './chart.js';
-import {savePng, saveSvg} from './export.js';
+import {savePicture} from './export.js';
 import {ImportPanel} from './import.js';
+import {watchForUpdates} from './updates.js';
 
 const $ = (id) => document.getElementById(id);
 const fileInput = $('file');
@@ -32,11 +35,20 @@ for (const radio of document.querySelectorAll('input[name=separator]')) {
 $('separator-origin').textContent = `From the browser's language (${locale}): “${localeSeparator}”`;
 const separator = () => document.querySelector('input[name=separator]:checked').value;
 
+// Numbers on screen in the browser's language; copied and exported text
+// has plain numbers: a full stop, no grouping.
+const numberFormat = new Intl.NumberFormat(locale);
+const symbolOf = (type, number) =>
+  numberFormat.formatToParts(number).find((p) => p.type === type)?.value ?? '';
+const screenSymbols = {decimal: symbolOf('decimal', 1.5), group: symbolOf('group', 1234567)};
+
+watchForUpdates($('update'));
 const core = await createVarno({});
 const chart = new Chart(core, $('plot'), $('readout'), locale);
+chart.stampLine = (first, last) => stampLine(first, last);
 // The chart's title is the module's, as the window's is.
 figure.querySelector('figcaption').textContent = chart.design.title;
-// A hidden class's legend button is greyed as the window greys it.
+// A hidden class's legend swatch is greyed as the window greys it.
 document.documentElement.style.setProperty('--hidden-class', chart.design.hiddenColor);
 
 for (const [c, s] of chart.design.classes.entries()) {
@@ -58,7 +70,7 @@ for (const [c, s] of chart.design.classes.entries()) {
 // table with the notes on the input below it; the legend buttons take each
 // class's line as their tip.
 let summaryText = '';
-function showSummary(summary, lines, notes) {
+function showSummary(summary, plain, lines, notes) {
   const rows = summary.split('\n').filter((row) => row !== '').map((row) => row.split('\t'));
   const table = $('summary-table');
   table.replaceChildren();
@@ -74,30 +86,73 @@ function showSummary(summary, lines, notes) {
     table.append(tr);
   }
   const noteLines = notes.split('\n').filter((line) => line !== '');
-  $('notes').replaceChildren(...noteLines.map((line) => {
+  const items = () => noteLines.map((line) => {
     const li = document.createElement('li');
     li.textContent = line;
     return li;
-  }));
+  });
+  $('notes').replaceChildren(...items());
+  // The same notes above the chart, where they are seen first.
+  $('chart-notes').replaceChildren(...items());
+  $('chart-notes').hidden = noteLines.length === 0;
   const sentences = lines.split('\n');
   for (const [c, button] of [...legend.children].entries()) button.title = sentences[c] || '';
-  summaryText = summary + noteLines.map((line) => `${line}\n`).join('');
+  summaryText = plain + noteLines.map((line) => `${line}\n`).join('');
 }
 
-let worker = null;
-let lastFile = null;
-const importPanel = new ImportPanel(() => lastFile && open(lastFile, true), locale);
-let outputUrl = null;
-let busy = false;
-let hours = 0;
+// Outputm.txt of a run that is over, from the origin's private file system.
+async function removeStored(name) {
+  for (let attempt = 0; attempt < 5; attempt++) {
+    try {
+      await (await navigator.storage.getDirectory()).removeEntry(name);
+      return;
+    } catch (e) {
+      if (e?.name === 'NotFoundError') return;
+      // Still held by the worker just ended: a moment later.
+      await new Promise((done) => setTimeout(done, 200));
+    }
+  }
+}
 
-function clearResult() {
+// Results left by earlier visits (a page closed with its result shown),
+// once they are a day old: a page open beside this one may still offer a
+// newer one.
+async function removeOldResults() {
+  try {
+    const root = await navigator.storage.getDirectory();
+    for await (const [name, handle] of root.entries()) {
+      if (!/^Outputm-.*\.txt$/.test(name)) continue;
+      const file = await handle.getFile();
+      if (Date.now() - file.lastModified > 86400000) await root.removeEntry(name);
+    }
+  } catch {}
+}
+removeOldResults();
+
+// The run now shown or computed: its worker, its file, and what it offers.
+let run = null;
+let runs = 0;
+let requests = 0;
+const cancel = $('cancel');
+const count = (n) => numberFormat.format(n);
+
+// Ends the run before: its worker (and the module memory it held), its
+// download, its chart and every reference to them.
+function endRun() {
+  if (run) {
+    run.worker.terminate();
+    for (const pending of run.pending.values()) pending(null);
+    if (run.outputUrl) URL.revokeObjectURL(run.outputUrl);
+    if (run.stored) removeStored(run.stored);
+  }
+  run = null;
   document.querySelector('a[download="Outputm.txt"]')?.remove();
-  if (outputUrl) URL.revokeObjectURL(outputUrl);
-  outputUrl = null;
   chart.destroy();
   result.hidden = true;
   failure.textContent = '';
+  $('chart-notes').hidden = true;
+  cancel.hidden = true;
+  $('empty').hidden = true;
   importPanel.clear();
 }
 
@@ -108,14 +163,56 @@ function showProgress(name, done, total) {
 }
 
 function finish(text) {
-  busy = false;
+  cancel.hidden = true;
+  if (run) run.busy = false;
   phase.textContent = text;
 }
 
-function onMessage(event) {
+// Asks the run's worker; resolves to its answer, or null once the run is
+// over.
+function ask(message) {
+  if (!run || !run.charted) return Promise.resolve(null);
+  const id = ++requests;
+  const asked = run;
+  return new Promise((answer) => {
+    asked.pending.set(id, answer);
+    asked.worker.postMessage({...message, id});
+  });
+}
+
+// The time stamps of the read-out's hours, as a line: "stamp" or "stamp –
+// stamp"; null when the file gives none.
+const stampCache = new Map();
+async function stampLine(first, last) {
+  if (!run) return null;
+  const key = `${run.id} ${first} ${last}`;
+  if (!stampCache.has(key)) {
+    if (stampCache.size > 64) stampCache.clear();
+    stampCache.set(key, ask({type: 'stamps', hours: first === last ? [first] : [first, last]})
+      .then((stamps) => {
+        if (!stamps || stamps.some((s) => s === null)) return null;
+        return stamps.join(' – ');
+      }));
+  }
+  return stampCache.get(key);
+}
+
+function onMessage(own, event) {
   const message = event.data;
+  // Whatever a run that is over still says is not heard.
+  if (run !== own) return;
+  if (message.type === 'stamps' || message.type === 'csv') {
+    const answer = own.pending.get(message.id);
+    own.pending.delete(message.id);
+    answer?.(message.type === 'csv' ? message.csv : message.stamps);
+    return;
+  }
   if (message.type === 'progress') {
     showProgress(message.phase, message.done, message.total);
+    return;
+  }
+  if (message.type === 'output-file') {
+    own.stored = message.name;
     return;
   }
   if (message.type === 'import') {
@@ -129,15 +226,20 @@ function onMessage(event) {
     // No result is offered after a failure, not even a chart.
     chart.destroy();
     result.hidden = true;
+    $('chart-notes').hidden = true;
     failure.textContent = message.message;
     return;
   }
   if (message.type === 'chart') {
     window.varnoTimings.chart = performance.now();
-    hours = message.hours;
+    own.hours = message.hours;
+    own.charted = true;
     result.hidden = false;
+    $('source').textContent = `${own.name}: ${count(message.hours)} ${message.hours === 1 ? 'hour' : 'hours'}`;
+    $('empty').hidden = message.hours !== 0;
     chart.show(message.hours, message.series);
-    showSummary(message.summary, message.lines, message.notes);
+    window.varnoTimings.shown = performance.now();
+    showSummary(message.summary, message.plain, message.lines, message.notes);
     for (const button of legend.children) button.setAttribute('aria-pressed', 'true');
     // The chart is on screen once the browser has painted it.
     requestAnimationFrame(() => {
@@ -146,56 +248,59 @@ function onMessage(event) {
     return;
   }
   window.varnoTimings.result = performance.now();
-  outputUrl = URL.createObjectURL(message.output);
+  own.stored = message.stored;
+  own.outputUrl = URL.createObjectURL(message.output);
   const link = document.createElement('a');
-  link.href = outputUrl;
+  link.href = own.outputUrl;
   link.download = 'Outputm.txt';
-  link.textContent = `Download Outputm.txt (${message.output.size.toLocaleString(locale)} bytes)`;
+  link.textContent = `Download Outputm.txt (${count(message.output.size)} bytes)`;
   $('actions').prepend(link);
   progress.value = 1;
-  finish(`Done: ${hours.toLocaleString(locale)} ${hours === 1 ? 'hour' : 'hours'}`);
+  finish(`Done: ${count(own.hours)} ${own.hours === 1 ? 'hour' : 'hours'}`);
 }
 
-function startWorker() {
-  worker = new Worker(new URL('worker.js', import.meta.url), {type: 'module'});
-  worker.onmessage = onMessage;
-  worker.onerror = (e) => {
-    finish('Stopped');
-    failure.textContent = e.message || 'The computation stopped';
-    worker.terminate();
-    worker = null;
-  };
-}
+// The file last chosen, computed again when the separator or the import's
+// choices change.
+let chosen = null;
+const importPanel = new ImportPanel(() => chosen && open(chosen, true), locale);
 
 // `again`: the same file with the import's choices changed.
-async function open(file, again = false) {
+function open(file, again = false) {
   window.varnoTimings = {chosen: performance.now()};
+  endRun();
   if (!again) importPanel.reset();
-  lastFile = file;
-  clearResult();
-  // A file opened while another is still computed replaces it.
-  if (busy && worker) {
-    worker.terminate();
-    worker = null;
-  }
-  if (!worker) startWorker();
-  busy = true;
-  showProgress('reading', 0, 1);
-  let bytes;
-  try {
-    bytes = await file.arrayBuffer();
-  } catch (e) {
+  chosen = file;
+  const worker = new Worker(new URL('worker.js', import.meta.url), {type: 'module'});
+  const own = {id: ++runs, worker, name: file.name, busy: true, hours: 0, pending: new Map(),
+               outputUrl: null, stored: null};
+  run = own;
+  worker.onmessage = (event) => onMessage(own, event);
+  worker.onerror = (e) => {
+    if (run !== own) return;
     finish('Stopped');
-    failure.textContent = e.name === 'NotReadableError' ? `${file.name}: cannot be read` : 'Out of memory';
-    return;
-  }
-  worker.postMessage({type: 'compute', bytes, separator: separator(), name: file.name,
-                      importOptions: importPanel.options()}, [bytes]);
+    failure.textContent = e.message || 'The computation stopped';
+  };
+  // The file goes as it is (the worker reads it), with the separator as it
+  // is now.
+  worker.postMessage({type: 'compute', file, separator: separator(), symbols: screenSymbols,
+                      importOptions: importPanel.options()});
+  cancel.hidden = false;
+  showProgress('reading', 0, 1);
 }
 
+cancel.addEventListener('click', () => {
+  if (!run?.busy) return;
+  endRun();
+  progress.value = 0;
+  phase.textContent = 'Cancelled';
+});
+for (const radio of document.querySelectorAll('input[name=separator]')) {
+  radio.addEventListener('change', () => {
+    if (chosen) open(chosen);
+  });
+}
 fileInput.addEventListener('change', () => {
   if (fileInput.files.length > 0) open(fileInput.files[0]);
-  fileInput.value = '';
 });
 for (const name of ['dragenter', 'dragover']) {
   document.addEventListener(name, (e) => {
@@ -213,11 +318,28 @@ document.addEventListener('drop', (e) => {
 });
 
 figure.addEventListener('keydown', (e) => {
-  if (chart.key(e, () => savePng(chart))) e.preventDefault();
+  if (chart.key(e, () => savePicture(chart, 'png', pictureSize()))) e.preventDefault();
 });
-$('save-png').addEventListener('click', () => savePng(chart));
-$('save-svg').addEventListener('click', () => saveSvg(chart));
+const pictureSize = () => Number($('image-size').value);
+$('save-png').addEventListener('click', () => savePicture(chart, 'png', pictureSize()));
+$('save-svg').addEventListener('click', () => savePicture(chart, 'svg', pictureSize()));
 $('copy-summary').addEventListener('click', () => navigator.clipboard.writeText(summaryText));
+$('save-csv').addEventListener('click', async () => {
+  if (!run || !run.charted || run.hours === 0) return;
+  const v = chart.current();
+  const visible = $('csv-scope').value === 'visible';
+  const first = visible ? Math.max(1, Math.ceil(v.x.lo)) : 1;
+  const last = visible ? Math.min(run.hours, Math.floor(v.x.hi)) : run.hours;
+  const csv = await ask({type: 'csv', first, last});
+  if (!csv) return;
+  const a = document.createElement('a');
+  a.href = URL.createObjectURL(csv);
+  a.download = 'varno.csv';
+  document.body.append(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+});
 window.addEventListener('resize', () => {
-  if (chart.u) chart.u.setSize({width: Math.max(300, $('plot').clientWidth), height: 400});
+  if (chart.u) chart.u.setSize({width: Math.max(280, $('plot').clientWidth), height: chart.height()});
 });

@@ -11,88 +11,51 @@
 // read-out; none when unset).
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import {createHash} from 'node:crypto';
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import puppeteer from 'puppeteer-core';
-import {serve} from '../serve.mjs';
+import {catchSaves, downloadedDigest as digestOf, fixtures, openFile, saved, settled, sha256,
+        startPage} from './harness.mjs';
 
-const site = process.env.VARNO_SITE;
-const fixtures = process.env.VARNO_FIXTURES;
-assert.ok(site && fixtures, 'VARNO_SITE and VARNO_FIXTURES must be set');
-
-let server;
-let origin;
-let browser;
+let session;
 let page;
-let profile;
+let origin;
 let scratch;
 // Every request the page made, and those that left its origin.
 const requested = [];
 const foreign = [];
+// The workers the page started and those that have ended.
+const workers = {created: 0, destroyed: 0};
 
 before(async () => {
-  server = await serve(site, 0);
-  origin = `http://127.0.0.1:${server.address().port}`;
-  profile = mkdtempSync(join(tmpdir(), 'varno-chromium-'));
   scratch = mkdtempSync(join(tmpdir(), 'varno-files-'));
-  browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           `--user-data-dir=${profile}`, '--lang=en-US', '--window-size=1200,900'],
-    defaultViewport: {width: 1200, height: 900},
+  session = await startPage({
+    // Every request of the page and of its worker passes here (interception
+    // would hold the worker's up), and the page's own policy (its
+    // Content-Security-Policy) would refuse a foreign one anyway: here it
+    // would be seen.
+    watch(p, o) {
+      p.on('request', (request) => {
+        const url = request.url();
+        requested.push(url);
+        const own = url.startsWith(`${o}/`) || url.startsWith('blob:') || url.startsWith('data:');
+        if (!own) foreign.push(url);
+      });
+      p.on('workercreated', () => workers.created++);
+      p.on('workerdestroyed', () => workers.destroyed++);
+    },
   });
-  page = await browser.newPage();
-  // Every request of the page and of its worker passes here (interception
-  // would hold the worker's up), and the page's own policy (its
-  // Content-Security-Policy) would refuse a foreign one anyway: here it
-  // would be seen.
-  page.on('request', (request) => {
-    const url = request.url();
-    requested.push(url);
-    const own = url.startsWith(`${origin}/`) || url.startsWith('blob:') || url.startsWith('data:');
-    if (!own) foreign.push(url);
-  });
-  const problems = [];
-  page.on('pageerror', (e) => problems.push(String(e)));
-  await page.goto(`${origin}/`, {waitUntil: 'load'});
-  await page.waitForSelector('#legend button');
-  assert.deepEqual(problems, []);
+  ({page, origin} = session);
+  assert.deepEqual(session.problems, []);
 });
 
 after(async () => {
-  await browser?.close();
-  server?.close();
-  rmSync(profile, {recursive: true, force: true});
+  await session?.close();
   rmSync(scratch, {recursive: true, force: true});
 });
 
-const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
-
-// Opens a file through the file picker, as the user does; waits for the
-// download link or the alert.
-async function open(path) {
-  const input = await page.$('input[type=file]');
-  await input.uploadFile(path);
-  await page.waitForFunction(
-    () => document.querySelector('a[download="Outputm.txt"]') ||
-          document.querySelector('[role=alert]').textContent !== '',
-    {timeout: 120000});
-}
-
-// The bytes behind the download link, with their SHA-256 taken in the page.
-async function downloadedDigest() {
-  return page.evaluate(async () => {
-    const link = document.querySelector('a[download="Outputm.txt"]');
-    const bytes = await (await fetch(link.href)).arrayBuffer();
-    const digest = await crypto.subtle.digest('SHA-256', bytes);
-    return {size: bytes.byteLength,
-            sha: [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('')};
-  });
-}
+const open = (path) => openFile(page, path);
+const downloadedDigest = () => digestOf(page);
 
 async function expectResult(name) {
   const expected = readFileSync(join(fixtures, `${name}.out`));
@@ -163,7 +126,7 @@ test('hovering shows the read-out; a legend button hides a class and shows it ag
   const box = await over.boundingBox();
   await page.mouse.move(box.x + box.width * 0.7, box.y + box.height * 0.5);
   await page.waitForSelector('#readout:not([hidden])');
-  const rows = () => page.$$eval('#readout td:first-child', (tds) => tds.map((td) => td.textContent));
+  const rows = () => page.$$eval('#readout tr:not(.stamp) td:first-child', (tds) => tds.map((td) => td.textContent));
   // At this width a pixel column holds several of the example's hours.
   const header = await page.$eval('#readout th', (th) => th.textContent);
   assert.match(header, /^Hours \d{1,3}(,\d{3})* – \d{1,3}(,\d{3})*$/);
@@ -181,6 +144,26 @@ test('hovering shows the read-out; a legend button hides a class and shows it ag
   assert.equal(await week.evaluate((b) => b.getAttribute('aria-pressed')), 'true');
   await page.mouse.move(box.x + box.width * 0.7, box.y + box.height * 0.5);
   assert.deepEqual(await rows(), ['1 day', '1 week', '2 weeks', '4 weeks', '8 weeks', '12 weeks']);
+});
+
+test('a range in the read-out never prints the same number twice', async () => {
+  const over = await page.$('.u-over');
+  const box = await over.boundingBox();
+  const seen = [];
+  // The whole record, then zoomed in on its middle, where a pixel column
+  // holds a few hours whose values differ in the fourth decimal.
+  for (const zoom of [0, 3, 3]) {
+    await page.focus('#chart');
+    for (let i = 0; i < zoom; i++) await page.keyboard.press('+');
+    for (let x = 2; x < box.width; x += 3) {
+      await page.mouse.move(box.x + x, box.y + box.height * 0.5);
+      seen.push(...await page.$$eval('#readout td.value', (tds) => tds.map((td) => td.textContent)));
+    }
+  }
+  await page.keyboard.press('Home');
+  assert.ok(seen.some((text) => text.includes(' – ')), 'some ranges were shown');
+  const twice = seen.filter((text) => /^(.+) – \1$/.test(text));
+  assert.deepEqual(twice, []);
 });
 
 test('a drag to the lower right zooms, one to the left undoes it, Backspace steps back', async () => {
@@ -250,7 +233,7 @@ test('a wheel zoom is one Backspace step; + is one; pans are none', async () => 
 // time axis around its centre (one Backspace step), one finger scrolls the
 // page and leaves the chart as it is.
 test('on a phone a tap reads, a pinch zooms, one finger scrolls the page', async () => {
-  const phone = await browser.newPage();
+  const phone = await session.browser.newPage();
   try {
     await phone.setViewport({width: 390, height: 844, isMobile: true, hasTouch: true});
     await phone.goto(`${origin}/`, {waitUntil: 'load'});
@@ -293,28 +276,183 @@ test('on a phone a tap reads, a pinch zooms, one finger scrolls the page', async
   }
 });
 
-test('the chart saves as SVG, a line per shown class, and as PNG', async () => {
-  // The saves are caught where the page hands them to the browser.
-  await page.evaluate(() => {
-    window.saved = [];
-    HTMLAnchorElement.prototype.click = function () {
-      window.saved.push({name: this.download, href: this.href});
-    };
-  });
+// The frame's left edge and its middle, and one tick of each axis, as the
+// SVG has them; `dark(x, y)` in the PNG's pixels there.
+async function pngPixels(png, points) {
+  return page.evaluate(async (href, pts) => {
+    const image = new Image();
+    image.src = href;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const ctx = canvas.getContext('2d');
+    ctx.drawImage(image, 0, 0);
+    // The darkest pixel within one of each point (lines fall between pixels).
+    return pts.map(([x, y]) => {
+      const data = ctx.getImageData(Math.round(x) - 1, Math.round(y) - 1, 3, 3).data;
+      let darkest = 255;
+      for (let i = 0; i < data.length; i += 4) darkest = Math.min(darkest, data[i], data[i + 1], data[i + 2]);
+      return darkest;
+    });
+  }, png, points);
+}
+
+test('the chart saves as SVG and PNG, both with the frame and the tick marks, in three sizes', async () => {
+  await catchSaves(page);
+  await page.select('#image-size', '0');
   await page.click('#save-svg');
   await page.click('#save-png');
-  await page.waitForFunction(() => window.saved.length === 2);
-  const saved = await page.evaluate(async () => Promise.all(window.saved.map(async (s) => {
-    const blob = await (await fetch(s.href)).blob();
-    return {name: s.name, type: blob.type, text: s.name.endsWith('.svg') ? await blob.text() : '',
-            head: [...new Uint8Array(await blob.slice(0, 4).arrayBuffer())]};
-  })));
-  const svg = saved.find((s) => s.name === 'varno.svg');
+  const [svg, png] = await saved(page, 2);
   assert.equal(svg.type, 'image/svg+xml');
   assert.match(svg.text, /Varno for prediction of mould growth/);
   assert.equal((svg.text.match(/<path /g) || []).length, 6);
-  const png = saved.find((s) => s.name === 'varno.png');
-  assert.deepEqual(png.head, [0x89, 0x50, 0x4e, 0x47]);
+  assert.deepEqual(png.head.slice(0, 4), [0x89, 0x50, 0x4e, 0x47]);
+  const number = (re) => Number(re.exec(svg.text)[1]);
+  const frame = {x: number(/class="frame" x="([\d.]+)"/), y: number(/class="frame" x="[\d.]+" y="([\d.]+)"/),
+                 height: number(/class="frame"[^>]* height="([\d.]+)"/)};
+  const ticks = [...svg.text.matchAll(/class="tick" x1="([\d.]+)" y1="([\d.]+)" x2="([\d.]+)" y2="([\d.]+)"/g)]
+    .map((m) => m.slice(1).map(Number));
+  const across = ticks.find(([x1, , x2]) => x1 === x2);
+  const upright = ticks.find(([, y1, , y2]) => y1 === y2);
+  assert.ok(across && upright, 'tick marks on both axes of the SVG');
+  // In the PNG: the frame's left edge, a tick below the frame, one left of
+  // it; white beside the frame, outside the plot.
+  const [edge, tickBelow, tickLeft, blank] = await pngPixels(png.href, [
+    [frame.x, frame.y + frame.height / 2],
+    [across[0], across[1] + 3],
+    [upright[0] + 1, upright[1]],
+    [frame.x - 6, frame.y + frame.height / 2 + 3],
+  ]);
+  assert.ok(edge < 100, `frame ${edge}`);
+  assert.ok(tickBelow < 100, `tick below ${tickBelow}`);
+  assert.ok(tickLeft < 100, `tick left ${tickLeft}`);
+  assert.ok(blank > 200, `beside the frame ${blank}`);
+
+  // Twice as large: the SVG's size doubles, its layout stays; an A4 page in
+  // landscape at 300 dots per inch as PNG.
+  const width = (text) => Number(/<svg [^>]*width="([\d.]+)"/.exec(text)[1]);
+  await catchSaves(page);
+  await page.select('#image-size', '1');
+  await page.click('#save-svg');
+  await page.select('#image-size', '2');
+  await page.click('#save-png');
+  const [twice, a4] = await saved(page, 2);
+  assert.equal(width(twice.text), 2 * width(svg.text));
+  const size = (head) => [head.slice(16, 20), head.slice(20, 24)]
+    .map((b) => ((b[0] << 24) | (b[1] << 16) | (b[2] << 8) | b[3]) >>> 0);
+  assert.deepEqual(size(a4.head), [Math.round(1123 * 300 / 96), Math.round(794 * 300 / 96)]);
+  await page.select('#image-size', '0');
+});
+
+test('the read-out\'s text and the hidden classes are readable (WCAG AA), the lines keep their colours', async () => {
+  const over = await page.$('.u-over');
+  const box = await over.boundingBox();
+  await page.mouse.move(box.x + box.width * 0.5, box.y + box.height * 0.5);
+  await page.waitForSelector('#readout:not([hidden])');
+  const week = (await page.$$('#legend button'))[3];
+  await week.click();
+  const contrasts = await page.evaluate(() => {
+    const rgb = (text) => text.match(/[\d.]+/g).slice(0, 3).map(Number);
+    const luminance = ([r, g, b]) => [r, g, b].map((v) => {
+      const c = v / 255;
+      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    }).reduce((sum, c, i) => sum + c * [0.2126, 0.7152, 0.0722][i], 0);
+    const against = (element) => {
+      const a = luminance(rgb(getComputedStyle(element).color));
+      return (1 + 0.05) / (a + 0.05);  // on white
+    };
+    return [...document.querySelectorAll('#readout td, #readout th, #legend button')]
+      .map((e) => [e.textContent, against(e)]);
+  });
+  for (const [text, ratio] of contrasts) assert.ok(ratio >= 4.5, `${text}: ${ratio.toFixed(2)}:1`);
+  await week.click();
+  // The 4 weeks line is still drawn in its green.
+  const swatch = await page.$eval('#legend button:nth-child(4) .swatch', (s) => s.style.background);
+  assert.equal(swatch, 'rgb(0, 255, 0)');
+});
+
+test('the time axis\' labels are not cut at the right edge', async () => {
+  const beyond = Number(await page.$eval('#plot', (p) => p.dataset.timeLabelsBeyond));
+  assert.ok(beyond <= 0, `the last label reaches ${beyond} px past the chart`);
+});
+
+test('the reading keys move the read-out hour by hour and by a page, with each hour\'s time stamp', async () => {
+  const lines = readFileSync(join(fixtures, 'example.txt'), 'latin1').split(/\r?\n/);
+  const stampOf = (hour) => lines[hour - 1].split('\t')[0];
+  await page.focus('#chart');
+  const readout = () => page.$eval('#readout', (r) => (r.hidden ? null : {
+    header: r.querySelector('th').textContent,
+    stamp: r.querySelector('tr.stamp').hidden ? null : r.querySelector('tr.stamp').textContent,
+  }));
+  const hourOf = (text) => Number(text.replace(/^Hour /, '').replace(/,/g, ''));
+  const view = () => page.$eval('#plot', (plot) => plot.dataset.view);
+  // Zoomed in, so that a page has room to move.
+  for (let i = 0; i < 4; i++) await page.keyboard.press('+');
+  await page.keyboard.press('.');
+  await page.waitForFunction(() => !document.querySelector('#readout tr.stamp').hidden);
+  const start = await readout();
+  const hour = hourOf(start.header);
+  assert.equal(start.stamp, stampOf(hour));
+  await page.keyboard.press('.');
+  await page.waitForFunction((h) => document.querySelector('#readout tr.stamp').textContent ===
+                                    h, {}, stampOf(hour + 1));
+  assert.equal(hourOf((await readout()).header), hour + 1);
+  await page.keyboard.press(',');
+  await page.keyboard.press(',');
+  assert.equal(hourOf((await readout()).header), hour - 1);
+  // A page moves by the hours in view, the view along with it.
+  const before = await view();
+  await page.keyboard.press('PageDown');
+  assert.ok(hourOf((await readout()).header) > hour + 100);
+  assert.notEqual(await view(), before);
+  await page.keyboard.press('Escape');
+  assert.equal(await readout(), null);
+  // F fits the value axis to the hours in view; the time axis stays.
+  const paged = (await view()).split(' ');
+  await page.keyboard.press('f');
+  const fitted = (await view()).split(' ');
+  assert.deepEqual(fitted.slice(0, 2), paged.slice(0, 2));
+  assert.notDeepEqual(fitted.slice(2), paged.slice(2));
+  await page.keyboard.press('Home');
+});
+
+test('the CSV export: the visible hours or the whole record, a full stop, time stamps', async () => {
+  const lines = readFileSync(join(fixtures, 'example.txt'), 'latin1').split(/\r?\n/);
+  const expected = readFileSync(join(fixtures, 'example.out'), 'latin1').split('\r\n');
+  await catchSaves(page);
+  await page.select('#csv-scope', 'whole');
+  await page.click('#save-csv');
+  const [whole] = await saved(page, 1);
+  const rows = whole.text.split('\r\n').filter((row) => row !== '');
+  assert.equal(rows[0], 'hour,time stamp,1 day,1 week,2 weeks,4 weeks,8 weeks,12 weeks');
+  assert.equal(rows.length, 17520 + 1);
+  for (const hour of [1, 4000, 17520]) {
+    const fields = rows[hour].split(',');
+    assert.equal(fields[0], String(hour));
+    assert.equal(fields[1], lines[hour - 1].split('\t')[0]);
+    const native = expected[hour - 1].trim().split(/\s+/).slice(1).map(Number);
+    fields.slice(2).forEach((text, c) => {
+      assert.match(text, /^-?\d+(\.\d+)?(e[-+]\d+)?$/);
+      assert.equal(Math.fround(Number(text)), Math.fround(native[c]), `hour ${hour} class ${c}`);
+    });
+  }
+  // Zoomed in: only the hours in view.
+  const over = await page.$('.u-over');
+  const box = await over.boundingBox();
+  await page.mouse.move(box.x + 100, box.y + 50);
+  await page.mouse.down();
+  await page.mouse.move(box.x + 300, box.y + 150, {steps: 5});
+  await page.mouse.up();
+  const [lo, hi] = (await page.$eval('#plot', (plot) => plot.dataset.view)).split(' ').map(Number);
+  await catchSaves(page);
+  await page.select('#csv-scope', 'visible');
+  await page.click('#save-csv');
+  const [visible] = await saved(page, 1);
+  const hours = visible.text.split('\r\n').slice(1, -1).map((row) => Number(row.split(',')[0]));
+  assert.equal(hours[0], Math.ceil(lo));
+  assert.equal(hours.at(-1), Math.floor(hi));
+  await page.keyboard.press('Home');
 });
 
 test('a bad number shows the located report and offers no result', async () => {
@@ -410,11 +548,123 @@ test('a file whose day and month read both ways asks with two buttons', async ()
   assert.equal(first, '2, from 2024-01-02 10:00 to 2024-01-02 11:00');
 });
 
-test('a second file after the first gives its own result', async () => {
+// The results kept in the origin's private file system: name and size.
+const stored = () => page.evaluate(async () => {
+  const found = {};
+  for await (const [name, handle] of (await navigator.storage.getDirectory()).entries()) {
+    if (name.startsWith('Outputm-')) found[name] = (await handle.getFile()).size;
+  }
+  return found;
+});
+
+test('a second file after the first gives its own result; the first one\'s file goes', async () => {
   await open(join(fixtures, 'example.txt'));
   await expectResult('example');
+  // Outputm.txt waits on disk, not in memory (other tabs' results aside).
+  const before = await stored();
+  const size = (name) => readFileSync(join(fixtures, name)).length;
+  assert.ok(Object.values(before).includes(size('example.out')));
   await open(join(fixtures, 'second.txt'));
   await expectResult('second');
+  await page.waitForFunction(async (old) => {
+    let left = 0;
+    for await (const [name] of (await navigator.storage.getDirectory()).entries()) {
+      if (old.includes(name)) left++;
+    }
+    return left === old.length - 1;
+  }, {}, Object.keys(before));
+  const after = await stored();
+  const added = Object.keys(after).filter((name) => !(name in before));
+  assert.deepEqual(added.map((name) => after[name]), [size('second.out')]);
+});
+
+// Chooses files one after the other in the same moment, as a user who
+// picks a second before the first is read: `names` with their contents
+// (the example's text `times` times over for each).
+async function chooseAtOnce(files) {
+  await page.evaluate((list) => {
+    const input = document.querySelector('input[type=file]');
+    for (const {name, text, times} of list) {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File(Array(times).fill(text), name));
+      input.files = transfer.files;
+      input.dispatchEvent(new Event('change', {bubbles: true}));
+    }
+  }, files);
+}
+
+test('a file chosen while another is read replaces it: only the newer result, its worker alone', async () => {
+  const example = readFileSync(join(fixtures, 'example.txt'), 'latin1');
+  const ended = workers.destroyed;
+  await chooseAtOnce([{name: 'long.txt', text: example, times: 60},
+                      {name: 'example.txt', text: example, times: 1}]);
+  await settled(page);
+  // Long enough for the first file's run to have ended, had it gone on.
+  await new Promise((done) => setTimeout(done, 3000));
+  assert.equal(await page.$$eval('a[download="Outputm.txt"]', (as) => as.length), 1);
+  await expectResult('example');
+  assert.match(await page.$eval('#source', (e) => e.textContent), /^example\.txt: 17,520 hours$/);
+  // The first file's worker has ended, and with it the memory it held.
+  assert.ok(workers.destroyed > ended, 'the first run\'s worker ended');
+  assert.equal(workers.created - workers.destroyed, 1);
+});
+
+test('the cancel button ends a long run: no result, no worker', async () => {
+  const example = readFileSync(join(fixtures, 'example.txt'), 'latin1');
+  await chooseAtOnce([{name: 'long.txt', text: example, times: 60}]);
+  await page.waitForSelector('#cancel:not([hidden])');
+  await page.click('#cancel');
+  assert.equal(await page.$eval('#phase', (e) => e.textContent), 'Cancelled');
+  await new Promise((done) => setTimeout(done, 2000));
+  assert.equal(await page.$('a[download="Outputm.txt"]'), null);
+  assert.equal(await page.$eval('#result', (e) => e.hidden), true);
+  assert.equal(workers.created - workers.destroyed, 0);
+  assert.equal(await page.$eval('#cancel', (e) => e.hidden), true);
+});
+
+test('after a failure, switching the separator computes the same file again', async () => {
+  const path = join(scratch, 'comma-again.txt');
+  writeFileSync(path, 'a\t20,5\t0,75\t\r\nb\t21,5\t0,8\t\r\n');
+  await open(path);
+  assert.match(await page.$eval('[role=alert]', (e) => e.textContent), /'20,5' is not a valid/);
+  await page.click('input[name=separator][value=","]');
+  await settled(page);
+  assert.equal(await page.$eval('[role=alert]', (e) => e.textContent), '');
+  assert.equal(await page.$eval('#phase', (e) => e.textContent), 'Done: 2 hours');
+  // The picker still names the file.
+  assert.equal(await page.$eval('input[type=file]', (i) => i.files[0]?.name), 'comma-again.txt');
+  await page.click('input[name=separator][value="."]');
+  await settled(page);
+});
+
+test('an empty file says why there is nothing to chart, naming the file', async () => {
+  const path = join(scratch, 'empty.txt');
+  writeFileSync(path, '');
+  await open(path);
+  const said = await page.evaluate(() => ({
+    alert: document.querySelector('[role=alert]').textContent,
+    empty: document.getElementById('empty').hidden ? '' : document.getElementById('empty').textContent,
+    source: document.getElementById('result').hidden ? '' : document.getElementById('source').textContent,
+    phase: document.getElementById('phase').textContent,
+  }));
+  // Either the report of why, or the chart's own word on a record without
+  // hours: never a bare "Done: 0 hours" over an empty chart.
+  assert.ok(said.alert !== '' || said.empty !== '', JSON.stringify(said));
+  assert.match(said.alert + said.source, /empty\.txt/);
+});
+
+test('the humidity-in-percent warning is above the chart, on the first screen', async () => {
+  const path = join(scratch, 'percent-first.txt');
+  writeFileSync(path, 'a\t20\t0.5\t\r\nb\t20\t85\t\r\n');
+  await open(path);
+  const note = await page.$('#chart-notes li');
+  assert.ok(note, 'a note beside the chart');
+  assert.match(await note.evaluate((li) => li.textContent), /humidity 85 is above 1/);
+  const box = await note.boundingBox();
+  assert.ok(box.y + box.height <= 900, `the note is at ${box.y} px`);
+  assert.equal(await page.$eval('#empty', (e) => e.hidden), true);
+  await open(join(fixtures, 'example.txt'));
+  assert.equal(await page.$eval('#chart-notes', (e) => e.hidden), true);
 });
 
 test('no request leaves the page\'s origin', async () => {
