@@ -12,6 +12,8 @@
 #   bash scripts/install-deps.sh web       build the page in the browser and
 #                                          run its tests (node and npm too,
 #                                          when there are none yet)
+#   bash scripts/install-deps.sh python    build the Python module, run its
+#                                          tests, examples and benchmark
 set -euo pipefail
 
 # Qt Charts' CMake package needs Qt6OpenGL's, which qt6-charts-dev does not
@@ -43,6 +45,15 @@ cross=(g++-aarch64-linux-gnu qemu-user-static file
 web=(g++ make cmake emscripten googletest libgtest-dev chromium
   libbenchmark-dev)                # the native core the page's results are held to
 
+# The Python module: pybind11 and NumPy to build it, pytest to test it,
+# pandas for the frames, Dask's distributed scheduler for the many-records
+# example, matplotlib for the plotting one; all Debian's, for Debian's
+# python3. The native program and its benchmark library, which the module's
+# results and speed are held to.
+python=(g++ make cmake python3 python3-dev pybind11-dev python3-numpy
+  python3-pytest python3-pandas python3-dask python3-distributed
+  python3-matplotlib libbenchmark-dev libgtest-dev)
+
 case "${1:-}" in
   run) packages=("${run[@]}") ;;
   test) packages=("${test[@]}") ;;
@@ -50,7 +61,8 @@ case "${1:-}" in
   format) packages=("${format[@]}") ;;
   cross) packages=("${cross[@]}") ;;
   web) packages=("${web[@]}") ;;
-  *) echo "usage: $0 run|test|package|format|cross|web" >&2; exit 2 ;;
+  python) packages=("${python[@]}") ;;
+  *) echo "usage: $0 run|test|package|format|cross|web|python" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,0 +1,47 @@
+// The module's failures as Python exceptions, each carrying the program's
+// own located message: varno.Error and below it ClimateError (a climate
+// file that cannot be read, with .path, .line and .field), CapacityError
+// (more hours than the model holds), ModelError (a fault of a model stage,
+// with .hour and, where the model knows it, .exposure_class), InputError
+// (arrays the model cannot take; also a ValueError, with .argument and
+// .index) and OutputError (a result file that cannot be written; with
+// .path and .code).
+#ifndef VARNO_PYTHON_FAILURES_H_
+#define VARNO_PYTHON_FAILURES_H_
+
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <string>
+
+#include <pybind11/pybind11.h>
+
+namespace varno::python {
+
+// Makes the exception types and adds them to `module`. Call once, first.
+void AddFailureTypes(pybind11::module_& module);
+
+// Raises the ClimateError, CapacityError or OutputError for `failure`, a
+// failure of the program (base/errors.h, io/file_errors.h) met reading or
+// writing the file at `path`, with the report the program gives for it.
+// Anything else is raised as it is (pybind11 turns std::bad_alloc into
+// MemoryError).
+[[noreturn]] void RaiseFileFailure(const std::exception_ptr& failure, const std::string& path,
+                                   bool writing);
+
+// Raises the failure of a computation on arrays: a fault of a model stage
+// (`model_stage`) as ModelError; a value the model cannot store, met while
+// the arrays were stored, as InputError naming its array (`argument_at`
+// tells which one holds it for an hour) and index; too many hours as
+// CapacityError.
+[[noreturn]] void RaiseComputationFailure(const std::exception_ptr& failure, bool model_stage,
+                                          const std::function<const char*(int hour)>& argument_at);
+
+// Raises InputError with `message` about `argument` (null: both arrays) at
+// `index` (npos: none).
+[[noreturn]] void RaiseInputError(const std::string& message, const char* argument = nullptr,
+                                  std::size_t index = std::string::npos);
+
+}  // namespace varno::python
+
+#endif  // VARNO_PYTHON_FAILURES_H_
