@@ -1,8 +1,12 @@
 # Installation and the Debian package: the program in bin/, its window's
 # library in lib/<multiarch>/varno/ (lib/varno/ outside /usr), its man page
 # varno(1) made from docs/varno.1.scd, and the README and licence in
-# share/doc/varno. `cpack` makes varno_<version>_<arch>.deb.
+# share/doc/varno. `cpack` makes varno_<version>_<arch>.deb, and with
+# VARNO_PYTHON python3-varno_<version>_<arch>.deb beside it: the Python
+# module in Debian's path for python3 (python/CMakeLists.txt).
 include(GNUInstallDirs)
+# What is not the Python module is the program's package.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME varno)
 
 install(TARGETS varno RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The window's library, private to the program, which finds it from bin/.
@@ -57,5 +61,29 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 # multiarch, as it does natively.
 if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+endif()
+if(VARNO_PYTHON)
+  # One package per component: the program, and the module, which needs
+  # nothing of the program but Debian's python3 of the version it was built
+  # for and NumPy.
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
+  set(CPACK_COMPONENTS_ALL varno python)
+  set(CPACK_DEBIAN_VARNO_PACKAGE_NAME varno)
+  set(CPACK_DEBIAN_VARNO_PACKAGE_DEPENDS "${CPACK_DEBIAN_PACKAGE_DEPENDS}")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-varno)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+  math(EXPR VARNO_PYTHON_NEXT_MINOR "${Python3_VERSION_MINOR} + 1")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+      "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}), python3 (<< ${Python3_VERSION_MAJOR}.${VARNO_PYTHON_NEXT_MINOR}), python3-numpy")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_RECOMMENDS "python3-pandas")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "python3-distributed, python3-matplotlib")
+  set(CPACK_COMPONENT_PYTHON_DESCRIPTION
+      "varno's mould model for Python
+The module varno computes the mould index of six exposure classes from
+arrays of hourly air temperature and relative humidity, with the same
+engine and to the same bits as the program varno; it reads and writes the
+program's files and summarises the index per class.")
+  set(CPACK_COMPONENT_VARNO_DESCRIPTION
+      "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
 endif()
 include(CPack)

@@ -8,9 +8,10 @@
 #   2. the README's run command (headless), then the .deb
 #      (scripts/package.sh) and a reference Outputm.txt from the build tree;
 #   3. the README's test command;
-#   4. `apt-get install ./varno_*.deb`, then `varno` in a new folder holding
-#      the example climate: its Outputm.txt must equal the reference byte
-#      for byte.
+#   4. `apt-get install ./varno_*.deb ./python3-varno_*.deb`, then `varno`
+#      in a new folder holding the example climate, and the Python module on
+#      the same climate: both Outputm.txt files must equal the reference
+#      byte for byte.
 #
 # Needs root (debootstrap, chroot, mount). If a root cannot be made the
 # script fails with the reason; it never falls back to this machine.
@@ -154,18 +155,24 @@ report_packages "$test_root" "scripts/test.sh"
 
 phase "installing the package on a new root"
 mkdir -p "$install_root/tmp/check"
-cp "$run_root"/src/build/package/varno_*.deb "$install_root/tmp/check/"
+cp "$run_root"/src/build/package/varno_*.deb "$run_root"/src/build/package/python3-varno_*.deb \
+  "$install_root/tmp/check/"
 cp "$run_root/src/examples/Inputm.txt" "$install_root/tmp/check/"
 enter "$install_root" 'cd /tmp/check && apt-get update -qq &&
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends ./varno_*.deb >/dev/null &&
-  dpkg-query -W -f="installed \${Package} \${Version}, depends on: \${Depends}\n" varno &&
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends ./varno_*.deb ./python3-varno_*.deb >/dev/null &&
+  dpkg-query -W -f="installed \${Package} \${Version}, depends on: \${Depends}\n" varno python3-varno &&
   for f in /usr/bin/varno /usr/share/man/man1/varno.1 /usr/share/doc/varno/README.md /usr/share/doc/varno/LICENSE; do
     [ -f "$f" ] || { echo "missing: $f" >&2; exit 1; }
   done &&
-  mkdir /tmp/any-folder && cp Inputm.txt /tmp/any-folder/ && cd /tmp/any-folder && varno'
-report_packages "$install_root" "apt-get install ./varno_*.deb"
+  mkdir /tmp/any-folder && cp Inputm.txt /tmp/any-folder/ && cd /tmp/any-folder && varno &&
+  mkdir /tmp/python && cd /tmp/python &&
+  python3 -c "import varno; varno.write_output(\"Outputm.txt\", varno.compute(*varno.read_input(\"/tmp/check/Inputm.txt\")[1:]))"'
+report_packages "$install_root" "apt-get install ./varno_*.deb ./python3-varno_*.deb"
 cmp "$run_root/tmp/reference/Outputm.txt" "$install_root/tmp/any-folder/Outputm.txt" ||
   fail "the installed varno wrote a different Outputm.txt than the build tree"
 echo "installed varno: Outputm.txt identical to the build tree's ($(wc -l <"$install_root/tmp/any-folder/Outputm.txt") hours)"
+cmp "$run_root/tmp/reference/Outputm.txt" "$install_root/tmp/python/Outputm.txt" ||
+  fail "the installed Python module wrote a different Outputm.txt than the build tree's program"
+echo "installed python3-varno: Outputm.txt identical to the build tree's"
 
 phase "done"

@@ -29,7 +29,8 @@ test=("${run[@]}"
   time)                           # peak memory in the benchmark scripts
 package=("${run[@]}"
   scdoc                           # the man page
-  dpkg-dev file)                  # dpkg-shlibdeps finds the .deb's dependencies
+  dpkg-dev file                   # dpkg-shlibdeps finds the .deb's dependencies
+  python3-dev pybind11-dev)       # the Python module's package
 
 format=(clang-format)
 
