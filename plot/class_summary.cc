@@ -12,6 +12,12 @@ std::string HourOrNone(std::int32_t hour, const SummaryFormats& formats) {
   return hour > 0 ? formats.hour(hour) : kNone;
 }
 
+std::string StampOrNone(std::int32_t hour, const HourStampLookup& stamp) {
+  if (hour <= 0) return kNone;
+  std::optional<std::string> s = stamp(hour);
+  return s && !s->empty() ? *s : std::string(kNone);
+}
+
 double Share(const ClassSummary& summary, std::int32_t hours) {
   return hours > 0 ? static_cast<double>(summary.mould_hours) / hours : 0.0;
 }
@@ -54,19 +60,32 @@ std::vector<ClassSummary> SummariseClasses(const float* rows, std::int32_t hours
 std::vector<std::vector<std::string>> SummaryTable(std::span<const ClassSummary> summaries,
                                                    std::span<const std::string> titles,
                                                    std::int32_t hours,
-                                                   const SummaryFormats& formats) {
+                                                   const SummaryFormats& formats,
+                                                   const HourStampLookup& stamp) {
+  const bool stamps = static_cast<bool>(stamp);
   std::vector<std::vector<std::string>> table;
-  table.push_back({"Class", "Peak m", "Peak at hour", "First hour m ≥ 1", "Hours m ≥ 1",
-                   "Share of the record", "m at the last hour"});
+  std::vector<std::string> header = {"Class", "Peak m", "Peak at hour"};
+  if (stamps) header.push_back("Peak at");
+  header.push_back("First hour m ≥ 1");
+  if (stamps) header.push_back("First m ≥ 1 at");
+  header.insert(header.end(), {"Hours m ≥ 1", "Share of the record", "m at the last hour"});
+  table.push_back(header);
   for (std::size_t c = 0; c < summaries.size(); ++c) {
     const ClassSummary& s = summaries[c];
     if (hours <= 0) {
-      table.push_back({titles[c], kNone, kNone, kNone, kNone, kNone, kNone});
+      std::vector<std::string> row(header.size(), kNone);
+      row[0] = titles[c];
+      table.push_back(row);
       continue;
     }
-    table.push_back({titles[c], formats.value(s.peak), HourOrNone(s.peak_hour, formats),
-                     HourOrNone(s.first_mould_hour, formats), formats.hour(s.mould_hours),
-                     formats.share(Share(s, hours)), formats.value(s.last)});
+    std::vector<std::string> row = {titles[c], formats.value(s.peak),
+                                    HourOrNone(s.peak_hour, formats)};
+    if (stamps) row.push_back(StampOrNone(s.peak_hour, stamp));
+    row.push_back(HourOrNone(s.first_mould_hour, formats));
+    if (stamps) row.push_back(StampOrNone(s.first_mould_hour, stamp));
+    row.insert(row.end(), {formats.hour(s.mould_hours), formats.share(Share(s, hours)),
+                           formats.value(s.last)});
+    table.push_back(row);
   }
   return table;
 }

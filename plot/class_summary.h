@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -37,15 +38,21 @@ struct SummaryFormats {
   std::function<std::string(double)> share;       // a fraction of the record, "12.5 %"
 };
 
+// The time stamp of an hour, when the record has one for it.
+using HourStampLookup = std::function<std::optional<std::string>(std::int32_t)>;
+
 // The table: a header row, then one row per class, the class's title first.
 // Columns: class, peak m, hour of the peak, first hour m >= 1, hours m >= 1,
 // their share of the record, m at the last hour. An hour that does not exist
-// (no hours, or m never reaches 1) reads "–".
+// (no hours, or m never reaches 1) reads "–". With `stamp`, the peak and the
+// first hour m >= 1 each have their stamp in a column after their hour
+// ("–" where there is none).
 // REQUIRES: titles.size() == summaries.size().
 std::vector<std::vector<std::string>> SummaryTable(std::span<const ClassSummary> summaries,
                                                    std::span<const std::string> titles,
                                                    std::int32_t hours,
-                                                   const SummaryFormats& formats);
+                                                   const SummaryFormats& formats,
+                                                   const HourStampLookup& stamp = {});
 
 // A table as tab-separated text: cells joined by tabs, each row ended by a
 // line feed.

@@ -4,6 +4,7 @@
 #include "plot/class_summary.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,23 @@ TEST(ClassSummaryTest, TableAndItsTabSeparatedText) {
   const auto empty = SummaryTable(summaries, titles, 0, PlainFormats());
   ASSERT_EQ(empty.size(), 3u);
   EXPECT_EQ(empty[1], (std::vector<std::string>{"1 day", "–", "–", "–", "–", "–", "–"}));
+}
+
+TEST(ClassSummaryTest, TableWithStamps) {
+  const std::vector<ClassSummary> summaries = {{0.5f, 7, 0, 0, 0.25f}, {2.0f, 9, 3, 4, 1.5f}};
+  const std::vector<std::string> titles = {"1 day", "1 week"};
+  // Hour 9 has no stamp: it reads "–"; an hour that does not exist is not
+  // looked up.
+  const HourStampLookup stamp = [](std::int32_t hour) -> std::optional<std::string> {
+    EXPECT_GT(hour, 0);
+    if (hour == 9) return std::nullopt;
+    return "d" + std::to_string(hour);
+  };
+  EXPECT_EQ(TabSeparated(SummaryTable(summaries, titles, 8, PlainFormats(), stamp)),
+            "Class\tPeak m\tPeak at hour\tPeak at\tFirst hour m ≥ 1\tFirst m ≥ 1 at\t"
+            "Hours m ≥ 1\tShare of the record\tm at the last hour\n"
+            "1 day\tv50\th7\td7\t–\t–\th0\ts0\tv25\n"
+            "1 week\tv200\th9\t–\th3\td3\th4\ts500\tv150\n");
 }
 
 TEST(ClassSummaryTest, LegendLines) {
