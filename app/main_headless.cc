@@ -7,11 +7,11 @@
 
 int main() {
   using namespace varno;
-  PrepareStartup();
+  const ProgramSettings settings = PrepareStartup();
   StartProgramProgressLine();
   // The program's one model state: filled by the stages, read by the writer.
   ModelState state;
-  if (const auto failure = RunStartupComputation(state)) {
+  if (const auto failure = RunStartupComputation(state, settings)) {
     PrintStartupFailure(*failure);
     return kStartupFailureExitCode;
   }

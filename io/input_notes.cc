@@ -69,9 +69,4 @@ std::vector<std::string> InputNotes::Lines(std::string_view file_name) const {
   return lines;
 }
 
-InputNotes& ProgramInputNotes() {
-  static InputNotes notes;
-  return notes;
-}
-
 }  // namespace varno

@@ -6,16 +6,17 @@
 
 namespace varno {
 
-BackgroundComputation::BackgroundComputation(ModelState& state) {
+BackgroundComputation::BackgroundComputation(ModelState& state,
+                                             const ProgramSettings& settings) {
   try {
-    thread_ = std::thread([this, &state] {
+    thread_ = std::thread([this, &state, &settings] {
       SetModelFloatingPoint();
-      result_ = RunStartupComputation(state);
+      result_ = RunStartupComputation(state, settings, &notes_);
     });
   } catch (const std::exception&) {
     // No thread to be had (none left, or no memory for its stack): the
     // computation comes first, as it did before the toolkit started early.
-    result_ = RunStartupComputation(state);
+    result_ = RunStartupComputation(state, settings, &notes_);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "io/input_notes.h"
 #include "model/model_state.h"
 #include "shell/startup.h"
 
@@ -16,11 +17,12 @@ namespace varno {
 
 class BackgroundComputation {
  public:
-  // Starts the computation on `state`, which outlives this; when no thread
-  // can be had it runs on this one before the constructor returns. The
-  // thread sets the model's floating-point environment first.
-  // REQUIRES: `state` new; PrepareStartup has run.
-  explicit BackgroundComputation(ModelState& state);
+  // Starts the computation on `state` with `settings`, which both outlive
+  // this; when no thread can be had it runs on this one before the
+  // constructor returns. The thread sets the model's floating-point
+  // environment first.
+  // REQUIRES: `state` new; `settings` from PrepareStartup.
+  BackgroundComputation(ModelState& state, const ProgramSettings& settings);
   // Waits for the computation.
   ~BackgroundComputation();
   BackgroundComputation(const BackgroundComputation&) = delete;
@@ -30,8 +32,14 @@ class BackgroundComputation {
   // RunStartupComputation). From any thread, any number of times.
   const std::optional<StartupFailure>& Result();
 
+  // The notes on the record's values, filled when the computation has ended
+  // (after Result()); the same object all along, so that it may be handed
+  // out before.
+  const InputNotes& Notes() const { return notes_; }
+
  private:
   std::optional<StartupFailure> result_;
+  InputNotes notes_;
   std::thread thread_;
   std::once_flag joined_;
 };

@@ -89,14 +89,14 @@ void FillRows(const HourTable& MouldIndex, int HourCount, TLineSeries* const* se
 // The read-out and the exported data give each hour the first field of its
 // line in the climate file, read again when first asked for
 // (io/hour_stamps.h), from the series `state` holds by then.
-void ShowHourStamps(TChart& chart, const ModelState& state) {
+void ShowHourStamps(TChart& chart, const ModelState& state, DecimalSeparator separator) {
   std::error_code ignored;
   std::string path = std::filesystem::absolute(kClimateFileName, ignored).string();
   std::shared_ptr<HourStamps> stamps;
-  chart.SetHourStamps([&state, path, stamps](int hour) mutable -> std::optional<QString> {
+  chart.SetHourStamps([&state, path, stamps, separator](int hour) mutable -> std::optional<QString> {
     if (!stamps) {
       stamps = std::make_shared<HourStamps>(path, state.Temperature, state.RelHumidity,
-                                            UserDecimalSeparator());
+                                            separator);
     }
     const std::optional<std::string> stamp = stamps->At(hour);
     if (!stamp) return std::nullopt;
@@ -129,7 +129,7 @@ void TForm1::BuildComponents() {
   z->LeftAxis().Increment = 0.1;
   z->LeftAxis().MaximumOffset = 4;
   z->setFocus();  // the keys reach the chart once the window shows
-  ShowHourStamps(*z, state_);
+  ShowHourStamps(*z, state_, separator_);
 
   for (const SeriesDesign& design : kSeries) {
     auto* series = new TLineSeries(z);
@@ -148,7 +148,7 @@ void TForm1::FormCreate(QObject*) {
     std::vector<std::string> titles;
     for (int c = 0; c < ClassCount; ++c) titles.push_back(kSeries[c].title);
     return MakeChartSummary(state_.HourCount > 0 ? state_.MouldIndex.RowData(1) : nullptr,
-                            state_.HourCount, titles, ProgramInputNotes().Lines(kClimateFileName),
+                            state_.HourCount, titles, notes_.Lines(kClimateFileName),
                             QLocale());
   });
   // Every failure that can stop the filling comes before the file is

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <cstddef>
 
+#include "io/decimal_separator.h"
+#include "io/input_notes.h"
 #include "model/model_state.h"
 #include "window/chart.h"
 #include "window/form.h"
@@ -17,8 +19,10 @@ namespace varno {
 
 class TForm1 : public TForm {
  public:
-  // A form showing `state`, which outlives it.
-  explicit TForm1(const ModelState& state) : state_(state) {}
+  // A form showing `state`, computed with `separator`, and the notes on its
+  // record's values (read from when the form is created); both outlive it.
+  TForm1(const ModelState& state, const InputNotes& notes, DecimalSeparator separator)
+      : state_(state), notes_(notes), separator_(separator) {}
 
   // The components, built by BuildComponents and owned by the form (the
   // series through the chart, whose series order is Series1 .. Series7).
@@ -75,6 +79,8 @@ class TForm1 : public TForm {
 
  private:
   const ModelState& state_;
+  const InputNotes& notes_;
+  DecimalSeparator separator_;
 };
 
 extern TForm1* Form1;

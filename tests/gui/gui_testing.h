@@ -32,9 +32,12 @@ void RecordBox(const RecordedBox& box);
 void SetModel(ModelState& state, int hours,
               const std::function<float(int hour, int column)>& value);
 
-// A TForm1 showing `state` (which must outlive it) with its components
-// built, its creation handler not yet run.
-std::unique_ptr<TForm1> BuiltForm(const ModelState& state);
+// No notes on a record's values.
+const InputNotes& NoNotes();
+
+// A TForm1 showing `state` and `notes` (which must outlive it), read with the
+// full stop, with its components built, its creation handler not yet run.
+std::unique_ptr<TForm1> BuiltForm(const ModelState& state, const InputNotes& notes = NoNotes());
 
 // Shows `widget` and waits until it is on the (offscreen) screen.
 void ShowAndWait(QWidget* widget);

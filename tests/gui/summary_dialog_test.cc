@@ -44,11 +44,10 @@ class SummaryDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::SetModel(model_, 4, Model);
-    form_ = testing::BuiltForm(model_);
+    form_ = testing::BuiltForm(model_, notes_);
     form_->FormCreate(form_.get());
     testing::ShowAndWait(form_.get());
   }
-  void TearDown() override { ProgramInputNotes() = InputNotes(); }
 
   SummaryDialog* Dialog() const { return dynamic_cast<SummaryDialog*>(form_->z->SummaryWindow()); }
 
@@ -56,6 +55,7 @@ class SummaryDialogTest : public ::testing::Test {
   testing::ScopedWorkingDirectory cwd_{dir_.path()};
   testing::ScopedLocale english_{QLocale(QLocale::English, QLocale::UnitedStates)};
   ModelState model_;
+  InputNotes notes_;
   std::unique_ptr<TForm1> form_;
 };
 
@@ -90,7 +90,7 @@ TEST_F(SummaryDialogTest, CopyPutsTabSeparatedTextWithTheNotes) {
   const std::string climate = "a\t20\t85\t\nb\t20\t0.5\t\n";
   ModelState read;
   ReadClimateBuffer(climate.data(), climate.size(), DecimalSeparator::FullStop(), read.Temperature,
-                    read.RelHumidity, read.HourCount, {}, &ProgramInputNotes());
+                    read.RelHumidity, read.HourCount, {}, &notes_);
   // The summary is worked out when first asked for: the notes are there.
   form_->z->OpenSummary();
   SummaryDialog* dialog = Dialog();

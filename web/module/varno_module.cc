@@ -18,16 +18,15 @@
 
 #include "base/errors.h"
 #include "base/fpu.h"
-#include "io/climate_buffer.h"
+#include "engine/computation.h"
+#include "engine/failure_report.h"
 #include "io/decimal_separator.h"
-#include "io/file_errors.h"
 #include "io/file_format.h"
 #include "io/input_notes.h"
+#include "io/locale_text.h"
 #include "io/result_writer.h"
 #include "model/hour_tables.h"
-#include "model/iso_tables.h"
 #include "model/model_state.h"
-#include "model/stage_blocks.h"
 #include "plot/axis_label_values.h"
 #include "plot/class_summary.h"
 #include "plot/readout.h"
@@ -48,21 +47,6 @@ std::string handed_out;
 std::vector<double> labels;
 // The range the last varno_pan or varno_zoom_around gave: lo, hi.
 double view[2];
-
-// The desktop's words for a failure, as its report on standard error puts
-// them (io/file_errors.h): "Inputm.txt:<record>: <message>", with the field
-// and a hint for a field that is not a number, or "Inputm.txt: <message>"
-// for the file as a whole; "Out of memory" alone when the tables could not
-// be had.
-std::string Located(const std::exception& e, bool tables) {
-  const std::string file = varno::kClimateFileName;
-  if (const auto* error = dynamic_cast<const varno::Error*>(&e)) {
-    return varno::LocatedReport(file, *error);
-  }
-  const std::string message =
-      dynamic_cast<const std::bad_alloc*>(&e) != nullptr ? "Out of memory" : e.what();
-  return tables ? message : file + ": " + message;
-}
 
 // "9811" as "9,811", as the page writes hours.
 std::string Grouped(std::int32_t hour) {
@@ -131,47 +115,38 @@ EM_JS(double, VarnoLabelExtent, (int axis, double value),
 extern "C" {
 
 // Reads the climate file's bytes with the given decimal separator (its
-// UTF-8 bytes) and runs the model. 0 on success; 1 on a failure, whose text
-// varno_failure gives. Whatever an earlier call left is dropped first.
+// UTF-8 bytes) and runs the model (RunComputation, engine/computation.h),
+// as the program runs it on "Inputm.txt". 0 on success; 1 on a failure,
+// whose report, in the program's words, varno_failure gives. Whatever an
+// earlier call left is dropped first.
 EMSCRIPTEN_KEEPALIVE int varno_compute(const char* data, std::size_t size, const char* separator) {
   failure.clear();
   notes.Clear();
-  bool tables = false;
+  const varno::ComputationStage* stage = nullptr;
   try {
     state.reset();  // its memory is free for the new one
     varno::SetModelFloatingPoint();
     state = std::make_unique<varno::ModelState>();
-    varno::ModelState& s = *state;
-    varno::InitTables(s.IsoTemp, s.IsoHumidity, s.ClassHours);
-    varno::DecimalSeparator chosen;
+    varno::ComputationOptions options;
     const std::string text = separator;
+    varno::DecimalSeparator& chosen = options.decimal_separator;
     if (text.empty() || text.size() >= sizeof chosen.bytes) throw varno::Error("bad separator");
     text.copy(chosen.bytes, text.size());
     chosen.size = static_cast<int>(text.size());
-    VarnoProgress(kReading, 0, static_cast<double>(size));
-    varno::ReadClimateBuffer(
-        data, size, chosen, s.Temperature, s.RelHumidity, s.HourCount,
-        [](const varno::ReadPosition& at) {
-          VarnoProgress(kReading, static_cast<double>(at.bytes_read),
-                        static_cast<double>(at.size_at_open));
-        },
-        &notes);
-    // The tables once the hour count is known: as many rows as it needs.
-    tables = true;
-    s.ReserveHourTableRows(std::max(s.HourCount, 1));
-    tables = false;
-    // The model's stages, block by block, in the program's order.
-    const int hours = s.HourCount;
-    VarnoProgress(kComputing, 0, std::max(hours, 1));
-    int failed = -1;
-    varno::RunStagesInBlocks(
-        s, [&s](int k) { varno::RunModelStage(s, k); },
-        [hours](varno::HourSpan block) { VarnoProgress(kComputing, block.first - 1, hours); },
-        &failed);
-    VarnoProgress(kComputing, 1, 1);
+    // The file's text is taken byte for byte, as the program takes it in the
+    // C locale.
+    static const varno::CharacterSet bytes = varno::CharacterSet::Named("C");
+    options.character_set = &bytes;
+    options.progress = [](varno::ComputationPhase phase, std::int64_t done, std::int64_t total) {
+      VarnoProgress(phase == varno::ComputationPhase::kComputing ? kComputing : kReading,
+                    static_cast<double>(done), static_cast<double>(total));
+    };
+    const varno::ComputationResult result = varno::RunComputation(
+        *state, varno::ClimateBytes{varno::kClimateFileName, {data, size}}, options, &stage);
+    notes = result.notes;
     return 0;
   } catch (const std::exception& e) {
-    failure = Located(e, tables);
+    failure = varno::ShownText(varno::FailureReport(e, stage, varno::kClimateFileName));
   }
   // As the desktop's end section: the state goes, and the memory it held.
   state.reset();

@@ -240,6 +240,15 @@ test('a bad number shows the located report and offers no result', async () => {
   assert.equal(await page.$eval('#result', (e) => e.hidden), true);
 });
 
+test('a UTF-16 file shows the program\'s whole report, its NUL bytes as U+FFFD', async () => {
+  const path = join(scratch, 'utf16.txt');
+  writeFileSync(path, Buffer.from('\uFEFFa\t20\t0.5\t\r\n', 'utf16le'));
+  await open(path);
+  assert.equal(await page.$eval('[role=alert]', (e) => e.textContent),
+               "Inputm.txt:1: field 2: '\uFFFD2\uFFFD0\uFFFD' is not a valid floating point value");
+  assert.equal(await page.$('a[download="Outputm.txt"]'), null);
+});
+
 test('the separator is the browser language\'s unless the user picks the other', async () => {
   const path = join(scratch, 'comma.txt');
   writeFileSync(path, 'a\t20,5\t0,75\t\r\n');
