@@ -1,32 +1,22 @@
 #include "python/climate_files.h"
 
 #include <cstddef>
-#include <memory>
-#include <string_view>
 
 #include "io/climate_reader.h"
 #include "io/hour_stamps.h"
+#include "io/locale_text.h"
 #include "io/result_writer.h"
 #include "io/text_file.h"
 
 namespace varno::python {
 
-namespace {
-
-constexpr std::size_t kReadBlock = 1 << 20;
-
-}  // namespace
-
-ClimateRecord ReadClimateFile(const std::string& path, const DecimalSeparator& separator) {
+ClimateRecord ReadClimateRecord(const std::string& path, const DecimalSeparator& separator) {
   ClimateRecord record;
-  InputFile file;
-  file.Open(path.c_str());
-  const auto block = std::make_unique<char[]>(kReadBlock);
-  ReadClimateBlocks(
-      file.SizeAtOpen(),
-      [&file, &block] { return std::string_view(block.get(), file.Read(block.get(), kReadBlock)); },
-      separator, record.temperature, record.humidity, record.hours, {});
-  file.Close();
+  // The reports and the stamps quote the file's text in the character set
+  // the environment names, as the program's do.
+  const CharacterSet characters = CharacterSet::FromEnvironment();
+  const ScopedCharacterSet in_use(characters);
+  ReadClimateFile(path.c_str(), separator, record.temperature, record.humidity, record.hours);
   HourStamps stamps(path, record.temperature, record.humidity, separator);
   record.stamps.reserve(static_cast<std::size_t>(record.hours));
   for (int hour = 1; hour <= record.hours; ++hour) record.stamps.push_back(stamps.At(hour));

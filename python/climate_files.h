@@ -26,9 +26,9 @@ struct ClimateRecord {
 };
 
 // Reads the climate file at `path` with `separator` as the decimal
-// separator. Raises the reader's failures (io/file_errors.h); those that
-// name "Inputm.txt" are the caller's to name `path` instead.
-ClimateRecord ReadClimateFile(const std::string& path, const DecimalSeparator& separator);
+// separator, as ReadClimateFile (io/climate_reader.h) does, and the stamps
+// of its hours. Raises the reader's failures (io/file_errors.h).
+ClimateRecord ReadClimateRecord(const std::string& path, const DecimalSeparator& separator);
 
 // Creates or replaces the file at `path` with the lines of "Outputm.txt" for
 // `hours` hours of `rows` (hour 1's six values first), with the program's

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "base/errors.h"
+#include "engine/computation.h"
+#include "engine/failure_report.h"
 #include "io/file_errors.h"
 #include "model/hour_tables.h"
 
@@ -68,9 +70,9 @@ void AddFailureTypes(py::module_& module) {
   model_error_type = MakeType(
       module, "ModelError",
       "A floating-point fault of a model stage, which never passes silently.\n\n"
-      ".hour: the hour (from 1) the fault belongs to; .exposure_class: the class (1 to 6) "
-      "where the model knows it, else None.",
-      error_type, {"hour", "exposure_class"});
+      ".hour: the hour (from 1) the fault belongs to; .stage: the model stage's name "
+      "(ComputeHumidityRatio, ...).",
+      error_type, {"hour", "stage"});
   {
     py::tuple bases = py::make_tuple(py::handle(error_type), py::handle(PyExc_ValueError));
     input_error_type = MakeType(
@@ -110,24 +112,23 @@ void RaiseFileFailure(const std::exception_ptr& failure, const std::string& path
   }
 }
 
-void RaiseComputationFailure(const std::exception_ptr& failure, bool model_stage,
-                             const std::function<const char*(int hour)>& argument_at) {
+void RaiseComputationFailure(const std::exception_ptr& failure, const ComputationStage* stage,
+                             const std::string& source_name, const char* unstorable) {
   try {
     std::rethrow_exception(failure);
   } catch (const ECapacityError&) {
-    Raise(capacity_error_type,
-          "temperature and humidity hold more than " + std::to_string(MaxHours) + " hours",
-          {});
+    // The reader's names the program's own file.
+    Raise(capacity_error_type, ECapacityError(source_name).Message(), {});
   } catch (const Error& error) {
     const int hour = error.Hour();
-    if (model_stage) {
-      const std::string at = hour > 0 ? "hour " + std::to_string(hour) + ": " : "";
-      Raise(model_error_type, at + error.Message(), {{"hour", HourOrNone(hour)}});
+    if (stage != nullptr && stage->phase == ComputationPhase::kComputing) {
+      Raise(model_error_type, FailureReport(error, stage, source_name),
+            {{"hour", HourOrNone(hour)}, {"stage", py::str(stage->name)}});
     }
-    if (hour <= 0) Raise(error_type, error.Message(), {});
-    const char* argument = argument_at(hour);
-    const auto index = static_cast<std::size_t>(hour - 1);
-    RaiseInputError(error.Message(), argument, index);
+    if (hour > 0 && unstorable != nullptr) {
+      RaiseInputError(error.Message(), unstorable, static_cast<std::size_t>(hour - 1));
+    }
+    Raise(error_type, FailureReport(error, stage, source_name), {});
   }
 }
 

@@ -2,7 +2,7 @@
 // own located message: varno.Error and below it ClimateError (a climate
 // file that cannot be read, with .path, .line and .field), CapacityError
 // (more hours than the model holds), ModelError (a fault of a model stage,
-// with .hour and, where the model knows it, .exposure_class), InputError
+// with .hour and .stage; the model's faults name no class), InputError
 // (arrays the model cannot take; also a ValueError, with .argument and
 // .index) and OutputError (a result file that cannot be written; with
 // .path and .code).
@@ -11,10 +11,13 @@
 
 #include <cstddef>
 #include <exception>
-#include <functional>
 #include <string>
 
 #include <pybind11/pybind11.h>
+
+namespace varno {
+struct ComputationStage;
+}  // namespace varno
 
 namespace varno::python {
 
@@ -29,13 +32,16 @@ void AddFailureTypes(pybind11::module_& module);
 [[noreturn]] void RaiseFileFailure(const std::exception_ptr& failure, const std::string& path,
                                    bool writing);
 
-// Raises the failure of a computation on arrays: a fault of a model stage
-// (`model_stage`) as ModelError; a value the model cannot store, met while
-// the arrays were stored, as InputError naming its array (`argument_at`
-// tells which one holds it for an hour) and index; too many hours as
-// CapacityError.
-[[noreturn]] void RaiseComputationFailure(const std::exception_ptr& failure, bool model_stage,
-                                          const std::function<const char*(int hour)>& argument_at);
+// Raises the failure of a computation on arrays, which RunComputation
+// (engine/computation.h) left at `stage` for the source it calls
+// `source_name`: a fault of a model stage as ModelError, with the engine's
+// report; a value the reading could not store as InputError naming its
+// array (`unstorable`) and index; too many hours as CapacityError; anything
+// else as it is.
+[[noreturn]] void RaiseComputationFailure(const std::exception_ptr& failure,
+                                          const ComputationStage* stage,
+                                          const std::string& source_name,
+                                          const char* unstorable);
 
 // Raises InputError with `message` about `argument` (null: both arrays) at
 // `index` (npos: none).

@@ -18,21 +18,18 @@
 #include "io/decimal_separator.h"
 #include "io/locale_text.h"
 #include "model/hour_tables.h"
-#include "plot/class_summary.h"
 #include "python/arrays.h"
 #include "python/caller_floating_point.h"
 #include "python/climate_files.h"
+#include "python/computation.h"
 #include "python/failures.h"
+#include "python/summaries.h"
 
 namespace py = pybind11;
 
 namespace varno::python {
 
 namespace {
-
-// The six exposure classes' titles, class 1 first.
-const std::vector<std::string> kClassTitles = {"1 day",   "1 week",  "2 weeks",
-                                               "4 weeks", "8 weeks", "12 weeks"};
 
 std::string PathOf(const py::handle& path) {
   return py::module_::import("os").attr("fspath")(path).cast<std::string>();
@@ -62,7 +59,7 @@ py::tuple ReadInput(const py::handle& path_like, const std::string& decimal) {
     py::gil_scoped_release release;
     ModelFloatingPointScope floating_point;
     try {
-      *record = ReadClimateFile(path, separator);
+      *record = ReadClimateRecord(path, separator);
     } catch (...) {
       failure = std::current_exception();
     }
@@ -102,47 +99,6 @@ void WriteOutput(const py::handle& path_like, const py::handle& m) {
   if (failure) RaiseFileFailure(failure, path, true);
 }
 
-// The stamp of `hour` (from 1) from `stamps`, None without one.
-py::object StampOf(const py::object& stamps, std::int32_t hour) {
-  if (stamps.is_none() || hour <= 0) return py::none();
-  return stamps[py::int_(hour - 1)];
-}
-
-py::object HourOrNone(std::int32_t hour) {
-  return hour > 0 ? py::object(py::int_(hour)) : py::none();
-}
-
-py::list SummaryRecords(const py::handle& m, const py::object& stamps) {
-  const py::array_t<float> rows = MouldIndexOf(m, "m");
-  const auto hours = static_cast<std::int32_t>(rows.shape(0));
-  if (!stamps.is_none() && py::len(stamps) != static_cast<std::size_t>(hours)) {
-    RaiseInputError("stamps has " + std::to_string(py::len(stamps)) + " elements, m " +
-                    std::to_string(hours) + " hours");
-  }
-  std::vector<ClassSummary> summaries;
-  {
-    py::gil_scoped_release release;
-    summaries = SummariseClasses(rows.data(), hours, ClassCount);
-  }
-  py::list records;
-  for (std::size_t c = 0; c < summaries.size(); ++c) {
-    const ClassSummary& s = summaries[c];
-    py::dict record;
-    record["class"] = kClassTitles[c];
-    record["peak"] = hours > 0 ? py::object(py::float_(s.peak)) : py::none();
-    record["peak_hour"] = HourOrNone(s.peak_hour);
-    if (!stamps.is_none()) record["peak_stamp"] = StampOf(stamps, s.peak_hour);
-    record["first_mould_hour"] = HourOrNone(s.first_mould_hour);
-    if (!stamps.is_none()) record["first_mould_stamp"] = StampOf(stamps, s.first_mould_hour);
-    record["mould_hours"] = s.mould_hours;
-    record["share"] = hours > 0 ? py::object(py::float_(static_cast<double>(s.mould_hours) / hours))
-                                : py::none();
-    record["last"] = hours > 0 ? py::object(py::float_(s.last)) : py::none();
-    records.append(record);
-  }
-  return records;
-}
-
 }  // namespace
 
 }  // namespace varno::python
@@ -156,6 +112,28 @@ PYBIND11_MODULE(_core, module) {
   for (std::size_t c = 0; c < kClassTitles.size(); ++c) classes[c] = kClassTitles[c];
   module.attr("CLASSES") = classes;
   module.attr("MAX_HOURS") = varno::MaxHours;
+
+  module.def("compute", &Compute, py::arg("temperature"), py::arg("humidity"),
+             R"(The mould index of the six exposure classes for every hour.
+
+temperature: the air temperature of each hour, degrees Celsius; humidity: the
+relative humidity of each hour as a fraction (1 = 100 %). Any array-likes of
+numbers of one length (NumPy arrays, lists, pandas Series), hour 1 first.
+
+Returns a float32 array of shape (hours, 6), column c the class CLASSES[c]:
+the same bits as the program's Outputm.txt for a climate file holding these
+values. Each value is rounded once to single precision, as the program stores
+what it reads, and the reader's rules then apply: a humidity above 1 counts as
+1, a value beyond single precision is refused. So compute(*read_input(path)[1:])
+equals the program's run on the file, bit for bit.
+
+The GIL is released while the model computes; threads may compute at once.
+The caller's floating-point environment is as it was after the call.
+
+Raises InputError (a ValueError) for arrays of different lengths or
+dimensions, a NaN or an infinity, or a value beyond single precision, naming
+the element; CapacityError for more than 10,000,000 hours; ModelError for a
+floating-point fault of a model stage, naming the hour.)");
 
   module.def("read_input", &ReadInput, py::arg("path"), py::arg("decimal") = ".",
              R"(Read a climate file exactly as the program reads Inputm.txt.
@@ -183,5 +161,7 @@ as the program's file. The file is created or replaced.
 
 Raises OutputError (with .path and .code) when it cannot be written.)");
 
+  // The rows of varno.summary and varno.periods (python/varno/__init__.py).
   module.def("_summary_records", &SummaryRecords, py::arg("m"), py::arg("stamps") = py::none());
+  module.def("_periods_records", &PeriodsRecords, py::arg("m"), py::arg("stamps") = py::none());
 }

@@ -95,3 +95,49 @@ def test_the_exceptions_are_the_modules():
         assert issubclass(error, varno.Error)
         assert error.__module__ == "varno"
     assert issubclass(varno.InputError, ValueError)
+
+
+@pytest.mark.parametrize(
+    "temperature, humidity, message, argument, index",
+    [
+        ([1, 2, 3], [0.5, 0.5], "temperature has 3 values, humidity 2", None, None),
+        ([1, np.nan, 3], [0.5] * 3, "temperature[1]: nan is not finite", "temperature", 1),
+        ([1, 2, 3], [0.5, 0.5, -np.inf], "humidity[2]: -inf is not finite", "humidity", 2),
+        ([1, 2, np.inf], [0.5, np.nan, 0.5], "humidity[1]: nan is not finite", "humidity", 1),
+        ([1, 2, 1e39], [0.5] * 3, "temperature[2]: Floating point overflow", "temperature", 2),
+        ([1, 2, 3], [0.5, -3.5e38, 0.5], "humidity[1]: Floating point overflow", "humidity", 1),
+        (np.zeros((2, 2)), np.zeros(4), "temperature: expected one dimension, got shape (2, 2)",
+         "temperature", None),
+        (1.0, [0.5], "temperature: expected one dimension, got shape ()", "temperature", None),
+    ],
+)
+def test_arrays_the_model_cannot_take(temperature, humidity, message, argument, index):
+    with pytest.raises(varno.InputError) as caught:
+        varno.compute(temperature, humidity)
+    assert str(caught.value) == message
+    assert (caught.value.argument, caught.value.index) == (argument, index)
+    assert isinstance(caught.value, ValueError)
+
+
+def test_what_is_not_numbers_is_numpys_to_refuse():
+    with pytest.raises(ValueError, match="could not convert string to float"):
+        varno.compute(["20.5", "warm"], [0.5, 0.5])
+
+
+def test_a_fault_of_a_model_stage():
+    # A humidity of -3e38 is stored (the reader has no lower bound), but its
+    # ratio to the critical humidity (0.8 and more) overflows.
+    humidity = np.full(50, 0.5)
+    humidity[20] = -3e38
+    with pytest.raises(varno.ModelError) as caught:
+        varno.compute(np.full(50, 10.0), humidity)
+    assert str(caught.value) == "climate arrays:21: Floating point overflow"
+    assert (caught.value.hour, caught.value.stage) == (21, "ComputeHumidityRatio")
+
+
+def test_more_hours_than_the_model_holds_in_arrays():
+    hours = varno.MAX_HOURS + 1
+    with pytest.raises(varno.CapacityError) as caught:
+        varno.compute(np.zeros(hours), np.zeros(hours))
+    assert str(caught.value) == "climate arrays holds more than 10000000 hourly records"
+    assert caught.value.path is None

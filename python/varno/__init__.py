@@ -14,6 +14,7 @@ from ._core import (
     InputError,
     ModelError,
     OutputError,
+    compute,
     read_input,
     write_output,
 )
@@ -42,15 +43,14 @@ except ImportError:  # pandas is optional: lists of dicts instead of frames
     _pandas = None
 
 
-def _table(records, index):
+def _table(columns_and_rows, index):
+    columns, rows = columns_and_rows
     if _pandas is None:
-        return records
-    frame = _pandas.DataFrame.from_records(records)
-    if frame.empty:
-        return frame
+        return [dict(zip(columns, row)) for row in rows]
+    frame = _pandas.DataFrame.from_records(rows, columns=columns)
     # Hours that may be missing stay integers.
-    for column in frame.columns:
-        if column.endswith("hour") or column == "hours":
+    for column in columns:
+        if column.endswith("hour") or column in ("hours", "mould_hours"):
             frame[column] = frame[column].astype("Int64")
     return frame.set_index(index) if index else frame
 
@@ -72,6 +72,21 @@ def summary(m, stamps=None):
     (each with its ``class``).
     """
     return _table(_core._summary_records(m, stamps), "class")
+
+
+def periods(m, stamps=None):
+    """The periods with m >= 1 of each class, as the window's table lists them.
+
+    ``m`` and ``stamps`` as for ``summary``. One row per period, class by
+    class in the order they start: ``class``, ``start_hour``, ``end_hour``
+    (the record's last hour while the period is still open), ``hours``,
+    ``peak`` (the largest m in it) and ``peak_hour``, ``open`` (m is still
+    >= 1 at the last hour); with stamps also ``start_stamp`` and
+    ``end_stamp``. A class without such a period has no rows.
+
+    A pandas DataFrame when pandas can be imported, else a list of dicts.
+    """
+    return _table(_core._periods_records(m, stamps), None)
 
 
 def compute_frame(frame, temperature="temperature", humidity="humidity"):
