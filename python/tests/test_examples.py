@@ -1,9 +1,7 @@
 """The examples of docs/python.md: many records on a process pool and on a
 Dask LocalCluster, each summary held to the program's own run."""
 
-import importlib.util
-import os
-import pathlib
+import importlib
 import subprocess
 import sys
 
@@ -16,12 +14,12 @@ pandas = pytest.importorskip("pandas")
 EXAMPLES = SOURCE_DIR / "python" / "examples"
 
 
-def load_example(name):
-    spec = importlib.util.spec_from_file_location(name, EXAMPLES / f"{name}.py")
-    module = importlib.util.module_from_spec(spec)
-    sys.modules[name] = module  # so that pickle finds its functions
-    spec.loader.exec_module(module)
-    return module
+@pytest.fixture
+def many_records(monkeypatch):
+    """The example as a module the workers, processes of their own, import
+    too: they start with this process's sys.path."""
+    monkeypatch.syspath_prepend(str(EXAMPLES))
+    return importlib.import_module("many_records")
 
 
 @pytest.fixture(scope="module")
@@ -44,23 +42,19 @@ def assert_summaries(got, expected):
         pandas.testing.assert_frame_equal(got[name], expected[name], check_exact=True)
 
 
-def test_with_futures(climates):
+def test_with_futures(climates, many_records):
     folder, expected = climates
-    assert_summaries(load_example("many_records").with_futures(folder, workers=2), expected)
+    assert_summaries(many_records.with_futures(folder, workers=2), expected)
 
 
-def test_with_dask_on_a_local_cluster(climates, monkeypatch):
+def test_with_dask_on_a_local_cluster(climates, many_records):
     distributed = pytest.importorskip("distributed")
     folder, expected = climates
-    # The workers are processes of their own: they import the example from
-    # its folder.
-    monkeypatch.setenv("PYTHONPATH", os.pathsep.join([str(EXAMPLES), os.environ["PYTHONPATH"]]))
-    example = load_example("many_records")
     with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
                                   dashboard_address=None) as cluster:
         with distributed.Client(cluster) as client:
             assert len(client.scheduler_info()["workers"]) == 2
-            assert_summaries(example.with_dask(folder, client), expected)
+            assert_summaries(many_records.with_dask(folder, client), expected)
 
 
 def test_plotting_m_over_time(tmp_path):
