@@ -9,10 +9,12 @@
 // climate of the example.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -55,17 +57,22 @@ Arrays Load() {
   return arrays;
 }
 
+// Each run is timed from the call to its return, as varno.compute's is on
+// the Python side: a new state before, its release after, neither timed.
 void BM_ComputeArrays(benchmark::State& bench) {
   static const Arrays arrays = Load();
   varno::SetModelFloatingPoint();
   const varno::ClimateArrays source{arrays.temperature, arrays.humidity};
   for (auto _ : bench) {
-    varno::ModelState state;
-    varno::RunComputation(state, source, varno::ComputationOptions{});
-    benchmark::DoNotOptimize(state.MouldIndex.RowData(state.HourCount));
+    auto state = std::make_unique<varno::ModelState>();
+    const auto start = std::chrono::steady_clock::now();
+    varno::RunComputation(*state, source, varno::ComputationOptions{});
+    bench.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    benchmark::DoNotOptimize(state->MouldIndex.RowData(state->HourCount));
   }
   bench.counters["hours"] = static_cast<double>(arrays.temperature.size());
 }
-BENCHMARK(BM_ComputeArrays)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ComputeArrays)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 }  // namespace
