@@ -1,32 +1,37 @@
-# Installation and the Debian package: the program in bin/, its window's
-# library in lib/<multiarch>/varno/ (lib/varno/ outside /usr), its man page
-# varno(1) made from docs/varno.1.scd, and the README and licence in
-# share/doc/varno. `cpack` makes varno_<version>_<arch>.deb, and with
-# VARNO_PYTHON python3-varno_<version>_<arch>.deb beside it: the Python
-# module in Debian's path for python3 (python/CMakeLists.txt).
+# Installation and the Debian package: the program and varno-import in bin/,
+# the window's library in lib/<multiarch>/varno/ (lib/varno/ outside /usr),
+# the man pages varno(1) and varno-import(1) made from docs/*.1.scd, and the
+# README and licence in share/doc/varno. `cpack` makes
+# varno_<version>_<arch>.deb, and with VARNO_PYTHON
+# python3-varno_<version>_<arch>.deb beside it: the Python module in
+# Debian's path for python3 (python/CMakeLists.txt).
 include(GNUInstallDirs)
 # What is not the Python module is the program's package.
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME varno)
 
-install(TARGETS varno RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS varno varno-import RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The window's library, private to the program, which finds it from bin/.
 if(TARGET varno_window_library)
   install(TARGETS varno_window_library LIBRARY DESTINATION ${VARNO_WINDOW_LIBRARY_DIR})
 endif()
 
-# The man page has one source, docs/varno.1.scd; scdoc turns it into roff.
+# Each man page has one source, docs/<name>.1.scd; scdoc turns it into roff.
 # A build without scdoc still builds and runs; only installing needs it.
 find_program(VARNO_SCDOC scdoc)
-set(VARNO_MAN_SOURCE ${PROJECT_SOURCE_DIR}/docs/varno.1.scd)
-set(VARNO_MAN_PAGE ${PROJECT_BINARY_DIR}/varno.1)
 if(VARNO_SCDOC)
-  add_custom_command(OUTPUT ${VARNO_MAN_PAGE}
-    COMMAND sh -c "\"$0\" < \"$1\" > \"$2\"" ${VARNO_SCDOC} ${VARNO_MAN_SOURCE} ${VARNO_MAN_PAGE}
-    DEPENDS ${VARNO_MAN_SOURCE}
-    COMMENT "Making the man page varno(1)"
-    VERBATIM)
-  add_custom_target(man_page ALL DEPENDS ${VARNO_MAN_PAGE})
-  install(FILES ${VARNO_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  set(VARNO_MAN_PAGES)
+  foreach(page varno varno-import)
+    set(source ${PROJECT_SOURCE_DIR}/docs/${page}.1.scd)
+    set(man ${PROJECT_BINARY_DIR}/${page}.1)
+    add_custom_command(OUTPUT ${man}
+      COMMAND sh -c "\"$0\" < \"$1\" > \"$2\"" ${VARNO_SCDOC} ${source} ${man}
+      DEPENDS ${source}
+      COMMENT "Making the man page ${page}(1)"
+      VERBATIM)
+    list(APPEND VARNO_MAN_PAGES ${man})
+  endforeach()
+  add_custom_target(man_page ALL DEPENDS ${VARNO_MAN_PAGES})
+  install(FILES ${VARNO_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 else()
   message(STATUS "scdoc not found: the man page cannot be made, and installing will fail")
   install(CODE "message(FATAL_ERROR \"The man page needs scdoc: apt-get install scdoc, then configure again.\")")
@@ -44,7 +49,9 @@ set(CPACK_PACKAGE_DESCRIPTION
     "varno reads the hourly air temperature and relative humidity from Inputm.txt
 in the folder it is started in, evaluates a mould model for six exposure
 classes, shows the mould index of each class in a chart window and writes
-it to Outputm.txt. Without a display it writes Outputm.txt only.")
+it to Outputm.txt. Without a display it writes Outputm.txt only.
+varno-import turns sensor logger exports, simulation tables and EPW weather
+files into that hourly record.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)

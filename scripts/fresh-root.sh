@@ -161,7 +161,8 @@ cp "$run_root/src/examples/Inputm.txt" "$install_root/tmp/check/"
 enter "$install_root" 'cd /tmp/check && apt-get update -qq &&
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends ./varno_*.deb ./python3-varno_*.deb >/dev/null &&
   dpkg-query -W -f="installed \${Package} \${Version}, depends on: \${Depends}\n" varno python3-varno &&
-  for f in /usr/bin/varno /usr/share/man/man1/varno.1 /usr/share/doc/varno/README.md /usr/share/doc/varno/LICENSE; do
+  for f in /usr/bin/varno /usr/bin/varno-import /usr/share/man/man1/varno.1 \
+           /usr/share/man/man1/varno-import.1 /usr/share/doc/varno/README.md /usr/share/doc/varno/LICENSE; do
     [ -f "$f" ] || { echo "missing: $f" >&2; exit 1; }
   done &&
   mkdir /tmp/any-folder && cp Inputm.txt /tmp/any-folder/ && cd /tmp/any-folder && varno &&

@@ -44,7 +44,9 @@ cross=(g++-aarch64-linux-gnu qemu-user-static file
 # under node, Chromium for the browser tests, and the native program (a
 # compiler) that their results are compared with.
 web=(g++ make cmake emscripten googletest libgtest-dev chromium
-  libbenchmark-dev)                # the native core the page's results are held to
+  libbenchmark-dev                 # the native core the page's results are held to
+  libfmt-dev libfast-float-dev)    # the import's numbers, where emscripten's C++
+                                   # library has no floating-point charconv
 
 # The Python module: pybind11 and NumPy to build it, pytest to test it,
 # pandas for the frames, Dask's distributed scheduler for the many-records

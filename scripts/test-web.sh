@@ -36,6 +36,9 @@ cp examples/Inputm.txt "$fixtures/example.txt"
 native "$fixtures/example.txt" "$fixtures/example.out"
 build/core/examples/gen_climate 5000 7 >"$fixtures/second.txt"
 native "$fixtures/second.txt" "$fixtures/second.out"
+# A logger's export, the Inputm.txt it imports to, and the result of that.
+cp tests/data/import/1_minute_iso.csv tests/data/import/1_minute_iso.csv.expected "$fixtures/"
+native "$fixtures/1_minute_iso.csv.expected" "$fixtures/import.out"
 
 echo "== The page in headless Chromium"
 VARNO_SITE=build/web/site VARNO_FIXTURES="$fixtures" CHROMIUM=/usr/bin/chromium \

@@ -4,6 +4,7 @@
 import createVarno from './varno.mjs';
 import {Chart, SERIES} from './chart.js';
 import {savePng, saveSvg} from './export.js';
+import {ImportPanel} from './import.js';
 
 const $ = (id) => document.getElementById(id);
 const fileInput = $('file');
@@ -80,6 +81,8 @@ function showSummary(summary, lines, notes) {
 }
 
 let worker = null;
+let lastFile = null;
+const importPanel = new ImportPanel(() => lastFile && open(lastFile, true), locale);
 let outputUrl = null;
 let busy = false;
 let hours = 0;
@@ -91,6 +94,7 @@ function clearResult() {
   chart.destroy();
   result.hidden = true;
   failure.textContent = '';
+  importPanel.clear();
 }
 
 function showProgress(name, done, total) {
@@ -110,7 +114,12 @@ function onMessage(event) {
     showProgress(message.phase, message.done, message.total);
     return;
   }
+  if (message.type === 'import') {
+    importPanel.show(message.report, message.inputm);
+    return;
+  }
   if (message.type === 'failure') {
+    importPanel.failed(message.importKind);
     finish('Stopped');
     progress.value = 0;
     // No result is offered after a failure, not even a chart.
@@ -154,8 +163,11 @@ function startWorker() {
   };
 }
 
-async function open(file) {
+// `again`: the same file with the import's choices changed.
+async function open(file, again = false) {
   window.varnoTimings = {chosen: performance.now()};
+  if (!again) importPanel.reset();
+  lastFile = file;
   clearResult();
   // A file opened while another is still computed replaces it.
   if (busy && worker) {
@@ -173,7 +185,8 @@ async function open(file) {
     failure.textContent = e.name === 'NotReadableError' ? `${file.name}: cannot be read` : 'Out of memory';
     return;
   }
-  worker.postMessage({type: 'compute', bytes, separator: separator()}, [bytes]);
+  worker.postMessage({type: 'compute', bytes, separator: separator(), name: file.name,
+                      importOptions: importPanel.options()}, [bytes]);
 }
 
 fileInput.addEventListener('change', () => {

@@ -2,8 +2,11 @@
 // and for each file the page sends runs the model on it and sends back the
 // chart's series and the bytes of Outputm.txt, or the failure.
 //
-// Messages in:  {type: 'compute', bytes: ArrayBuffer, separator: '.' | ','}
-// Messages out: {type: 'progress', phase: 'reading' | 'computing' | 'writing', done, total}
+// Messages in:  {type: 'compute', bytes: ArrayBuffer, separator: '.' | ',',
+//                name, importOptions}  (a file that is not an Inputm.txt is
+//                imported first: import-worker.js)
+// Messages out: {type: 'import', report, inputm: Blob}  (after an import)
+//               {type: 'progress', phase: 'reading' | 'computing' | 'writing', done, total}
 //               {type: 'chart', hours, series: Float32Array[6], summary, lines, notes}
 //                 (once computed; summary: the summary per class as tab-separated
 //                 text, lines: each class's sentence, notes: the warnings on the
@@ -13,6 +16,7 @@
 // The chart goes out before the result file is written, so that the page
 // draws it while the lines are formatted.
 import createVarno from './varno.mjs';
+import {prepare} from './import-worker.js';
 
 const PHASES = ['reading', 'computing', 'writing'];
 // Result lines are gathered into a Blob every this many blocks (1 MiB
@@ -65,7 +69,7 @@ function seriesOf(m) {
   return {hours, series};
 }
 
-async function compute(bytes, separator) {
+async function compute(bytes, separator, message) {
   const m = await varno;
   const data = new Uint8Array(bytes);
   const at = m._malloc(Math.max(data.length, 1));
@@ -73,12 +77,15 @@ async function compute(bytes, separator) {
   let status;
   try {
     m.HEAPU8.set(data, at);
+    const source = prepare(m, at, data.length, message);
+    if (source.failure) return source.failure;
     const sep = m._malloc(8);
     m.stringToUTF8(separator, sep, 8);
-    status = m._varno_compute(at, data.length, sep);
+    status = m._varno_compute(source.at, source.size, sep);
     m._free(sep);
   } finally {
     m._free(at);
+    m._varno_import_release();
   }
   if (status !== 0) return {type: 'failure', message: failureText(m)};
   const {hours, series} = seriesOf(m);
@@ -102,7 +109,7 @@ onmessage = async (event) => {
   if (type !== 'compute') return;
   let reply;
   try {
-    reply = await compute(bytes, separator);
+    reply = await compute(bytes, separator, event.data);
   } catch (e) {
     // Memory the module could not grow into, or the JavaScript side out of
     // room: the instance may be half-way through, so the next file gets a

@@ -4,7 +4,9 @@
 //
 // Environment: VARNO_SITE (the built page, build/web/site), VARNO_FIXTURES
 // (a folder with example.txt, example.out, second.txt, second.out: climate
-// files and the native program's results for them), CHROMIUM (the browser,
+// files and the native program's results for them; 1_minute_iso.csv, a
+// logger's export, with 1_minute_iso.csv.expected, the Inputm.txt it
+// imports to, and import.out, the native program's result for that), CHROMIUM (the browser,
 // /usr/bin/chromium), VARNO_SCREENSHOT (where to save the page with the
 // read-out; none when unset).
 import {test, before, after} from 'node:test';
@@ -273,6 +275,51 @@ test('suspicious values are noted beside the summary, and the result is given', 
   assert.deepEqual(await page.$$eval('#notes li', (lis) => lis.map((li) => li.textContent)),
                    ['Inputm.txt:2: warning: humidity 85 is above 1 and is taken as 1 ' +
                     '(1 more line like it)']);
+});
+
+test('a logger\'s export is imported: its report, the columns taken, Inputm.txt and the result', async () => {
+  await open(join(fixtures, '1_minute_iso.csv'));
+  await expectResult('import');
+  assert.equal(await page.$eval('#import', (e) => e.hidden), false);
+  const report = await page.$$eval('#import-report tr',
+    (rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));
+  assert.deepEqual(report.slice(0, 3), [
+    ['File', '1_minute_iso.csv: delimited table, UTF-8, delimiter comma, decimal full stop'],
+    ['Header', 'line 1: Time,Temperature,Humidity'],
+    ['Time', 'year-month-day'],
+  ]);
+  assert.ok(report.some(([k, v]) => k === 'Hours' && v === '3, from 2024-01-15 10:00 to 2024-01-15 12:00'));
+  assert.ok(report.some(([k, v]) => k === 'Interval' && v === '1 minute (the median step)'));
+  const taken = await page.$$eval('#import-columns tr.taken',
+    (rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));
+  assert.deepEqual(taken, [['1', 'Time', '', 'time'], ['2', 'Temperature', '', 'temperature'],
+                           ['3', 'Humidity', '', 'humidity']]);
+  // The Inputm.txt offered is the native import's, byte for byte.
+  const inputm = await page.evaluate(async () => {
+    const link = document.querySelector('a[download="Inputm.txt"]');
+    return new TextDecoder().decode(await (await fetch(link.href)).arrayBuffer());
+  });
+  assert.equal(inputm, readFileSync(join(fixtures, '1_minute_iso.csv.expected'), 'latin1'));
+  // Another choice imports and computes again: the day-month order asked for.
+  await page.select('#import-day-order', '1');
+  await page.waitForFunction(() => document.querySelector('a[download="Outputm.txt"]'),
+                             {timeout: 120000});
+  assert.equal(await page.$eval('[role=alert]', (e) => e.textContent), '');
+});
+
+test('a file whose day and month read both ways asks with two buttons', async () => {
+  const path = join(scratch, 'one-day.csv');
+  writeFileSync(path, 'date,t,rh\n01/02/2024 10:00,1,50\n01/02/2024 11:00,2,50\n');
+  await open(path);
+  assert.match(await page.$eval('[role=alert]', (e) => e.textContent),
+               /the dates read with the day first and with the month first/);
+  assert.equal(await page.$eval('#import-ask', (e) => e.hidden), false);
+  await page.click('#import-month-first');
+  await page.waitForFunction(() => document.querySelector('a[download="Outputm.txt"]'),
+                             {timeout: 120000});
+  const first = await page.$$eval('#import-report tr',
+    (rows) => rows.find((r) => r.cells[0].textContent === 'Hours').cells[1].textContent);
+  assert.equal(first, '2, from 2024-01-02 10:00 to 2024-01-02 11:00');
 });
 
 test('a second file after the first gives its own result', async () => {
