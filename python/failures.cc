@@ -61,8 +61,9 @@ void AddFailureTypes(py::module_& module) {
       "A climate file that cannot be read, with the program's located message.\n\n"
       ".path: the file; .line: its line (the hour) where the failure is, or None for the "
       "file as a whole; .field: 2 (temperature) or 3 (humidity) for a field that is not a "
-      "number, else None.",
-      error_type, {"path", "line", "field"});
+      "number, else None; .kind: for a file varno.import_climate cannot import, what "
+      "is wrong with it ('unreadable', 'day_order', 'long_gap', 'bad_option'), else None.",
+      error_type, {"path", "line", "field", "kind"});
   capacity_error_type =
       MakeType(module, "CapacityError",
                "More hours than the model holds (10,000,000). .path: the file, or None for arrays.",
@@ -130,6 +131,10 @@ void RaiseComputationFailure(const std::exception_ptr& failure, const Computatio
     }
     Raise(error_type, FailureReport(error, stage, source_name), {});
   }
+}
+
+void RaiseImportFailure(const std::string& message, const std::string& path, const char* kind) {
+  Raise(climate_error_type, message, {{"path", py::str(path)}, {"kind", py::str(kind)}});
 }
 
 void RaiseInputError(const std::string& message, const char* argument, std::size_t index) {

@@ -43,6 +43,11 @@ void AddFailureTypes(pybind11::module_& module);
                                           const std::string& source_name,
                                           const char* unstorable);
 
+// Raises ClimateError with an import's located `message` about the file
+// at `path`, its .kind the import's word for what went wrong.
+[[noreturn]] void RaiseImportFailure(const std::string& message, const std::string& path,
+                                     const char* kind);
+
 // Raises InputError with `message` about `argument` (null: both arrays) at
 // `index` (npos: none).
 [[noreturn]] void RaiseInputError(const std::string& message, const char* argument = nullptr,

@@ -21,6 +21,7 @@
 #include "python/arrays.h"
 #include "python/caller_floating_point.h"
 #include "python/climate_files.h"
+#include "python/climate_import.h"
 #include "python/computation.h"
 #include "python/failures.h"
 #include "python/summaries.h"
@@ -151,6 +152,32 @@ on the file, bit for bit.
 
 Raises ClimateError (the program's located message, with .path, .line and
 .field) or CapacityError (more than 10,000,000 hours).)");
+
+  module.def("import_climate", &ImportClimateFile, py::arg("path"), py::kw_only(),
+             py::arg("columns") = py::none(), py::arg("day_first") = py::none(),
+             py::arg("decimal") = py::none(), py::arg("start") = py::none(),
+             py::arg("end") = py::none(),
+             R"(Import a climate that is not an Inputm.txt: a sensor logger's export, a
+simulation's table (CSV, semicolons, tabs or spaces; any header language,
+°C, °F or K, % or fractions) or an EPW weather file, averaged per clock hour
+with short gaps filled, exactly as varno-import does.
+
+The import decides everything from the file; each choice may be overruled as
+with varno-import: columns ("TIME,T,RH" or "DATE+TIME,T,RH", each a column
+number from 1 or a header name; or a sequence of them), day_first (True:
+day/month, False: month/day; for --day-first and --month-first), decimal
+("." or ","), start and end (an ISO date or date and time: the first and the
+last hour taken, for --from and --until).
+
+Returns (stamps, temperature, humidity, report): each hour's start as a str,
+the hourly means as float64 arrays (degrees Celsius; a fraction), ready for
+compute, and the import's report as a dict of its fields (its text for a
+terminal under "text").
+
+Raises ClimateError, with .kind for a file that gives no record
+("unreadable"), whose day-month order cannot be told ("day_order"), with a
+gap too long to fill ("long_gap") or that an option names nothing in
+("bad_option").)");
 
   module.def("write_output", &WriteOutput, py::arg("path"), py::arg("m"),
              R"(Write the mould index `m` (shape (hours, 6)) as the program writes Outputm.txt.

@@ -29,3 +29,4 @@ def test_the_examples_of_docs_python_md(tmp_path):
     assert "climate arrays:2: Floating point overflow 2 ComputeHumidityRatio" in run.stdout
     assert (tmp_path / "Outputm.txt").stat().st_size > 0
     assert re.search(r"^site3\.txt \d+$", run.stdout, re.M)
+    assert "2024-03-15 06:00 semicolon comma" in run.stdout

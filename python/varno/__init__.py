@@ -15,6 +15,7 @@ from ._core import (
     ModelError,
     OutputError,
     compute,
+    import_climate as _import_climate,
     read_input,
     write_output,
 )
@@ -31,6 +32,7 @@ __all__ = [
     "OutputError",
     "compute",
     "compute_frame",
+    "import_climate",
     "periods",
     "read_input",
     "summary",
@@ -53,6 +55,16 @@ def _table(columns_and_rows, index):
         if column.endswith("hour") or column in ("hours", "mould_hours"):
             frame[column] = frame[column].astype("Int64")
     return frame.set_index(index) if index else frame
+
+
+def import_climate(path, *, columns=None, day_first=None, decimal=None, start=None, end=None):
+    if columns is not None and not isinstance(columns, str):
+        columns = ",".join(str(c) for c in columns)
+    return _import_climate(path, columns=columns, day_first=day_first, decimal=decimal,
+                           start=start, end=end)
+
+
+import_climate.__doc__ = _import_climate.__doc__
 
 
 def summary(m, stamps=None):

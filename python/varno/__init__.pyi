@@ -14,6 +14,7 @@ class ClimateError(Error):
     path: str | None
     line: int | None
     field: int | None
+    kind: str | None
 
 class CapacityError(Error):
     path: str | None
@@ -38,6 +39,15 @@ def compute(
 def read_input(
     path: _Path, decimal: str = "."
 ) -> tuple[list[str | None], npt.NDArray[np.float32], npt.NDArray[np.float32]]: ...
+def import_climate(
+    path: _Path,
+    *,
+    columns: str | Sequence[str | int] | None = None,
+    day_first: bool | None = None,
+    decimal: str | None = None,
+    start: str | None = None,
+    end: str | None = None,
+) -> tuple[list[str], npt.NDArray[np.float64], npt.NDArray[np.float64], dict[str, Any]]: ...
 def write_output(path: _Path, m: npt.ArrayLike) -> None: ...
 
 # A pandas DataFrame when pandas can be imported, else a list of dicts.
