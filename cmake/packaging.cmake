@@ -84,13 +84,17 @@ if(VARNO_PYTHON)
       "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}), python3 (<< ${Python3_VERSION_MAJOR}.${VARNO_PYTHON_NEXT_MINOR}), python3-numpy")
   set(CPACK_DEBIAN_PYTHON_PACKAGE_RECOMMENDS "python3-pandas")
   set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "python3-distributed, python3-matplotlib")
-  set(CPACK_COMPONENT_PYTHON_DESCRIPTION
+  # Each component's description, its own summary line first: CPack would
+  # put the one summary it is given before both.
+  set(CPACK_DEBIAN_VARNO_DESCRIPTION
+      "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
+  unset(CPACK_PACKAGE_DESCRIPTION_SUMMARY)
+  set(CPACK_DEBIAN_PYTHON_DESCRIPTION
       "varno's mould model for Python
 The module varno computes the mould index of six exposure classes from
 arrays of hourly air temperature and relative humidity, with the same
 engine and to the same bits as the program varno; it reads and writes the
-program's files and summarises the index per class.")
-  set(CPACK_COMPONENT_VARNO_DESCRIPTION
-      "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
+program's files, imports other climate files as varno-import does, and
+summarises the index per class.")
 endif()
 include(CPack)

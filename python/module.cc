@@ -108,6 +108,9 @@ PYBIND11_MODULE(_core, module) {
   using namespace varno::python;
   module.doc() = "varno's engine: the mould model on arrays, and the program's files.";
   AddFailureTypes(module);
+  // Each docstring opens with its own signature, in Python's words.
+  py::options options;
+  options.disable_function_signatures();
 
   py::tuple classes(kClassTitles.size());
   for (std::size_t c = 0; c < kClassTitles.size(); ++c) classes[c] = kClassTitles[c];
@@ -115,7 +118,9 @@ PYBIND11_MODULE(_core, module) {
   module.attr("MAX_HOURS") = varno::MaxHours;
 
   module.def("compute", &Compute, py::arg("temperature"), py::arg("humidity"),
-             R"(The mould index of the six exposure classes for every hour.
+             R"(compute(temperature, humidity) -> numpy.ndarray (float32, shape (hours, 6))
+
+The mould index of the six exposure classes for every hour.
 
 temperature: the air temperature of each hour, degrees Celsius; humidity: the
 relative humidity of each hour as a fraction (1 = 100 %). Any array-likes of
@@ -137,7 +142,9 @@ the element; CapacityError for more than 10,000,000 hours; ModelError for a
 floating-point fault of a model stage, naming the hour.)");
 
   module.def("read_input", &ReadInput, py::arg("path"), py::arg("decimal") = ".",
-             R"(Read a climate file exactly as the program reads Inputm.txt.
+             R"(read_input(path, decimal=".") -> (stamps, temperature, humidity)
+
+Read a climate file exactly as the program reads Inputm.txt.
 
 One line per hour: field 1 (a time stamp, any text), tab, the air temperature
 in degrees Celsius, tab, the relative humidity as a fraction, tab. `decimal`
@@ -157,7 +164,10 @@ Raises ClimateError (the program's located message, with .path, .line and
              py::arg("columns") = py::none(), py::arg("day_first") = py::none(),
              py::arg("decimal") = py::none(), py::arg("start") = py::none(),
              py::arg("end") = py::none(),
-             R"(Import a climate that is not an Inputm.txt: a sensor logger's export, a
+             R"(import_climate(path, *, columns=None, day_first=None, decimal=None, start=None, end=None)
+    -> (stamps, temperature, humidity, report)
+
+Import a climate that is not an Inputm.txt: a sensor logger's export, a
 simulation's table (CSV, semicolons, tabs or spaces; any header language,
 °C, °F or K, % or fractions) or an EPW weather file, averaged per clock hour
 with short gaps filled, exactly as varno-import does.
@@ -180,7 +190,9 @@ gap too long to fill ("long_gap") or that an option names nothing in
 ("bad_option").)");
 
   module.def("write_output", &WriteOutput, py::arg("path"), py::arg("m"),
-             R"(Write the mould index `m` (shape (hours, 6)) as the program writes Outputm.txt.
+             R"(write_output(path, m) -> None
+
+Write the mould index m (shape (hours, 6)) as the program writes Outputm.txt.
 
 One line per hour: the hour right-aligned in three columns, then each class's
 m in a 23-character scientific field and three blanks, CR LF; the same bytes
