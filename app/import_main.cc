@@ -1,7 +1,9 @@
 // varno-import: imports a sensor log, a simulation table or an EPW weather
 // file to the hourly record, written as Inputm.txt (shell/import_command.h).
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,5 +18,9 @@ int main(int argc, char** argv) {
   const int code = varno::RunImportCommand(args, varno::LocaleDecimal(), out, err);
   std::fwrite(err.data(), 1, err.size(), stderr);
   std::fwrite(out.data(), 1, out.size(), stdout);
-  return std::fflush(stdout) == 0 ? code : varno::kImportFailureExitCode;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "varno-import: standard output: %s\n", std::strerror(errno));
+    return varno::kImportFailureExitCode;
+  }
+  return code;
 }

@@ -136,10 +136,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Arguments
       have_source = true;
     }
   }
-  if (a.options.day_order != DayOrder::kDecide &&
-      std::count(args.begin(), args.end(), std::string("--day-first")) +
-              std::count(args.begin(), args.end(), std::string("--month-first")) >
-          1) {
+  if (std::count(args.begin(), args.end(), std::string("--day-first")) > 0 &&
+      std::count(args.begin(), args.end(), std::string("--month-first")) > 0) {
     return "--day-first and --month-first exclude each other";
   }
   if (!have_source && !help && !version) return "no SOURCE";

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -163,6 +164,22 @@ TEST(ClimateImportTest, ALongGapStopsTheImportNamingItsHours) {
   ImportOptions before;
   before.until = "2023-11-05T03:00";
   EXPECT_EQ(Import("g.csv", ReadFile(Fixture("gap_10_hours.csv")), before).stamps.size(), 4u);
+  // So can the part of an EPW file with a year after its gap of missing
+  // temperatures (99.9).
+  std::string epw = "LOCATION,Here\n";
+  for (int i = 2; i <= 8; ++i) epw += "HEADER " + std::to_string(i) + "\n";
+  for (int h = 1; h <= 24; ++h) {
+    epw += "2023,6,1," + std::to_string(h) + ",60,flags," + (h >= 3 && h <= 9 ? "99.9" : "15") +
+           ",10,70\n";
+  }
+  EXPECT_EQ(Failure(epw).rfind("f.csv:18: no temperature from 2023-06-01 02:00 to ", 0), 0u);
+  ImportOptions after;
+  after.from = "2023-06-01T09:00";
+  const ImportResult epw_after = Import("w.epw", epw, after);
+  EXPECT_EQ(epw_after.stamps.front(), "2023-06-01 09:00");
+  EXPECT_EQ(epw_after.stamps.size(), 15u);
+  ASSERT_EQ(epw_after.report.dropped.size(), 1u);  // the missing hours are outside it
+  EXPECT_EQ(epw_after.report.dropped[0].count, 9);
 }
 
 TEST(ClimateImportTest, RowsAndColumnsThatDoNotReadAreLocatedFailuresOrCountedGaps) {
@@ -238,11 +255,33 @@ TEST(ClimateImportTest, HoursAreTheClockHoursAsWritten) {
   EXPECT_EQ(s.stamps.front(), "2023-11-14 22:00");
   EXPECT_EQ(s.report.time_form, "Unix seconds");
   EXPECT_EQ(Import("f.csv", "ms;t;rh\n1700000000000;1;50\n").stamps.front(), "2023-11-14 22:00");
+  // Seconds with a fraction, as a script writes them.
+  EXPECT_EQ(Import("f.csv", "ts,t,rh\n1700000000.25,1,50\n1700003600.5,2,50\n").stamps.back(),
+            "2023-11-14 23:00");
   // Hourly data at a constant minute passes through unchanged.
   const ImportResult hourly = Import("f.csv",
                                      "time\tt\trh\n2024-01-01 00:17\t1.5\t0.5\n"
                                      "2024-01-01 01:17\t2.5\t0.6\n");
   EXPECT_EQ(InputmText(hourly), "2024-01-01 00:00\t1.5\t0.5\t\r\n2024-01-01 01:00\t2.5\t0.6\t\r\n");
+  // Without a year, the years follow each other: a table from 31 December
+  // into a February with a 29th runs on without a gap.
+  std::string leap = "Date/Time,T,RH\n";
+  const int days_in[] = {31, 31, 29, 1};  // the days of Dec, Jan, Feb, Mar taken
+  const int month_of[] = {12, 1, 2, 3};
+  for (int m = 0; m < 4; ++m) {
+    for (int d = m == 0 ? 31 : 1; d <= days_in[m]; ++d) {
+      for (int h = 0; h < 24; h += 6) {
+        char row[40];
+        std::snprintf(row, sizeof row, " %02d/%02d  %02d:00:00,20,50\n", month_of[m], d, h);
+        leap += row;
+      }
+    }
+  }
+  const ImportResult no_year = Import("f.csv", leap);
+  EXPECT_EQ(no_year.stamps.front(), "12-31 00:00");
+  EXPECT_EQ(no_year.stamps.back(), "03-01 18:00");
+  EXPECT_EQ(no_year.stamps.size(), 62u * 24 - 5);
+  EXPECT_EQ(no_year.stamps[(1 + 31 + 28) * 24], "02-29 00:00");
   // Kelvin, and a written decimal comma.
   const ImportResult kelvin = Import("f.csv", "time,T [K],RH [%]\n2024-01-01 00:00,293.65,50\n");
   EXPECT_EQ(InputmText(kelvin, ','), "2024-01-01 00:00\t20,5\t0,5\t\r\n");
@@ -279,6 +318,18 @@ TEST(ClimateImportTest, OptionsChooseColumnsAndPart) {
   const ImportResult r16 = Import("f.csv", utf16, pair);
   EXPECT_EQ(r16.report.encoding, "UTF-16LE");
   EXPECT_EQ(InputmText(r16), "2024-01-01 10:00\t1\t0.5\t\r\n");
+  // Cut at blanks, a stamp under one name is two cells; the names after it
+  // stay with their columns.
+  const ImportResult blanks =
+      Import("f.txt", "time  temp  rh\n2024-02-28 10:00  1.5  50\n2024-02-28 11:00  2.5  60\n");
+  EXPECT_EQ(Taken(blanks.report), "1 time; 2 time of day; 3 temperature; 4 humidity; ");
+  EXPECT_EQ(InputmText(blanks), "2024-02-28 10:00\t1.5\t0.5\t\r\n2024-02-28 11:00\t2.5\t0.6\t\r\n");
+  // So with names cut at two blanks.
+  const ImportResult wide = Import("f.txt",
+                                   "Date/Time  Air temperature (C)  RH (%)\n"
+                                   "2024-02-28 10:00  1.5  50\n"
+                                   "2024-02-28 11:00  2.5  60\n");
+  EXPECT_EQ(Taken(wide.report), "1 time; 2 time of day; 3 temperature; 4 humidity; ");
 }
 
 TEST(ClimateImportTest, StampsReadInEveryForm) {
@@ -356,6 +407,14 @@ TEST(ClimateImportTest, CellsReadAsNumbersWithTheirColumnsMark) {
   EXPECT_EQ(DecimalMarkOf(grouped, 1), '.');
   const std::string_view thousands[] = {"1,234"};
   EXPECT_EQ(DecimalMarkOf(thousands, 1), '.');
+  // Three decimals after a comma, where semicolons cut the fields: a
+  // decimal comma, not thousands.
+  const ImportResult three = Import("f.csv",
+                                    "Zeit;Temperatur;Feuchte\n2024-01-01 00:00;21,125;55,250\n"
+                                    "2024-01-01 01:00;21,250;56,500\n");
+  EXPECT_EQ(three.report.decimal, "comma");
+  EXPECT_EQ(InputmText(three),
+            "2024-01-01 00:00\t21.125\t0.5525\t\r\n2024-01-01 01:00\t21.25\t0.565\t\r\n");
 }
 
 TEST(ClimateImportTest, HeaderWordsNameTheQuantitiesInSixLanguages) {
@@ -374,6 +433,8 @@ TEST(ClimateImportTest, HeaderWordsNameTheQuantitiesInSixLanguages) {
       {"temperatura", M::kTemperature, U::kNone},
       {"Lämpötila", M::kTemperature, U::kNone},
       {"Ta [K]", M::kTemperature, U::kKelvin},
+      {"Temperature K", M::kTemperature, U::kKelvin},
+      {"Temp F", M::kTemperature, U::kFahrenheit},
       {"RH (%)", M::kHumidity, U::kPercent},
       {"rel. Feuchte", M::kHumidity, U::kNone},
       {"r.F. %", M::kHumidity, U::kPercent},

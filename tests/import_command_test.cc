@@ -115,6 +115,11 @@ TEST(ImportCommandTest, BadOptionsExitTwoAndHelpAndVersionExitZero) {
   const CommandRun columns = Import({Fixture("1_minute_iso.csv"), "--columns", "1,2,9", "-o", "-"});
   EXPECT_EQ(columns.code, 2);
   EXPECT_NE(columns.err.find("--columns: '9' names no column"), std::string::npos);
+  // The same order twice is no contradiction.
+  const CommandRun twice =
+      Import({Fixture("5_minute_dmy.csv"), "--day-first", "--day-first", "-o", "-"});
+  EXPECT_EQ(twice.code, 0) << twice.err;
+  EXPECT_EQ(twice.out.rfind("2024-02-01 22:00\t", 0), 0u);
   const CommandRun help = Import({"--help"});
   EXPECT_EQ(help.code, 0);
   EXPECT_EQ(help.out, ImportUsage());

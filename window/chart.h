@@ -4,36 +4,19 @@
 // rectangle, one to the left undoes the zoom). Series are added by creating
 // them with the chart as their parent; the chart owns them.
 //
-// On top of the zoom, for reading the chart:
-//   pointer over the plot   the read-out: cursor line and values at the hour
-//   right-button drag       pans a zoomed view, within the data's range
-//   right click (no drag)   the context menu: copy, save, export, reset, fit,
-//                           series
-//   wheel / Shift+wheel     zooms the time axis around the pointer / pans it
-//   legend entry click      hides or shows that series (entry greyed)
-//   Backspace               steps back one zoom
-//   Escape                  cancels a drag; else hides the keys' cursor; else
-//                           back to the full view
-//   Home                    back to the full view
-//   Left, Right / Up, Down  pan the time axis / a zoomed value axis
-//   +, -                    zoom the time axis in and out around its middle
-//   , / .                   the read-out's cursor one hour back / on
-//   Page Up / Page Down     the cursor a page back / on (window/chart_keys.cc)
-//   F                       fits the value axis to the hours in view
-//   Ctrl+C / Ctrl+S         copy the chart as an image / save it as one
-//   Ctrl+I                  the summary per class (window/summary_dialog.h)
-//   pointer on a legend entry  that class's line of the summary, as a tip
-//   Ctrl+E                  exports the data as CSV (window/data_export.h)
-//   Ctrl+W                  closes the window
-//   Menu key                the context menu
-// A left drag zooms or undoes only when it covers more than 16 pixels both
-// across and up or down; a right drag pans once it moved more than 3
-// (DragGesture::kZoomMinimumPixels, kPanStartPixels).
+// On top of the zoom, for reading the chart: the read-out under the pointer,
+// a right-button drag pans, a right click opens the context menu (copy,
+// save, export, reset, fit, series), the wheel zooms the time axis around
+// the pointer (Shift+wheel pans it), a click on a legend entry hides or
+// shows its series, the pointer on a legend entry shows that class's line
+// of the summary, and the keys of plot/chart_key_table.h.
 //
-// What the gestures and keys do to the view is worked out without Qt in
-// plot/ (drag_gesture.h, view_history.h, automatic_range.h, view_range.h),
-// and so are the read-out's words (readout_rows.h). The pictures copied and
-// saved are made in window/chart_export.h, the menu in window/chart_menu.h.
+// The chart is an adapter: what the gestures and keys do to the view, the
+// Backspace history, the keys' cursor and the transform between pixels and
+// data are the controller's (plot/chart_controller.h), which the page runs
+// too; this class turns Qt's events into its calls and shows what it says.
+// The read-out's words come from plot/readout_rows.h, the pictures copied
+// and saved from window/chart_export.h, the menu from window/chart_menu.h.
 #ifndef VARNO_WINDOW_CHART_H_
 #define VARNO_WINDOW_CHART_H_
 
@@ -51,10 +34,9 @@
 #include <utility>
 #include <vector>
 
-#include "plot/drag_gesture.h"
-#include "plot/plot_view.h"
-#include "plot/view_history.h"
-#include "plot/view_range.h"
+#include "plot/chart_controller.h"
+#include "plot/chart_key_table.h"
+#include "plot/series_chart_data.h"
 #include "window/chart_axis.h"
 #include "window/chart_menu.h"
 #include "window/line_series.h"
@@ -96,7 +78,7 @@ class TChart : public QChartView {
   void ZoomRect(const QRectF& pixels);
   // Back to the automatic ranges of both axes.
   void UndoZoom();
-  bool Zoomed() const { return !bottom_.Automatic || !left_.Automatic; }
+  bool Zoomed() const { return controller_.Zoomed(); }
   // The rectangle shown while the user drags: red, dotted, 2 px wide.
   const QGraphicsRectItem* ZoomRectangle() const { return zoom_rect_; }
 
@@ -132,14 +114,14 @@ class TChart : public QChartView {
     return hour_stamps_ ? hour_stamps_(hour) : std::nullopt;
   }
 
-  // The read-out's cursor under the keys (window/chart_keys.cc): shown
+  // The read-out's cursor under the keys: shown
   // without the pointer, at a whole hour, until the pointer moves over the
   // plot or Escape hides it. MoveReadoutCursor: by `hours`, or by `pages`
   // of the hours in view, the view following it; it starts at the middle
   // of the view. The hour it stands at, if shown.
   void MoveReadoutCursor(double hours, double pages);
   void HideReadoutCursor();
-  std::optional<double> ReadoutCursorHour() const { return key_cursor_; }
+  std::optional<double> ReadoutCursorHour() const { return controller_.CursorHour(); }
   // The value axis fitted to the shown classes over the hours in view, as
   // a zoom step Backspace undoes; nothing to do without points in view.
   void FitValueAxis();
@@ -148,23 +130,25 @@ class TChart : public QChartView {
   QString ReadoutHeader() const;
   QString ReadoutValue(const TLineSeries* series) const;
 
-  // Renders the chart as shown (size, zoom, hidden series) onto `painter`,
-  // filling `target`, without the read-out and the zoom rectangle, which
-  // are for the screen only. The pictures copied and saved are made with it
-  // (window/chart_export.h).
-  void RenderChart(QPainter* painter, const QRectF& target);
-  // As RenderChart, with the chart laid out at `layout` pixels instead of
-  // its size on screen (axes, labels and the curves' envelope worked out
-  // anew for it, and put back before this returns) and its curves at
-  // `columns_per_pixel` envelope columns to a layout pixel. With
-  // `own_curves` the curves are drawn here rather than by the toolkit: cut
-  // to the plot, 1 layout pixel wide, for pictures that keep no clip (SVG).
-  void RenderChartAt(QPainter* painter, const QRectF& target, const QSizeF& layout,
-                     double columns_per_pixel, bool own_curves);
+  // For the pictures (window/chart_picture.h): the read-out and the zoom
+  // rectangle, which are for the screen only, hidden and shown again; the
+  // envelope's columns to a layout pixel while the chart is laid out for a
+  // picture (0: the screen's); the transform between pixels and data.
+  struct ScreenOnly {
+    bool readout, zoom_rectangle;
+  };
+  ScreenOnly HideScreenOnly();
+  void RestoreScreenOnly(const ScreenOnly& shown);
+  void SetPictureColumns(double columns_per_pixel) {
+    render_columns_per_pixel_ = columns_per_pixel;
+  }
+  PlotTransform Transform();
 
   // The context menu while it is open (else null), opened at `global`
   // (window/chart_menu.h).
   QMenu* ContextMenu() const { return menu_.Menu(); }
+  // The Backspace history's depth (plot/chart_controller.h).
+  std::size_t HistoryDepth() const { return controller_.HistoryDepth(); }
   void OpenContextMenu(const QPoint& global);
 
   // The summary per class: where it comes from (worked out the first time
@@ -214,33 +198,28 @@ class TChart : public QChartView {
 
  private:
   void ScheduleRefresh();
-  // The ranges of both axes that follow the data (plot/automatic_range.h)
-  // for the plot now, from the shown series' extents.
-  void AutomaticRanges(const QRectF& plot, ViewRange& x, ViewRange& y);
-  void ApplyAutomaticRanges(const QRectF& plot);
+  // The controller, told the plot's rectangle and the axes' free pixels
+  // now.
+  ChartController& Control();
+  // The series as the controller and the read-out read them.
+  std::vector<ReadoutSeries> ReadoutSeriesList() const;
+  // After the controller handled an event: the axes follow its view (a
+  // refresh when it changed), the zoom rectangle and the pointer's shape
+  // its drag.
+  void Follow();
+  // `step` done to the controller, then followed.
+  template <class Step>
+  void Do(Step step) {
+    step(Control());
+    Follow();
+  }
   QPointF ToChart(const QPointF& viewport_position) const;
 
-  PlotView CurrentView() const;
-  void SetView(const PlotView& view);
-  // `axis` (bottom_ or left_) moved by `fraction` of its span, within the
-  // data's range; an axis that follows the data does not move.
-  void PanAxis(TChartAxis& axis, double fraction);
-  void SetTimeRange(const ViewRange& range);
-  void PanFromDragStart(const QPointF& at);
-
   // Envelope columns to a pixel: the screen's device pixels, or a
-  // picture's while RenderChartAt lays the chart out for it.
+  // picture's while it lays the chart out (SetPictureColumns).
   double ColumnsPerPixel() const;
-  // The active shown curves as polylines in chart pixels, cut to the plot.
-  void DrawCurvesCut(QPainter* painter, const std::vector<QList<QPointF>>& curves);
 
   void UpdateReadout();
-  // Handles the reading keys of window/chart_keys.cc; false for others.
-  bool ReadingKey(QKeyEvent* event);
-  // Where the read-out reads for the keys' cursor: the place of its hour
-  // (brought into view first), with columns half an hour wide, so that it names
-  // that hour alone, and the label at the top of the plot.
-  void KeyCursorPlace(const QRectF& plot, ReadoutPlace& place, QPointF& label_at);
   // "\n" and the stamps of the hours named (one, or "first – last"); empty
   // without a stamp.
   QString StampLine(double x_first, double x_last) const;
@@ -258,12 +237,10 @@ class TChart : public QChartView {
   QGraphicsRectItem* zoom_rect_;
   ChartReadout* readout_;
 
-  DragGesture drag_;
-  ViewHistory history_;
+  SeriesChartData data_{[this] { return ReadoutSeriesList(); }};
+  ChartController controller_{data_};
 
-  bool pointer_on_chart_ = false;
-  QPointF pointer_;                   // in chart pixels
-  std::optional<double> key_cursor_;  // the keys' cursor hour, while shown
+  QPointF pointer_;  // in chart pixels, the last place the pointer was seen
   HourStampFunction hour_stamps_;
   // What the read-out says now, for ReadoutHeader and ReadoutValue.
   QString readout_header_;
@@ -271,7 +248,7 @@ class TChart : public QChartView {
 
   ChartMenu menu_{this};
 
-  double render_columns_per_pixel_ = 0;  // while RenderChartAt lays out
+  double render_columns_per_pixel_ = 0;  // while a picture lays the chart out
   ChartSummarySource summary_source_;
   std::optional<ChartSummary> summary_;
   QPointer<SummaryDialog> summary_dialog_;

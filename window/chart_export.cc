@@ -11,6 +11,7 @@
 
 #include "window/application.h"
 #include "window/chart.h"
+#include "window/chart_picture.h"
 #include "window/form.h"  // the main form Application holds
 #include "window/image_export.h"
 
@@ -54,7 +55,7 @@ QImage ChartImage(TChart& chart) {
   image.setDevicePixelRatio(ratio);
   image.fill(Qt::white);
   QPainter painter(&image);
-  chart.RenderChart(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+  RenderChart(chart, &painter, QRectF(QPointF(0, 0), QSizeF(size)));
   painter.end();
   return image;
 }

@@ -1,6 +1,6 @@
 // The chart as a picture, copied or saved: as it is shown (zoom, hidden
 // series) but without the read-out and the zoom rectangle, which are for
-// the screen only (TChart::RenderChart). Saved as PNG, SVG or PDF, chosen by
+// the screen only (window/chart_picture.h). Saved as PNG, SVG or PDF, chosen by
 // the file name's ending, at the size shown, twice as large, or laid out on
 // an A4 page in landscape (plot/image_geometry.h).
 #ifndef VARNO_WINDOW_CHART_EXPORT_H_

@@ -48,4 +48,29 @@ void ChartMenu::Open(const QPoint& global) {
   menu->popup(global);
 }
 
+void ChartMenu::Run(ChartCommand command, const QPoint& global) {
+  switch (command) {
+    case ChartCommand::kCopyImage:
+      CopyChartImage(*chart_);
+      return;
+    case ChartCommand::kSaveImage:
+      SaveChartImageAs(*chart_);
+      return;
+    case ChartCommand::kSummary:
+      chart_->OpenSummary();
+      return;
+    case ChartCommand::kExportData:
+      ExportDataAs(*chart_);
+      return;
+    case ChartCommand::kClose:
+      chart_->window()->close();
+      return;
+    case ChartCommand::kMenu:
+      chart_->OpenContextMenu(global);
+      return;
+    default:
+      return;
+  }
+}
+
 }  // namespace varno

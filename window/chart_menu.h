@@ -9,6 +9,8 @@
 #include <QPoint>
 #include <QPointer>
 
+#include "plot/chart_key_table.h"
+
 QT_BEGIN_NAMESPACE
 class QMenu;
 QT_END_NAMESPACE
@@ -26,6 +28,10 @@ class ChartMenu {
   void Open(const QPoint& global);
   // The menu while it is open, else null.
   QMenu* Menu() const;
+  // Carries out a command of the key table that is the window's own
+  // (FrontEndCommand): the picture copied or saved, the summary, the data
+  // exported, the window closed, or the menu opened at `global`.
+  void Run(ChartCommand command, const QPoint& global);
 
  private:
   TChart* chart_;

@@ -21,6 +21,7 @@
 #include "io/input_notes.h"
 #include "model/hour_tables.h"
 #include "model/model_state.h"
+#include "plot/chart_design.h"
 #include "shell/progress_line.h"
 #include "shell/startup.h"
 #include "window/summary_dialog.h"
@@ -43,23 +44,16 @@ QFont FormFont() {
   return font;
 }
 
-struct SeriesDesign {
-  TLineSeries* TForm1::*field;
-  const char* title;
-  TColor color;
-  bool active;
-};
+// The series in the chart's series order: the six classes' (their titles
+// and colours from plot/chart_design.h), then the inactive "Limit".
+TLineSeries* TForm1::*const kSeriesFields[] = {&TForm1::Series1, &TForm1::Series2,
+                                               &TForm1::Series3, &TForm1::Series4,
+                                               &TForm1::Series5, &TForm1::Series6};
 
-// The seven series in the chart's series order.
-constexpr SeriesDesign kSeries[] = {
-    {&TForm1::Series1, "1 day", clBlack, true},
-    {&TForm1::Series2, "1 week", 16711808, true},   // red 128, green 0, blue 255
-    {&TForm1::Series3, "2 weeks", 16744448, true},  // red 0, green 128, blue 255
-    {&TForm1::Series4, "4 weeks", clLime, true},
-    {&TForm1::Series5, "8 weeks", clOlive, true},
-    {&TForm1::Series6, "12 weeks", clRed, true},
-    {&TForm1::Series7, "Limit", clTeeColor, false},
-};
+// A colour as the chart stores it: red in the lowest byte.
+TColor StoredColor(const Rgb& c) {
+  return TColor{c.red} | (TColor{c.green} << 8) | (TColor{c.blue} << 16);
+}
 
 // How many hours go into the series between two reports to the progress line.
 constexpr int kRowsPerReport = 1 << 16;
@@ -123,21 +117,23 @@ void TForm1::BuildComponents() {
   layout->setSpacing(0);
   layout->addWidget(z);
   z->SetChartFont(font());
-  z->SetTitle(QStringLiteral("Varno for prediction of mould growth"));
-  z->BottomAxis().SetTitle(QStringLiteral("Time, hours"));
-  z->LeftAxis().SetTitle(QStringLiteral("Mould index m"));
-  z->LeftAxis().Increment = 0.1;
-  z->LeftAxis().MaximumOffset = 4;
+  z->SetTitle(QString::fromUtf8(kChartTitle));
+  z->BottomAxis().SetTitle(QString::fromUtf8(kTimeAxisTitle));
+  z->LeftAxis().SetTitle(QString::fromUtf8(kValueAxisTitle));
+  z->LeftAxis().Increment = kValueAxisIncrement;
+  z->LeftAxis().MaximumOffset = kValueAxisMaximumOffset;
   z->setFocus();  // the keys reach the chart once the window shows
   ShowHourStamps(*z, state_, separator_);
 
-  for (const SeriesDesign& design : kSeries) {
+  for (std::size_t c = 0; c < kClassDesigns.size(); ++c) {
     auto* series = new TLineSeries(z);
-    series->SetTitle(QString::fromUtf8(design.title));
-    if (design.color != clTeeColor) series->SetSeriesColor(design.color);
-    series->SetActive(design.active);
-    this->*design.field = series;
+    series->SetTitle(QString::fromUtf8(kClassDesigns[c].title));
+    series->SetSeriesColor(StoredColor(kClassDesigns[c].color));
+    this->*kSeriesFields[c] = series;
   }
+  Series7 = new TLineSeries(z);
+  Series7->SetTitle(QString::fromUtf8(kLimitTitle));
+  Series7->SetActive(false);
 }
 
 void TForm1::FormCreate(QObject*) {
@@ -146,7 +142,7 @@ void TForm1::FormCreate(QObject*) {
   // which outlives the form.
   z->SetSummarySource([this] {
     std::vector<std::string> titles;
-    for (int c = 0; c < ClassCount; ++c) titles.push_back(kSeries[c].title);
+    for (const ClassDesign& design : kClassDesigns) titles.push_back(design.title);
     return MakeChartSummary(state_.HourCount > 0 ? state_.MouldIndex.RowData(1) : nullptr,
                             state_.HourCount, titles, notes_.Lines(kClimateFileName),
                             QLocale());

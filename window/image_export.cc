@@ -9,6 +9,7 @@
 #include <QSvgGenerator>
 
 #include "window/chart.h"
+#include "window/chart_picture.h"
 
 namespace varno {
 
@@ -35,7 +36,7 @@ bool WriteSvg(TChart& chart, const QString& path, const ImageGeometry& g, QStrin
   svg.setTitle(chart.Title());
   QPainter painter;
   if (!painter.begin(&svg)) return Fail(error, QStringLiteral("cannot write SVG"));
-  chart.RenderChartAt(&painter, QRectF(QPointF(0, 0), layout), layout, g.scale, true);
+  RenderChartAt(chart, &painter, QRectF(QPointF(0, 0), layout), layout, g.scale, true);
   painter.end();
   file.close();
   if (file.error() != QFileDevice::NoError) return Fail(error, file.errorString());
@@ -61,7 +62,7 @@ bool WritePdf(TChart& chart, const QString& path, const ImageGeometry& g, bool a
   // The whole page, in the writer's units (1/96 inch).
   const QRectF full = page.fullRectPoints();
   const QRectF target(QPointF(0, 0), full.size() * (kVectorDotsPerInch / 72));
-  chart.RenderChartAt(&painter, target, layout, g.scale, true);
+  RenderChartAt(chart, &painter, target, layout, g.scale, true);
   painter.end();
   file.close();
   if (file.error() != QFileDevice::NoError) return Fail(error, file.errorString());
@@ -76,7 +77,7 @@ QImage ChartRaster(TChart& chart, const ImageGeometry& g) {
   image.setDevicePixelRatio(g.scale);
   image.fill(Qt::white);
   QPainter painter(&image);
-  chart.RenderChartAt(&painter, QRectF(QPointF(0, 0), layout), layout, g.scale, false);
+  RenderChartAt(chart, &painter, QRectF(QPointF(0, 0), layout), layout, g.scale, false);
   painter.end();
   return image;
 }

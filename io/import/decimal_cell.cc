@@ -102,7 +102,7 @@ bool ReadDecimalCell(std::string_view cell, char mark, double& value) {
   return ReadDouble(buffer, buffer + n, value);
 }
 
-char DecimalMarkOf(const std::string_view* cells, std::size_t count) {
+char DecimalMarkOf(const std::string_view* cells, std::size_t count, bool comma_table) {
   for (std::size_t i = 0; i < count; ++i) {
     const std::string_view cell = cells[i];
     const std::size_t comma = cell.rfind(',');
@@ -116,7 +116,7 @@ char DecimalMarkOf(const std::string_view* cells, std::size_t count) {
     while (comma + 1 + after < cell.size() && IsDigit(cell[comma + 1 + after])) ++after;
     // One comma before other than three digits: a decimal comma ("20,5");
     // "1,234" and "1,234,567" group thousands.
-    if (after != 3 && cell.find(',') == comma) return ',';
+    if ((after != 3 || !comma_table) && cell.find(',') == comma) return ',';
   }
   return '.';
 }

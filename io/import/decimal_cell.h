@@ -20,7 +20,9 @@ bool ReadDecimalCell(std::string_view cell, char mark, double& value);
 // The decimal mark that a column's cells show: ',' when a comma stands where
 // a decimal mark does (the last of '.' and ',' in a cell, or a comma
 // followed by other than three digits); '.' otherwise. `cells` are a sample.
-char DecimalMarkOf(const std::string_view* cells, std::size_t count);
+// A lone comma before three digits ("21,125") groups thousands only where
+// commas also cut the fields (`comma_table`); elsewhere it is a decimal comma.
+char DecimalMarkOf(const std::string_view* cells, std::size_t count, bool comma_table = true);
 
 }  // namespace varno
 

@@ -1,11 +1,13 @@
 #include "io/import/epw_import.h"
 
+#include <climits>
 #include <vector>
 
 #include "io/import/civil_time.h"
 #include "io/import/decimal_cell.h"
 #include "io/import/delimited_line.h"
 #include "io/import/hourly_record.h"
+#include "io/import/table_import.h"
 
 namespace varno {
 namespace {
@@ -101,8 +103,6 @@ void ImportEpw(std::string_view name, std::string_view text, const ImportOptions
     if (!ReadDecimalCell(fields[8], '.', h)) FailAt(name, number, 9, fields[8], "is not a number");
     const bool t_present = t != kMissingTemperature;
     const bool h_present = h != kMissingHumidity;
-    if (!t_present && missing_t++ == 0) missing_t_line = number;
-    if (!h_present && missing_h++ == 0) missing_h_line = number;
     rows.push_back(row);
     has_t.push_back(t_present);
     has_h.push_back(h_present);
@@ -114,13 +114,6 @@ void ImportEpw(std::string_view name, std::string_view text, const ImportOptions
     throw ImportError(ImportError::Kind::kUnreadable,
                       std::string(name) + ": the EPW file has no rows");
   }
-  if (missing_t)
-    report.dropped.push_back(
-        {"missing temperatures (99.9), filled as gaps", missing_t, missing_t_line});
-  if (missing_h)
-    report.dropped.push_back(
-        {"missing humidities (999), filled as gaps", missing_h, missing_h_line});
-
   // A typical year: the year changes other than from 31 December to 1 January.
   bool typical = false;
   for (std::size_t i = 1; i < rows.size(); ++i) {
@@ -143,8 +136,8 @@ void ImportEpw(std::string_view name, std::string_view text, const ImportOptions
         "a typical year: its months come from different years, so the stamps "
         "are written without a year");
   }
-  if (!options.from.empty() || !options.until.empty() || !options.columns.empty()) {
-    report.notes.push_back("--columns, --from and --until do not apply to an EPW file");
+  if (!options.columns.empty()) {
+    report.notes.push_back("--columns does not apply to an EPW file");
   }
   // Each row is the hour before its stamp: hour h of day d starts at h - 1.
   std::vector<std::int64_t> hours;
@@ -153,6 +146,53 @@ void ImportEpw(std::string_view name, std::string_view text, const ImportOptions
     const int year = with_year ? row.year : 2000;
     hours.push_back(DaysFromCivil(year, row.month, row.day) * 24 + row.hour - 1);
   }
+  // The part asked for: the rows whose hours lie in it, in file order.
+  if (!options.from.empty() || !options.until.empty()) {
+    if (!with_year) {
+      throw ImportError(ImportError::Kind::kBadOption,
+                        std::string(name) + ": --from and --until need stamps with a year");
+    }
+    const std::int64_t from =
+        options.from.empty() ? INT64_MIN : OptionHour("--from", options.from, false);
+    const std::int64_t until =
+        options.until.empty() ? INT64_MAX : OptionHour("--until", options.until, true);
+    std::size_t kept = 0;
+    long long outside = 0;
+    long long outside_line = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (hours[i] < from || hours[i] > until) {
+        if (outside++ == 0) outside_line = lines[i];
+        continue;
+      }
+      rows[kept] = rows[i], hours[kept] = hours[i], has_t[kept] = has_t[i];
+      has_h[kept] = has_h[i], lines[kept] = lines[i];
+      result.temperature[kept] = result.temperature[i];
+      result.humidity[kept] = result.humidity[i];
+      ++kept;
+    }
+    for (auto* v : {&has_t, &has_h}) v->resize(kept);
+    rows.resize(kept), hours.resize(kept), lines.resize(kept);
+    result.temperature.resize(kept), result.humidity.resize(kept);
+    if (outside > 0) {
+      report.dropped.push_back(
+          {"outside the part asked for (--from, --until)", outside, outside_line});
+    }
+    if (kept == 0) {
+      throw ImportError(ImportError::Kind::kUnreadable,
+                        std::string(name) + ": no reading to import");
+    }
+  }
+  // The missing values of the rows taken.
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (!has_t[i] && missing_t++ == 0) missing_t_line = lines[i];
+    if (!has_h[i] && missing_h++ == 0) missing_h_line = lines[i];
+  }
+  if (missing_t)
+    report.dropped.push_back(
+        {"missing temperatures (99.9), filled as gaps", missing_t, missing_t_line});
+  if (missing_h)
+    report.dropped.push_back(
+        {"missing humidities (999), filled as gaps", missing_h, missing_h_line});
   // The record runs from the first to the last row that has both.
   std::size_t begin = 0;
   std::size_t end = rows.size();

@@ -62,7 +62,9 @@ HeaderUnit UnitOf(const std::string& lower, const std::vector<std::string>& word
       HasWord(words, {"f"})) {
     return HeaderUnit::kFahrenheit;
   }
-  if (Contains(lower, {"(k)", "[k]", "kelvin", "degk"})) return HeaderUnit::kKelvin;
+  if (Contains(lower, {"(k)", "[k]", "kelvin", "degk"}) || HasWord(words, {"k"})) {
+    return HeaderUnit::kKelvin;
+  }
   if (Contains(lower, {"°c", "℃", "degc", "deg c", "celsius", "(c)", "[c]"}) ||
       HasWord(words, {"c", "degc"})) {
     return HeaderUnit::kCelsius;

@@ -52,9 +52,10 @@ std::string LowerAscii(std::string_view s) {
   return lower;
 }
 
+// Unix seconds (whole, or with a fraction) or whole milliseconds.
 bool ReadsAsUnix(std::string_view cell, double& value) {
   return ReadDecimalCell(cell, '.', value) && value >= 1e8 && value < 1e14 &&
-         value == std::floor(value);
+         (value < 1e11 || value == std::floor(value));
 }
 
 // The share of the sample's non-empty cells of column `c` that `reads`.
@@ -609,7 +610,9 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
     if (any_iso && !stamps.empty()) form += " and year-month-day";
     report.time_form = form;
     // Without a year: one year from the start, the next at every return to
-    // an earlier day of the year (leap years where a 29 February stands).
+    // an earlier day of the year. The years follow each other, leap where a
+    // 29 February stands and not where the days pass from February to March
+    // without one; only when no run of years fits do they skip.
     std::vector<int> cycle_of(no_year ? stamps.size() : 0, 0);
     std::vector<int> cycle_year;
     if (no_year) {
@@ -617,7 +620,14 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
       report.without_year = true;
       int cycle = 0;
       int previous = -1;
-      std::vector<bool> leap(1, false);
+      constexpr int kLastOfFebruary = 2 * 32 + 28;
+      constexpr int kFirstOfMarch = 3 * 32 + 1;
+      struct Year {
+        bool leap = false;      // a 29 February stands
+        bool february = false;  // a day up to 28 February
+        bool march = false;     // a day from 1 March
+      };
+      std::vector<Year> years(1);
       for (std::size_t i = 0; i < stamps.size(); ++i) {
         int month = 0;
         int day = 0;
@@ -625,17 +635,38 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
         const int day_of_year = month * 32 + day;
         if (day_of_year < previous) {
           ++cycle;
-          leap.push_back(false);
+          years.emplace_back();
         }
         previous = day_of_year;
         cycle_of[i] = cycle;
-        if (month == 2 && day == 29) leap[static_cast<std::size_t>(cycle)] = true;
+        Year& y = years[static_cast<std::size_t>(cycle)];
+        y.leap = y.leap || (month == 2 && day == 29);
+        y.february = y.february || day_of_year <= kLastOfFebruary;
+        y.march = y.march || day_of_year >= kFirstOfMarch;
       }
-      int year = 2000;
-      for (const bool needs_leap : leap) {
-        ++year;
-        while (IsLeapYear(year) != needs_leap) ++year;
-        cycle_year.push_back(year);
+      auto fits = [&](int first) {
+        for (std::size_t k = 0; k < years.size(); ++k) {
+          const Year& y = years[k];
+          if ((y.leap || (y.february && y.march)) &&
+              IsLeapYear(first + static_cast<int>(k)) != y.leap) {
+            return false;
+          }
+        }
+        return true;
+      };
+      int first = 2001;
+      while (first < 2001 + 400 && !fits(first)) ++first;
+      if (first < 2001 + 400) {
+        for (std::size_t k = 0; k < years.size(); ++k) {
+          cycle_year.push_back(first + static_cast<int>(k));
+        }
+      } else {
+        int year = 2000;
+        for (const Year& y : years) {
+          ++year;
+          while (IsLeapYear(year) != y.leap) ++year;
+          cycle_year.push_back(year);
+        }
       }
     }
     for (std::size_t i = 0; i < stamps.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "io/import/table_sniffer.h"
 
+#include <algorithm>
 #include <map>
 
 #include "io/import/decimal_cell.h"
@@ -151,25 +152,47 @@ std::optional<TableLayout> SniffTable(std::string_view text, std::optional<Delim
       if (best.delimiter == Delimiter::kSpaces &&
           static_cast<int>(layout.names.size()) != best.columns) {
         std::vector<std::string> wide = WideCut(lines[i]);
-        if (static_cast<int>(wide.size()) == best.columns) layout.names = std::move(wide);
+        // (One name short: a stamp cut in two, which the names follow below.)
+        if (static_cast<int>(wide.size()) == best.columns ||
+            static_cast<int>(wide.size()) + 1 == best.columns) {
+          layout.names = std::move(wide);
+        }
       }
     }
     break;
   }
-  layout.names.resize(static_cast<std::size_t>(best.columns));
   for (std::size_t i = first; i < lines.size(); ++i) {
     SplitFields(lines[i], best.delimiter, fields);
     if (static_cast<int>(fields.size()) != best.columns) continue;
     std::vector<std::string>& row = layout.sample.emplace_back();
     for (const std::string_view field : fields) row.emplace_back(field);
   }
+  // Cut at blanks, a stamp "2024-03-01 10:00" under one name is two cells:
+  // the names after it move one column on.
+  if (best.delimiter == Delimiter::kSpaces &&
+      static_cast<int>(layout.names.size()) + 1 == best.columns && !layout.sample.empty()) {
+    for (std::size_t c = 0; c < layout.names.size(); ++c) {
+      const bool split = std::all_of(
+          layout.sample.begin(), layout.sample.end(), [&](const std::vector<std::string>& row) {
+            RawStamp stamp;
+            return (ReadDateTime(row[c], stamp) & static_cast<int>(StampShape::kDate)) != 0 &&
+                   ReadClock(row[c + 1]) >= 0;
+          });
+      if (split) {
+        layout.names.insert(layout.names.begin() + static_cast<std::ptrdiff_t>(c) + 1, "");
+        break;
+      }
+    }
+  }
+  layout.names.resize(static_cast<std::size_t>(best.columns));
   layout.decimal.assign(static_cast<std::size_t>(best.columns), decimal ? decimal : '.');
   if (decimal == 0) {
     std::vector<std::string_view> cells;
     for (std::size_t c = 0; c < layout.decimal.size(); ++c) {
       cells.clear();
       for (const auto& row : layout.sample) cells.emplace_back(row[c]);
-      layout.decimal[c] = DecimalMarkOf(cells.data(), cells.size());
+      layout.decimal[c] =
+          DecimalMarkOf(cells.data(), cells.size(), best.delimiter == Delimiter::kComma);
     }
   }
   return layout;

@@ -2,7 +2,8 @@
 // one computation per file handed over, on the calling thread only, with its
 // progress, its result lines and its failure told to JavaScript. The worker
 // (web/worker.js) calls the computation; the page calls the chart's pieces
-// (axis labels, read-out decimals) on an instance of its own.
+// (axis labels here, the controller in chart_bindings.cc) on an instance of
+// its own.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -28,9 +29,9 @@
 #include "model/hour_tables.h"
 #include "model/model_state.h"
 #include "plot/axis_label_values.h"
+#include "plot/chart_design.h"
 #include "plot/class_summary.h"
 #include "plot/readout.h"
-#include "plot/view_range.h"
 
 namespace {
 
@@ -45,8 +46,6 @@ varno::InputNotes notes;
 std::string handed_out;
 // The values of the last varno_axis_labels.
 std::vector<double> labels;
-// The range the last varno_pan or varno_zoom_around gave: lo, hi.
-double view[2];
 
 // "9811" as "9,811", as the page writes hours.
 std::string Grouped(std::int32_t hour) {
@@ -84,8 +83,8 @@ varno::SummaryFormats PageSummaryFormats() {
 const char* Summary(bool lines) {
   handed_out.clear();
   if (!state) return handed_out.c_str();
-  static const std::vector<std::string> titles = {"1 day",   "1 week",  "2 weeks",
-                                                  "4 weeks", "8 weeks", "12 weeks"};
+  std::vector<std::string> titles;
+  for (const varno::ClassDesign& design : varno::kClassDesigns) titles.push_back(design.title);
   const std::int32_t hours = state->HourCount;
   const float* rows = hours > 0 ? state->MouldIndex.RowData(1) : nullptr;
   const auto summaries = varno::SummariseClasses(rows, hours, varno::ClassCount);
@@ -210,30 +209,5 @@ EMSCRIPTEN_KEEPALIVE int varno_axis_labels(int axis, double lo, double hi, doubl
   return static_cast<int>(labels.size());
 }
 EMSCRIPTEN_KEEPALIVE double varno_axis_label(int i) { return labels[static_cast<std::size_t>(i)]; }
-
-// How many decimals the read-out prints a value with (-1: scientific).
-EMSCRIPTEN_KEEPALIVE int varno_readout_decimals(double value) {
-  return varno::ReadoutDecimals(value);
-}
-
-// The window's rules for moving and scaling a visible range inside the
-// range of the data (plot/view_range.h); the result is at the returned
-// address, lo then hi.
-EMSCRIPTEN_KEEPALIVE const double* varno_pan(double lo, double hi, double delta, double limit_lo,
-                                             double limit_hi) {
-  const varno::ViewRange out = varno::Pan({lo, hi}, delta, {limit_lo, limit_hi});
-  view[0] = out.lo;
-  view[1] = out.hi;
-  return view;
-}
-EMSCRIPTEN_KEEPALIVE const double* varno_zoom_around(double lo, double hi, double anchor,
-                                                     double factor, double limit_lo,
-                                                     double limit_hi, double min_span) {
-  const varno::ViewRange out =
-      varno::ZoomAround({lo, hi}, anchor, factor, {limit_lo, limit_hi}, min_span);
-  view[0] = out.lo;
-  view[1] = out.hi;
-  return view;
-}
 
 }  // extern "C"

@@ -1,38 +1,21 @@
-// The chart: uPlot draws the frame, the axes, the lines and the cursor; what
-// the window decides is decided here the same way, most of it by the plot
-// library in the page's own instance of the module (axis label values, the
-// read-out's decimals, panning and zooming inside the data).
+// The chart: uPlot draws the frame, the axes, the lines and the zoom
+// rectangle; everything the chart decides is the module's (its chart
+// controller, as the window runs it: plot/chart_controller.h): the titles
+// and colours, the view and its history, what the mouse, the wheel, the
+// fingers and the keys do, and what the read-out says. This file passes
+// the events on and draws what comes back.
 import uPlot from './uPlot.esm.js';
 
-// Titles and colours as the window has them, in its legend order.
-export const SERIES = [
-  {title: '1 day', color: '#000000'},
-  {title: '1 week', color: '#8000ff'},
-  {title: '2 weeks', color: '#0080ff'},
-  {title: '4 weeks', color: '#00ff00'},
-  {title: '8 weeks', color: '#808000'},
-  {title: '12 weeks', color: '#ff0000'},
-];
-export const TITLE = 'Varno for prediction of mould growth';
-export const X_TITLE = 'Time, hours';
-export const Y_TITLE = 'Mould index m';
-
 const FONT = '11px "DejaVu Sans", system-ui, sans-serif';
-const TITLE_FONT = 'bold 11px "DejaVu Sans", system-ui, sans-serif';
-// A drag zooms (or undoes the zooms) only past this many pixels both ways.
-const ZOOM_MINIMUM_PIXELS = 16;
-// A right-button press pans once the pointer has moved this far.
-const PAN_START_PIXELS = 3;
-// One step of the keys or the wheel: the span times 0.8 (in) or 1.25 (out);
-// a pan moves a tenth of the span.
-const ZOOM_STEP = 0.8;
-const PAN_STEP = 0.1;
-const MINIMUM_TIME_SPAN = 2;
-const HISTORY_LENGTH = 100;
-// Pixels left free above the largest value.
-const MAXIMUM_OFFSET = 4;
-// Labels of the value axis step by 0.1 at least.
-const Y_INCREMENT = 0.1;
+const PLOT_HEIGHT = 400;
+
+// The reply of the module's event calls for an event that is the page's.
+const NOT_MINE = 0;
+
+// The chart's titles and the classes' titles and colours, from the module.
+export function designOf(core) {
+  return JSON.parse(core.UTF8ToString(core._varno_chart_design()));
+}
 
 export class Chart {
   // `plot` and `readout` are elements of the page; `core` is the module.
@@ -41,37 +24,54 @@ export class Chart {
     this.plot = plot;
     this.readout = readout;
     this.locale = locale;
+    this.design = designOf(core);
     this.labelFormat = new Intl.NumberFormat(locale, {maximumFractionDigits: 3});
-    this.hourFormat = new Intl.NumberFormat(locale, {maximumFractionDigits: 0});
+    // The module writes the read-out's numbers with the page's marks.
+    const parts = new Intl.NumberFormat(locale).formatToParts(12345.6);
+    const mark = (type, fallback) => parts.find((p) => p.type === type)?.value ?? fallback;
+    this.withStrings([mark('group', ','), mark('decimal', '.')],
+                     (group, point) => core._varno_chart_set_marks(group, point));
     this.u = null;
     this.splits = [[], []];
   }
 
-  // Shows the hours and the six series (Float32Array each), everything in
-  // view.
+  // Calls `f` with the strings copied into the module's memory.
+  withStrings(strings, f) {
+    const core = this.core;
+    const at = strings.map((s) => {
+      const size = 4 * s.length + 1;
+      const p = core._malloc(size);
+      core.stringToUTF8(s, p, size);
+      return p;
+    });
+    try {
+      return f(...at);
+    } finally {
+      at.forEach((p) => core._free(p));
+    }
+  }
+
+  // Shows the hours and the classes' series (a Float32Array each),
+  // everything in view.
   show(hours, series) {
     this.destroy();
+    const core = this.core;
     this.hours = hours;
     this.series = series;
-    this.shown = SERIES.map(() => true);
-    this.extremes = series.map((s) => {
-      let lo = Infinity;
-      let hi = -Infinity;
-      for (let i = 0; i < s.length; i++) {
-        const v = s[i];
-        if (v < lo) lo = v;
-        if (v > hi) hi = v;
-      }
-      return {lo, hi};
-    });
-    this.view = {xAuto: true, yAuto: true, x: null, y: null};
-    this.history = [];
+    this.shown = series.map(() => true);
+    core._varno_chart_reset(series.length, hours);
+    series.forEach((s, c) => core.HEAPF32.set(s, core._varno_chart_values(c) / 4));
+    core._varno_chart_summarise();
+    delete this.plot.dataset.view;  // the new plot has no scales yet
     const xs = new Float64Array(hours);
     for (let i = 0; i < hours; i++) xs[i] = i + 1;
-    this.xs = xs;
     this.u = new uPlot(this.options(), [xs, ...series], this.plot);
+    // The zoom rectangle as the window draws it, only while one is dragged.
+    this.selectBox = this.u.root.querySelector('.u-select');
+    this.selectBox.style.border = `${this.design.zoomWidth}px dotted ${this.design.zoomColor}`;
+    this.selectBox.hidden = true;
     this.attach();
-    this.applyView();
+    this.sync();
   }
 
   destroy() {
@@ -91,42 +91,35 @@ export class Chart {
     };
     return {
       width,
-      height: 400,
+      height: PLOT_HEIGHT,
       pxAlign: 1,
       legend: {show: false},
-      cursor: {
-        drag: {x: false, y: false, setScale: false},
-        points: {show: false},
-        y: false,
-        bind: {dblclick: () => null},
-      },
+      cursor: {show: false, drag: {x: false, y: false, setScale: false}},
       select: {show: true},
       scales: {x: {time: false, auto: false}, y: {auto: false}},
       axes: [
         {
           ...axis,
-          label: X_TITLE,
+          label: this.design.xTitle,
           labelSize: 20,
           splits: (u, i, lo, hi) => this.labelValues(0, lo, hi, u.bbox.width / devicePixelRatio, 0),
           values: (u, values) => values.map((v) => this.labelFormat.format(v)),
         },
         {
           ...axis,
-          label: Y_TITLE,
+          label: this.design.yTitle,
           labelSize: 20,
           size: 40,
-          splits: (u, i, lo, hi) =>
-            this.labelValues(1, lo, hi, u.bbox.height / devicePixelRatio, Y_INCREMENT),
+          splits: (u, i, lo, hi) => this.labelValues(1, lo, hi, u.bbox.height / devicePixelRatio,
+                                                     this.design.yIncrement),
           values: (u, values) => values.map((v) => this.labelFormat.format(v)),
         },
       ],
       series: [
         {},
-        ...SERIES.map((s) => ({label: s.title, stroke: s.color, width: 1, points: {show: false}})),
+        ...this.design.classes.map((s) => ({label: s.title, stroke: s.color, width: 1,
+                                            points: {show: false}})),
       ],
-      hooks: {
-        setCursor: [() => this.updateReadout()],
-      },
     };
   }
 
@@ -144,320 +137,192 @@ export class Chart {
     return values;
   }
 
-  // The range every shown series spans, with room above its top.
-  automatic() {
-    let lo = Infinity;
-    let hi = -Infinity;
-    this.extremes.forEach((e, c) => {
-      if (!this.shown[c] || this.hours === 0) return;
-      lo = Math.min(lo, e.lo);
-      hi = Math.max(hi, e.hi);
-    });
-    let x = {lo: 1, hi: Math.max(this.hours, 1)};
-    if (!(lo <= hi)) {
-      lo = 0;
-      hi = 1;
-      x = {lo: 0, hi: 1};
-    }
-    if (x.lo === x.hi) x = {lo: x.lo - 1, hi: x.hi + 1};
-    if (lo === hi) {
-      lo -= 1;
-      hi += 1;
-    }
-    const length = this.u ? this.u.bbox.height / devicePixelRatio : 300;
-    if (length > MAXIMUM_OFFSET) hi = (hi * length - MAXIMUM_OFFSET * lo) / (length - MAXIMUM_OFFSET);
-    return {x, y: {lo, hi}};
-  }
-
+  // The view as the module has it.
   current() {
-    const auto = this.automatic();
-    return {
-      xAuto: this.view.xAuto,
-      yAuto: this.view.yAuto,
-      x: this.view.xAuto ? auto.x : this.view.x,
-      y: this.view.yAuto ? auto.y : this.view.y,
-    };
+    const at = this.core._varno_chart_view() / 8;
+    const v = this.core.HEAPF64.subarray(at, at + 7);
+    return {xAuto: v[0] === 1, yAuto: v[1] === 1, x: {lo: v[2], hi: v[3]}, y: {lo: v[4], hi: v[5]},
+            depth: v[6]};
   }
 
-  applyView() {
-    const v = this.current();
-    this.u.batch(() => {
-      this.u.setScale('x', {min: v.x.lo, max: v.x.hi});
-      this.u.setScale('y', {min: v.y.lo, max: v.y.hi});
-    });
+  // Draws what the module says now: the view (when it changed), the zoom
+  // rectangle and the read-out.
+  sync() {
+    const u = this.u;
+    if (!u) return;
+    // The plot's size follows the axes' labels, which follow the view: a
+    // few rounds settle it.
+    let v;
+    let shown;
+    for (let round = 0; round < 4; round++) {
+      const size = `${u.bbox.width} ${u.bbox.height}`;
+      this.core._varno_chart_set_plot(0, 0, u.bbox.width / devicePixelRatio,
+                                      u.bbox.height / devicePixelRatio);
+      v = this.current();
+      shown = `${v.x.lo} ${v.x.hi} ${v.y.lo} ${v.y.hi}`;
+      if (this.plot.dataset.view !== shown) {
+        u.batch(() => {
+          u.setScale('x', {min: v.x.lo, max: v.x.hi});
+          u.setScale('y', {min: v.y.lo, max: v.y.hi});
+        });
+        this.plot.dataset.view = shown;
+      }
+      if (`${u.bbox.width} ${u.bbox.height}` === size) break;
+    }
     // The view in numbers, for whoever checks the page from outside.
-    this.plot.dataset.view = `${v.x.lo} ${v.x.hi} ${v.y.lo} ${v.y.hi}`;
-  }
-
-  zoomed() {
-    return !this.view.xAuto || !this.view.yAuto;
-  }
-
-  remember() {
-    this.history.push({...this.current()});
-    if (this.history.length > HISTORY_LENGTH) this.history.shift();
-  }
-
-  setView(view) {
-    this.view = view;
-    this.applyView();
+    this.plot.dataset.depth = String(v.depth);
+    this.plot.dataset.automatic = `${v.xAuto} ${v.yAuto}`;
+    if (this.core._varno_chart_zoom_rect()) {
+      const at = this.core._varno_chart_handed() / 8;
+      const [x0, y0, x1, y1] = this.core.HEAPF64.subarray(at, at + 4);
+      u.setSelect({left: Math.min(x0, x1), top: Math.min(y0, y1),
+                   width: Math.abs(x1 - x0), height: Math.abs(y1 - y0)}, false);
+      this.selectBox.hidden = false;
+    } else if (!this.selectBox.hidden) {
+      u.setSelect({left: 0, top: 0, width: 0, height: 0}, false);
+      this.selectBox.hidden = true;
+    }
     this.updateReadout();
-  }
-
-  // The rectangle's ranges become the view.
-  zoomTo(x0, x1, y0, y1) {
-    this.remember();
-    this.setView({xAuto: false, yAuto: false, x: {lo: x0, hi: x1}, y: {lo: y0, hi: y1}});
-  }
-
-  undoZoom() {
-    if (this.zoomed()) this.remember();
-    this.setView({xAuto: true, yAuto: true, x: null, y: null});
-  }
-
-  back() {
-    const view = this.history.pop();
-    if (view) this.setView(view);
-  }
-
-  range(out) {
-    const heap = this.core.HEAPF64;
-    return {lo: heap[out / 8], hi: heap[out / 8 + 1]};
-  }
-
-  panTime(fraction) {
-    const v = this.current();
-    const limit = this.automatic().x;
-    const delta = fraction * (v.x.hi - v.x.lo);
-    const x = this.range(this.core._varno_pan(v.x.lo, v.x.hi, delta, limit.lo, limit.hi));
-    this.setView({...v, xAuto: false, x});
-  }
-
-  panValue(fraction) {
-    const v = this.current();
-    if (v.yAuto) return;  // only a zoomed value axis moves
-    const limit = this.automatic().y;
-    const delta = fraction * (v.y.hi - v.y.lo);
-    const y = this.range(this.core._varno_pan(v.y.lo, v.y.hi, delta, limit.lo, limit.hi));
-    this.setView({...v, y});
-  }
-
-  zoomTime(factor, anchor) {
-    const v = this.current();
-    const limit = this.automatic().x;
-    const x = this.range(
-      this.core._varno_zoom_around(v.x.lo, v.x.hi, anchor, factor, limit.lo, limit.hi,
-                                   MINIMUM_TIME_SPAN));
-    if (x.lo === v.x.lo && x.hi === v.x.hi) return;
-    const whole = x.lo === limit.lo && x.hi === limit.hi;
-    this.setView({...v, xAuto: whole && v.yAuto, x});
   }
 
   toggle(c) {
     this.shown[c] = !this.shown[c];
+    this.core._varno_chart_show_class(c, this.shown[c] ? 1 : 0);
     this.u.setSeries(c + 1, {show: this.shown[c]});
-    this.applyView();
-    this.updateReadout();
+    this.sync();
     return this.shown[c];
   }
 
   attach() {
     const over = this.u.over;
-    let drag = null;
+    const core = this.core;
+    const place = (e) => {
+      const box = over.getBoundingClientRect();
+      return [e.clientX - box.left, e.clientY - box.top];
+    };
+    // While a button is held the whole window's moves and releases count.
+    let held = 0;
+    const move = (e) => {
+      if (core._varno_chart_move(...place(e)) !== NOT_MINE) e.preventDefault();
+      this.sync();
+    };
+    const up = (e) => {
+      const reply = core._varno_chart_release(e.button, ...place(e));
+      if (reply === NOT_MINE) return;
+      held -= 1;
+      if (held === 0) {
+        window.removeEventListener('mousemove', move);
+        window.removeEventListener('mouseup', up);
+      }
+      this.sync();
+    };
     over.addEventListener('contextmenu', (e) => e.preventDefault());
     over.addEventListener('mousedown', (e) => {
-      if (drag || (e.button !== 0 && e.button !== 2)) return;
+      if (core._varno_chart_press(e.button, ...place(e)) === NOT_MINE) return;
       e.preventDefault();
       this.plot.closest('[tabindex]')?.focus();
-      drag = {button: e.button, x: e.clientX, y: e.clientY, panning: false, view: this.current()};
-      const box = over.getBoundingClientRect();
-      const move = (m) => {
-        if (drag.button === 0) {
-          const x0 = drag.x - box.left;
-          const y0 = drag.y - box.top;
-          const x1 = Math.min(Math.max(m.clientX - box.left, 0), box.width);
-          const y1 = Math.min(Math.max(m.clientY - box.top, 0), box.height);
-          this.u.setSelect({left: Math.min(x0, x1), top: Math.min(y0, y1),
-                            width: Math.abs(x1 - x0), height: Math.abs(y1 - y0)}, false);
-          return;
-        }
-        const dx = m.clientX - drag.x;
-        const dy = m.clientY - drag.y;
-        if (!drag.panning && Math.abs(dx) + Math.abs(dy) <= PAN_START_PIXELS) return;
-        if (!drag.panning) {
-          drag.panning = true;
-          this.remember();
-        }
-        // The data follows the pointer.
-        const v = drag.view;
-        const limits = this.automatic();
-        const xs = (v.x.hi - v.x.lo) / box.width;
-        const x = this.range(this.core._varno_pan(v.x.lo, v.x.hi, -dx * xs, limits.x.lo,
-                                                  limits.x.hi));
-        let y = v.y;
-        if (!v.yAuto) {
-          const ys = (v.y.hi - v.y.lo) / box.height;
-          y = this.range(this.core._varno_pan(v.y.lo, v.y.hi, dy * ys, limits.y.lo, limits.y.hi));
-        }
-        this.setView({xAuto: false, yAuto: v.yAuto, x, y});
-      };
-      const up = (m) => {
-        if (m.button !== drag.button) return;
-        window.removeEventListener('mousemove', move);
-        window.removeEventListener('mouseup', up);
-        const d = drag;
-        drag = null;
-        this.cancelDrag = null;
-        if (d.button !== 0) return;
-        this.u.setSelect({left: 0, top: 0, width: 0, height: 0}, false);
-        const across = m.clientX - d.x;
-        const upright = m.clientY - d.y;
-        if (Math.abs(across) <= ZOOM_MINIMUM_PIXELS || Math.abs(upright) <= ZOOM_MINIMUM_PIXELS) {
-          return;
-        }
-        if (across < 0) {
-          this.undoZoom();
-          return;
-        }
-        const clamp = (v, hi) => Math.min(Math.max(v, 0), hi);
-        const left = clamp(Math.min(d.x, m.clientX) - box.left, box.width);
-        const right = clamp(Math.max(d.x, m.clientX) - box.left, box.width);
-        const top = clamp(Math.min(d.y, m.clientY) - box.top, box.height);
-        const bottom = clamp(Math.max(d.y, m.clientY) - box.top, box.height);
-        if (right <= left || bottom <= top) return;
-        this.zoomTo(this.u.posToVal(left, 'x'), this.u.posToVal(right, 'x'),
-                    this.u.posToVal(bottom, 'y'), this.u.posToVal(top, 'y'));
-      };
-      // Escape during a drag cancels it.
-      this.cancelDrag = () => {
-        window.removeEventListener('mousemove', move);
-        window.removeEventListener('mouseup', up);
-        this.u.setSelect({left: 0, top: 0, width: 0, height: 0}, false);
-        if (drag && drag.panning) this.setView(drag.view);
-        drag = null;
-        this.cancelDrag = null;
-      };
-      window.addEventListener('mousemove', move);
-      window.addEventListener('mouseup', up);
+      if (held++ === 0) {
+        window.addEventListener('mousemove', move);
+        window.addEventListener('mouseup', up);
+      }
+      this.sync();
+    });
+    over.addEventListener('mousemove', (e) => {
+      if (held === 0) move(e);
+    });
+    over.addEventListener('mouseleave', () => {
+      if (held > 0) return;
+      core._varno_chart_leave();
+      this.sync();
     });
     over.addEventListener('wheel', (e) => {
       e.preventDefault();
-      if (drag) return;
       const sideways = e.deltaY === 0;
       const notches = -(sideways ? e.deltaX : e.deltaY) / 100;
-      if (notches === 0) return;
-      if (sideways || e.shiftKey) {
-        this.panTime(-PAN_STEP * notches);
-        return;
-      }
-      const box = over.getBoundingClientRect();
-      const fraction = Math.min(Math.max((e.clientX - box.left) / box.width, 0), 1);
-      const v = this.current();
-      this.zoomTime(ZOOM_STEP ** notches, v.x.lo + fraction * (v.x.hi - v.x.lo));
+      core._varno_chart_wheel(...place(e), notches, sideways || e.shiftKey ? 1 : 0);
+      this.sync();
     }, {passive: false});
-    over.addEventListener('mouseleave', () => {
-      this.readout.hidden = true;
-    });
+    // Fingers: the module says which gestures are the chart's; a one-finger
+    // drag is left to the browser, which scrolls the page.
+    const touch = (phase) => (e) => {
+      const box = over.getBoundingClientRect();
+      const fingers = [...e.touches];
+      const xy = core._malloc(Math.max(1, fingers.length) * 16);
+      fingers.forEach((t, k) => {
+        core.HEAPF64[xy / 8 + 2 * k] = t.clientX - box.left;
+        core.HEAPF64[xy / 8 + 2 * k + 1] = t.clientY - box.top;
+      });
+      const reply = core._varno_chart_touch(phase, fingers.length, xy);
+      core._free(xy);
+      if (reply !== NOT_MINE && e.cancelable) e.preventDefault();
+      this.sync();
+    };
+    over.addEventListener('touchstart', touch(0), {passive: false});
+    over.addEventListener('touchmove', touch(1), {passive: false});
+    over.addEventListener('touchend', touch(2), {passive: false});
+    over.addEventListener('touchcancel', touch(3), {passive: false});
   }
 
-  // The keys of the window; true when the key was the chart's.
-  key(e) {
+  // The keys of the chart; true when the key was the chart's and done.
+  // `save` makes the picture when the key asks for it.
+  key(e, save) {
     if (!this.u) return false;
-    const v = this.current();
-    const middle = (v.x.lo + v.x.hi) / 2;
-    switch (e.key) {
-      case 'Escape':
-        if (this.cancelDrag) {
-          this.cancelDrag();
-          return true;
-        }
-        this.undoZoom();
-        return true;
-      case 'Home':
-        this.undoZoom();
-        return true;
-      case 'Backspace':
-        this.back();
-        return true;
-      case 'ArrowLeft':
-        this.panTime(-PAN_STEP);
-        return true;
-      case 'ArrowRight':
-        this.panTime(PAN_STEP);
-        return true;
-      case 'ArrowUp':
-        this.panValue(PAN_STEP);
-        return true;
-      case 'ArrowDown':
-        this.panValue(-PAN_STEP);
-        return true;
-      case '+':
-      case '=':
-        this.zoomTime(ZOOM_STEP, middle);
-        return true;
-      case '-':
-        this.zoomTime(1 / ZOOM_STEP, middle);
-        return true;
-      default:
-        return false;
+    const command = this.withStrings([e.key], (key) => this.core._varno_chart_key(
+      key, e.ctrlKey || e.metaKey ? 1 : 0, e.shiftKey ? 1 : 0, e.altKey ? 1 : 0));
+    if (command === 0) return false;
+    this.sync();
+    if (!this.core._varno_chart_front_end_command(command)) return true;
+    if (command === this.core._varno_chart_save_image_command()) {
+      save();
+      return true;
     }
+    return false;  // the browser's own (Ctrl+W closes the tab)
   }
 
-  // The hours under the pointer: all the hours of its pixel column when it
-  // holds two or more, else the hour nearest to it.
-  hoursAt(left) {
-    const width = this.u.bbox.width / devicePixelRatio;
-    const v = this.current();
-    const column = (v.x.hi - v.x.lo) / width;
-    const k = Math.floor(left);
-    const from = Math.max(1, Math.ceil(v.x.lo + k * column));
-    const to = Math.min(this.hours, Math.ceil(v.x.lo + (k + 1) * column) - 1);
-    if (to - from >= 1) return {first: from, last: to};
-    const x = v.x.lo + (left / width) * (v.x.hi - v.x.lo);
-    const nearest = Math.min(Math.max(Math.round(x), 1), this.hours);
-    return {first: nearest, last: nearest};
-  }
-
-  formatValue(value) {
-    const decimals = this.core._varno_readout_decimals(value);
-    if (decimals < 0) return value.toExponential(2);
-    return value.toLocaleString(this.locale, {minimumFractionDigits: decimals,
-                                              maximumFractionDigits: decimals});
-  }
-
+  // The read-out as the module words it, beside its place on whichever side
+  // has room, and the cursor line.
   updateReadout() {
-    const u = this.u;
-    const left = u ? u.cursor.left : -1;
-    if (!u || this.hours === 0 || left == null || left < 0) {
+    const core = this.core;
+    const text = this.u ? core.UTF8ToString(core._varno_chart_readout(devicePixelRatio)) : '';
+    if (text === '') {
       this.readout.hidden = true;
+      if (this.cursorLine) this.cursorLine.hidden = true;
+      this.plot.dataset.readout = '';
       return;
     }
-    const {first, last} = this.hoursAt(left);
-    const header = first === last
-      ? `Hour ${this.hourFormat.format(first)}`
-      : `Hours ${this.hourFormat.format(first)} – ${this.hourFormat.format(last)}`;
-    const rows = [];
-    SERIES.forEach((s, c) => {
-      if (!this.shown[c]) return;
-      const data = this.series[c];
-      let lo = Infinity;
-      let hi = -Infinity;
-      for (let i = first - 1; i < last; i++) {
-        const value = data[i];
-        if (value < lo) lo = value;
-        if (value > hi) hi = value;
-      }
-      const text = lo === hi ? this.formatValue(lo)
-                             : `${this.formatValue(lo)} – ${this.formatValue(hi)}`;
-      rows.push(`<tr style="color:${s.color}"><td>${s.title}</td><td class="value">${text}</td></tr>`);
-    });
-    this.readout.innerHTML = `<table><tr><th colspan="2">${header}</th></tr>${rows.join('')}</table>`;
+    const at = core._varno_chart_handed() / 8;
+    const [cursorX, labelX, labelY, first, last] = core.HEAPF64.subarray(at, at + 5);
+    this.plot.dataset.readout = first === last ? `${first}` : `${first}-${last}`;
+    const [header, ...rows] = text.split('\n');
+    const table = document.createElement('table');
+    const head = table.insertRow();
+    const th = document.createElement('th');
+    th.colSpan = 2;
+    th.textContent = header;
+    head.append(th);
+    for (const row of rows) {
+      const [c, value] = row.split('\t');
+      const tr = table.insertRow();
+      tr.style.color = this.design.classes[Number(c)].color;
+      tr.insertCell().textContent = this.design.classes[Number(c)].title;
+      const cell = tr.insertCell();
+      cell.className = 'value';
+      cell.textContent = value;
+    }
+    this.readout.replaceChildren(table);
     this.readout.hidden = false;
-    // Beside the pointer, on whichever side has room.
-    const over = u.over.getBoundingClientRect();
+    const over = this.u.over.getBoundingClientRect();
     const frame = this.readout.offsetParent.getBoundingClientRect();
-    const x = over.left - frame.left + left + 14;
-    const y = over.top - frame.top + Math.max(0, u.cursor.top ?? 0) + 14;
+    let line = this.cursorLine;
+    if (!line || !line.isConnected) {
+      line = this.cursorLine = document.createElement('div');
+      line.className = 'cursor-line';
+      this.u.over.append(line);
+    }
+    line.style.left = `${cursorX}px`;
+    line.hidden = false;
+    const x = over.left - frame.left + labelX + 14;
+    const y = over.top - frame.top + labelY + 14;
     const width = this.readout.offsetWidth;
     const right = over.right - frame.left;
     const bottom = over.bottom - frame.top - this.readout.offsetHeight;

@@ -1,7 +1,6 @@
 // The chart as shown, as a picture: PNG (uPlot's own canvas with the title
 // and the legend added) or SVG (vector lines and text). The read-out and the
 // zoom rectangle are left out, as the window leaves them out.
-import {SERIES, TITLE, X_TITLE, Y_TITLE} from './chart.js';
 
 const LEGEND_WIDTH = 90;
 const TITLE_HEIGHT = 22;
@@ -30,16 +29,16 @@ export function savePng(chart) {
   ctx.fillStyle = '#000';
   ctx.font = '12px "DejaVu Sans", sans-serif';
   ctx.textAlign = 'center';
-  ctx.fillText(TITLE, source.width / ratio / 2, 15);
+  ctx.fillText(chart.design.title, source.width / ratio / 2, 15);
   ctx.drawImage(source, 0, TITLE_HEIGHT, source.width / ratio, source.height / ratio);
   ctx.textAlign = 'left';
   ctx.font = '11px "DejaVu Sans", sans-serif';
-  SERIES.forEach((s, c) => {
+  chart.design.classes.forEach((s, c) => {
     const y = TITLE_HEIGHT + source.height / ratio / 2 - 60 + c * 20;
     const x = source.width / ratio + 8;
-    ctx.fillStyle = chart.shown[c] ? s.color : '#b0b0b0';
+    ctx.fillStyle = chart.shown[c] ? s.color : chart.design.hiddenColor;
     ctx.fillRect(x, y - 8, 8, 8);
-    ctx.fillStyle = chart.shown[c] ? '#000' : '#b0b0b0';
+    ctx.fillStyle = chart.shown[c] ? '#000' : chart.design.hiddenColor;
     ctx.fillText(s.title, x + 14, y);
   });
   canvas.toBlob((blob) => save(blob, 'varno.png'), 'image/png');
@@ -47,44 +46,16 @@ export function savePng(chart) {
 
 const escape = (text) => String(text).replace(/&/g, '&amp;').replace(/</g, '&lt;');
 
-// Per pixel column of the plot, the lowest and the highest point of the
-// series in the order they occur, so no peak is lost and the size follows
-// the pixels, not the hours.
-function envelope(data, view, width, height, toY) {
-  const points = [];
+// The points of class c the picture draws: per pixel column, its lowest
+// and highest point, as the module's envelope gives them (plot/envelope.h).
+function envelope(chart, c, view, width, toY) {
+  const core = chart.core;
+  const count = core._varno_chart_envelope(c, Math.max(1, Math.round(width)));
+  const at = core._varno_chart_indices() / 4;
+  const data = chart.series[c];
   const span = view.x.hi - view.x.lo;
-  const first = Math.max(1, Math.floor(view.x.lo));
-  const last = Math.min(data.length, Math.ceil(view.x.hi));
-  let column = -1;
-  let lo = 0;
-  let hi = 0;
-  let loAt = 0;
-  let hiAt = 0;
-  const flush = () => {
-    if (column < 0) return;
-    const a = loAt <= hiAt ? [loAt, lo] : [hiAt, hi];
-    const b = loAt <= hiAt ? [hiAt, hi] : [loAt, lo];
-    points.push([((a[0] - view.x.lo) / span) * width, toY(a[1])]);
-    if (b[0] !== a[0]) points.push([((b[0] - view.x.lo) / span) * width, toY(b[1])]);
-  };
-  for (let hour = first; hour <= last; hour++) {
-    const value = data[hour - 1];
-    const k = Math.floor(((hour - view.x.lo) / span) * width);
-    if (k !== column) {
-      flush();
-      column = k;
-      lo = hi = value;
-      loAt = hiAt = hour;
-    } else if (value < lo) {
-      lo = value;
-      loAt = hour;
-    } else if (value > hi) {
-      hi = value;
-      hiAt = hour;
-    }
-  }
-  flush();
-  return points;
+  return Array.from(core.HEAPU32.subarray(at, at + count),
+                    (i) => [((i + 1 - view.x.lo) / span) * width, toY(data[i])]);
 }
 
 export function saveSvg(chart) {
@@ -107,7 +78,7 @@ export function saveSvg(chart) {
   out.push(`<rect width="100%" height="100%" fill="#fff"/>`);
   out.push(`<clipPath id="plot"><rect x="${box.left}" y="${box.top}" width="${box.width}" ` +
            `height="${box.height}"/></clipPath>`);
-  out.push(`<text x="${u.width / 2}" y="15" text-anchor="middle" font-size="12">${escape(TITLE)}</text>`);
+  out.push(`<text x="${u.width / 2}" y="15" text-anchor="middle" font-size="12">${escape(chart.design.title)}</text>`);
   // Grid and labels at the values the axes show.
   const [xs, ys] = chart.splits;
   for (const x of xs) {
@@ -127,23 +98,23 @@ export function saveSvg(chart) {
   out.push(`<rect x="${box.left}" y="${box.top}" width="${box.width}" height="${box.height}" ` +
            `fill="none" stroke="#000"/>`);
   out.push(`<text x="${box.left + box.width / 2}" y="${height - 4}" text-anchor="middle">` +
-           `${escape(X_TITLE)}</text>`);
+           `${escape(chart.design.xTitle)}</text>`);
   out.push(`<text transform="translate(12 ${box.top + box.height / 2}) rotate(-90)" ` +
-           `text-anchor="middle">${escape(Y_TITLE)}</text>`);
-  SERIES.forEach((s, c) => {
+           `text-anchor="middle">${escape(chart.design.yTitle)}</text>`);
+  chart.design.classes.forEach((s, c) => {
     if (!chart.shown[c]) return;
-    const points = envelope(chart.series[c], view, box.width, box.height, toY);
+    const points = envelope(chart, c, view, box.width, toY);
     if (points.length === 0) return;
     const d = points.map(([x, y], i) => `${i ? 'L' : 'M'}${(box.left + x).toFixed(2)} ${y.toFixed(2)}`);
     out.push(`<path clip-path="url(#plot)" fill="none" stroke="${s.color}" stroke-width="1" ` +
              `d="${d.join('')}"/>`);
   });
-  SERIES.forEach((s, c) => {
+  chart.design.classes.forEach((s, c) => {
     const y = TITLE_HEIGHT + u.height / 2 - 60 + c * 20;
     const x = u.width + 8;
-    const color = chart.shown[c] ? s.color : '#b0b0b0';
+    const color = chart.shown[c] ? s.color : chart.design.hiddenColor;
     out.push(`<rect x="${x}" y="${y - 8}" width="8" height="8" fill="${color}"/>`);
-    out.push(`<text x="${x + 14}" y="${y}" fill="${chart.shown[c] ? '#000' : '#b0b0b0'}">` +
+    out.push(`<text x="${x + 14}" y="${y}" fill="${chart.shown[c] ? '#000' : chart.design.hiddenColor}">` +
              `${escape(s.title)}</text>`);
   });
   out.push('</svg>');

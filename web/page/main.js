@@ -2,7 +2,7 @@
 // progress, failure or result come back here; the result is charted
 // (chart.js) and offered as Outputm.txt.
 import createVarno from './varno.mjs';
-import {Chart, SERIES} from './chart.js';
+import {Chart} from './chart.js';
 import {savePng, saveSvg} from './export.js';
 import {ImportPanel} from './import.js';
 
@@ -34,8 +34,12 @@ const separator = () => document.querySelector('input[name=separator]:checked').
 
 const core = await createVarno({});
 const chart = new Chart(core, $('plot'), $('readout'), locale);
+// The chart's title is the module's, as the window's is.
+figure.querySelector('figcaption').textContent = chart.design.title;
+// A hidden class's legend button is greyed as the window greys it.
+document.documentElement.style.setProperty('--hidden-class', chart.design.hiddenColor);
 
-for (const [c, s] of SERIES.entries()) {
+for (const [c, s] of chart.design.classes.entries()) {
   const button = document.createElement('button');
   button.type = 'button';
   button.setAttribute('aria-pressed', 'true');
@@ -209,7 +213,7 @@ document.addEventListener('drop', (e) => {
 });
 
 figure.addEventListener('keydown', (e) => {
-  if (chart.key(e)) e.preventDefault();
+  if (chart.key(e, () => savePng(chart))) e.preventDefault();
 });
 $('save-png').addEventListener('click', () => savePng(chart));
 $('save-svg').addEventListener('click', () => saveSvg(chart));

@@ -208,6 +208,91 @@ test('a drag to the lower right zooms, one to the left undoes it, Backspace step
   assert.equal(await span(), whole);
 });
 
+// The window's rules, from the same controller: the notches of the wheel at
+// one place are one step back, so are + and -, pans are none, and a pan at
+// the full view leaves the axes following the data.
+test('a wheel zoom is one Backspace step; + is one; pans are none', async () => {
+  const over = await page.$('.u-over');
+  const box = await over.boundingBox();
+  const state = () => page.$eval('#plot', (p) => ({view: p.dataset.view, depth: Number(p.dataset.depth),
+                                                   automatic: p.dataset.automatic}));
+  await page.focus('#chart');
+  await page.keyboard.press('Home');
+  const whole = await state();
+  assert.equal(whole.automatic, 'true true');
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.wheel({deltaY: -100});
+  await page.mouse.wheel({deltaY: -100});
+  await page.waitForFunction((w) => document.querySelector('#plot').dataset.view !== w, {},
+                             whole.view);
+  const zoomed = await state();
+  assert.equal(zoomed.depth, whole.depth + 1);
+  assert.equal(zoomed.automatic, 'false true');
+  await page.keyboard.press('ArrowRight');
+  const panned = await state();
+  assert.notEqual(panned.view, zoomed.view);
+  assert.equal(panned.depth, zoomed.depth);
+  await page.keyboard.press('+');
+  assert.equal((await state()).depth, zoomed.depth + 1);
+  await page.keyboard.press('Backspace');
+  assert.deepEqual(await state(), panned);
+  await page.keyboard.press('Backspace');
+  assert.deepEqual(await state(), whole);
+  // A right-button drag at the full view moves nothing and keeps it whole.
+  await page.mouse.move(box.x + 200, box.y + 100);
+  await page.mouse.down({button: 'right'});
+  await page.mouse.move(box.x + 300, box.y + 150, {steps: 5});
+  await page.mouse.up({button: 'right'});
+  assert.deepEqual(await state(), whole);
+});
+
+// Fingers, on a phone's screen: a tap shows the read-out, a pinch zooms the
+// time axis around its centre (one Backspace step), one finger scrolls the
+// page and leaves the chart as it is.
+test('on a phone a tap reads, a pinch zooms, one finger scrolls the page', async () => {
+  const phone = await browser.newPage();
+  try {
+    await phone.setViewport({width: 390, height: 844, isMobile: true, hasTouch: true});
+    await phone.goto(`${origin}/`, {waitUntil: 'load'});
+    await phone.waitForSelector('#legend button');
+    await (await phone.$('input[type=file]')).uploadFile(join(fixtures, 'example.txt'));
+    await phone.waitForSelector('a[download="Outputm.txt"]', {timeout: 120000});
+    const client = await phone.target().createCDPSession();
+    const box = await (await phone.$('.u-over')).boundingBox();
+    const touch = (type, points) => client.send('Input.dispatchTouchEvent', {
+      type, touchPoints: points.map(([x, y]) => ({x: box.x + x, y: box.y + y}))});
+    const state = () => phone.$eval('#plot', (p) => ({view: p.dataset.view,
+                                                      depth: Number(p.dataset.depth)}));
+    const whole = await state();
+    await touch('touchStart', [[box.width * 0.4, box.height / 2]]);
+    await touch('touchEnd', []);
+    assert.equal(await phone.$eval('#readout', (r) => r.hidden), false);
+    assert.match(await phone.$eval('#readout th', (th) => th.textContent), /^Hours? /);
+    assert.deepEqual(await state(), whole);
+
+    const y = box.height / 3;
+    await touch('touchStart', [[box.width * 0.4, y], [box.width * 0.6, y]]);
+    await touch('touchMove', [[box.width * 0.3, y], [box.width * 0.7, y]]);
+    await touch('touchMove', [[box.width * 0.2, y], [box.width * 0.8, y]]);
+    await touch('touchEnd', []);
+    const pinched = await state();
+    assert.equal(pinched.depth, whole.depth + 1);
+    const [lo, hi] = pinched.view.split(' ').map(Number);
+    const [wholeLo, wholeHi] = whole.view.split(' ').map(Number);
+    // The fingers three times as far apart: a third of the hours.
+    assert.ok(Math.abs((hi - lo) / (wholeHi - wholeLo) - 1 / 3) < 0.01, pinched.view);
+
+    const scrolled = await phone.evaluate(() => window.scrollY);
+    await touch('touchStart', [[box.width / 2, box.height * 0.8]]);
+    for (let k = 1; k <= 5; k++) await touch('touchMove', [[box.width / 2, box.height * 0.8 - 30 * k]]);
+    await touch('touchEnd', []);
+    await phone.waitForFunction((before) => window.scrollY > before, {}, scrolled);
+    assert.deepEqual(await state(), pinched);
+  } finally {
+    await phone.close();
+  }
+});
+
 test('the chart saves as SVG, a line per shown class, and as PNG', async () => {
   // The saves are caught where the page hands them to the browser.
   await page.evaluate(() => {
