@@ -18,6 +18,7 @@
 #include "io/decimal_separator.h"
 #include "io/locale_text.h"
 #include "model/hour_tables.h"
+#include "plot/chart_design.h"
 #include "python/arrays.h"
 #include "python/caller_floating_point.h"
 #include "python/climate_files.h"
@@ -112,8 +113,11 @@ PYBIND11_MODULE(_core, module) {
   py::options options;
   options.disable_function_signatures();
 
-  py::tuple classes(kClassTitles.size());
-  for (std::size_t c = 0; c < kClassTitles.size(); ++c) classes[c] = kClassTitles[c];
+  // The classes' titles as the chart's legend gives them, class 1 first.
+  py::tuple classes(varno::kClassDesigns.size());
+  for (std::size_t c = 0; c < varno::kClassDesigns.size(); ++c) {
+    classes[c] = varno::kClassDesigns[c].title;
+  }
   module.attr("CLASSES") = classes;
   module.attr("MAX_HOURS") = varno::MaxHours;
 

@@ -2,10 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include <pybind11/numpy.h>
 
 #include "model/hour_tables.h"
+#include "plot/chart_design.h"
 #include "plot/class_summary.h"
 #include "plot/mould_periods.h"
 #include "python/arrays.h"
@@ -14,9 +17,6 @@
 namespace py = pybind11;
 
 namespace varno::python {
-
-const std::vector<std::string> kClassTitles = {"1 day",   "1 week",  "2 weeks",
-                                               "4 weeks", "8 weeks", "12 weeks"};
 
 namespace {
 
@@ -85,7 +85,7 @@ py::tuple SummaryRecords(const py::handle& m, const py::object& stamps) {
       return hours > 0 ? py::object(py::float_(v)) : py::none();
     };
     Row row;
-    row.push_back(py::str(kClassTitles[c]));
+    row.push_back(py::str(kClassDesigns[c].title));
     row.push_back(value(s.peak));
     row.push_back(HourOrNone(s.peak_hour));
     if (with_stamps) row.push_back(StampOf(stamps, s.peak_hour));
@@ -116,7 +116,7 @@ py::tuple PeriodsRecords(const py::handle& m, const py::object& stamps) {
   for (std::size_t c = 0; c < periods.size(); ++c) {
     for (const MouldPeriod& p : periods[c]) {
       Row row;
-      row.push_back(py::str(kClassTitles[c]));
+      row.push_back(py::str(kClassDesigns[c].title));
       row.push_back(py::int_(p.start_hour));
       if (with_stamps) row.push_back(StampOf(stamps, p.start_hour));
       row.push_back(py::int_(p.end_hour));

@@ -5,15 +5,9 @@
 #ifndef VARNO_PYTHON_SUMMARIES_H_
 #define VARNO_PYTHON_SUMMARIES_H_
 
-#include <string>
-#include <vector>
-
 #include <pybind11/pybind11.h>
 
 namespace varno::python {
-
-// The six exposure classes' titles, class 1 first.
-extern const std::vector<std::string> kClassTitles;
 
 // Each returns (columns, rows): the column names, and a tuple of values per
 // row.
