@@ -7,8 +7,6 @@
 // followed by n float64 humidities (native byte order), so that both sides
 // compute the same hours; without it, 10,000,000 hours of the synthetic
 // climate of the example.
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +16,8 @@
 #include <span>
 #include <stdexcept>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "base/fpu.h"
 #include "engine/computation.h"

@@ -30,17 +30,16 @@ py::array_t<double> DoublesOf(const py::handle& value, const char* argument) {
   if (array.ndim() != 1) {
     RaiseInputError("expected one dimension, got shape " + Shape(array), argument);
   }
-  return py::array_t<double, py::array::c_style>::ensure(
-      numpy.attr("ascontiguousarray")(array));
+  return py::array_t<double, py::array::c_style>::ensure(numpy.attr("ascontiguousarray")(array));
 }
 
 py::array_t<float> MouldIndexOf(const py::handle& value, const char* argument) {
   const py::object numpy = NumPy();
   py::array array = numpy.attr("asarray")(value, py::arg("dtype") = numpy.attr("float32"));
   if (array.ndim() != 2 || array.shape(1) != ClassCount) {
-    RaiseInputError("expected shape (hours, " + std::to_string(ClassCount) + "), got " +
-                        Shape(array),
-                    argument);
+    RaiseInputError(
+        "expected shape (hours, " + std::to_string(ClassCount) + "), got " + Shape(array),
+        argument);
   }
   return py::array_t<float, py::array::c_style>::ensure(numpy.attr("ascontiguousarray")(array));
 }

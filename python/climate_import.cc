@@ -29,7 +29,8 @@ std::string ReadWholeFile(const std::string& path) {
   std::string bytes;
   bytes.reserve(file.SizeAtOpen());
   std::vector<char> block(std::size_t{1} << 20);
-  for (std::size_t n; (n = file.Read(block.data(), block.size())) > 0;) bytes.append(block.data(), n);
+  for (std::size_t n; (n = file.Read(block.data(), block.size())) > 0;)
+    bytes.append(block.data(), n);
   file.Close();
   return bytes;
 }
@@ -156,7 +157,8 @@ py::tuple ImportClimateFile(const py::handle& path_like, const std::optional<std
   const double* temperature = result->temperature.data();
   const double* humidity = result->humidity.data();
   std::shared_ptr<ImportResult> shared(std::move(result));
-  auto t = OwningArray(std::make_unique<std::shared_ptr<ImportResult>>(shared), temperature, {hours});
+  auto t =
+      OwningArray(std::make_unique<std::shared_ptr<ImportResult>>(shared), temperature, {hours});
   auto h = OwningArray(std::make_unique<std::shared_ptr<ImportResult>>(shared), humidity, {hours});
   return py::make_tuple(stamps, t, h, report);
 }

@@ -1,10 +1,10 @@
 #include "python/failures.h"
 
-#include <Python.h>
-
 #include <new>
 #include <string_view>
 #include <utility>
+
+#include <Python.h>
 
 #include "base/errors.h"
 #include "engine/computation.h"
@@ -53,43 +53,42 @@ py::object HourOrNone(int hour) { return hour > 0 ? py::object(py::int_(hour)) :
 }  // namespace
 
 void AddFailureTypes(py::module_& module) {
-  error_type = MakeType(module, "Error",
-                        "A failure of varno: the base of the module's own exceptions.", nullptr,
-                        {});
-  climate_error_type = MakeType(
-      module, "ClimateError",
-      "A climate file that cannot be read, with the program's located message.\n\n"
-      ".path: the file; .line: its line (the hour) where the failure is, or None for the "
-      "file as a whole; .field: 2 (temperature) or 3 (humidity) for a field that is not a "
-      "number, else None; .kind: for a file varno.import_climate cannot import, what "
-      "is wrong with it ('unreadable', 'day_order', 'long_gap', 'bad_option'), else None.",
-      error_type, {"path", "line", "field", "kind"});
+  error_type = MakeType(
+      module, "Error", "A failure of varno: the base of the module's own exceptions.", nullptr, {});
+  climate_error_type =
+      MakeType(module, "ClimateError",
+               "A climate file that cannot be read, with the program's located message.\n\n"
+               ".path: the file; .line: its line (the hour) where the failure is, or None for the "
+               "file as a whole; .field: 2 (temperature) or 3 (humidity) for a field that is not a "
+               "number, else None; .kind: for a file varno.import_climate cannot import, what "
+               "is wrong with it ('unreadable', 'day_order', 'long_gap', 'bad_option'), else None.",
+               error_type, {"path", "line", "field", "kind"});
   capacity_error_type =
       MakeType(module, "CapacityError",
                "More hours than the model holds (10,000,000). .path: the file, or None for arrays.",
                error_type, {"path"});
-  model_error_type = MakeType(
-      module, "ModelError",
-      "A floating-point fault of a model stage, which never passes silently.\n\n"
-      ".hour: the hour (from 1) the fault belongs to; .stage: the model stage's name "
-      "(ComputeHumidityRatio, ...).",
-      error_type, {"hour", "stage"});
+  model_error_type =
+      MakeType(module, "ModelError",
+               "A floating-point fault of a model stage, which never passes silently.\n\n"
+               ".hour: the hour (from 1) the fault belongs to; .stage: the model stage's name "
+               "(ComputeHumidityRatio, ...).",
+               error_type, {"hour", "stage"});
   {
     py::tuple bases = py::make_tuple(py::handle(error_type), py::handle(PyExc_ValueError));
-    input_error_type = MakeType(
-        module, "InputError",
-        "Arrays the model cannot take: of different lengths, not of one dimension, or "
-        "holding a NaN, an infinity or a value beyond single precision.\n\n"
-        ".argument: 'temperature' or 'humidity', or None for both; .index: the element "
-        "(from 0), or None.",
-        bases.ptr(), {"argument", "index"});
+    input_error_type =
+        MakeType(module, "InputError",
+                 "Arrays the model cannot take: of different lengths, not of one dimension, or "
+                 "holding a NaN, an infinity or a value beyond single precision.\n\n"
+                 ".argument: 'temperature' or 'humidity', or None for both; .index: the element "
+                 "(from 0), or None.",
+                 bases.ptr(), {"argument", "index"});
   }
-  output_error_type = MakeType(
-      module, "OutputError",
-      "A result file that cannot be written, with the program's message.\n\n"
-      ".path: the file; .code: the program's input/output error code (5: access denied, "
-      "32: held by another program, 112: disk full, or the system's error number).",
-      error_type, {"path", "code"});
+  output_error_type =
+      MakeType(module, "OutputError",
+               "A result file that cannot be written, with the program's message.\n\n"
+               ".path: the file; .code: the program's input/output error code (5: access denied, "
+               "32: held by another program, 112: disk full, or the system's error number).",
+               error_type, {"path", "code"});
 }
 
 void RaiseFileFailure(const std::exception_ptr& failure, const std::string& path, bool writing) {
@@ -109,7 +108,9 @@ void RaiseFileFailure(const std::exception_ptr& failure, const std::string& path
     const auto* convert = dynamic_cast<const EConvertError*>(&error);
     const int field = convert != nullptr ? convert->Field() : 0;
     Raise(climate_error_type, message,
-          {{"path", py::str(path)}, {"line", HourOrNone(error.Hour())}, {"field", HourOrNone(field)}});
+          {{"path", py::str(path)},
+           {"line", HourOrNone(error.Hour())},
+           {"field", HourOrNone(field)}});
   }
 }
 

@@ -40,8 +40,7 @@ void AddFailureTypes(pybind11::module_& module);
 // else as it is.
 [[noreturn]] void RaiseComputationFailure(const std::exception_ptr& failure,
                                           const ComputationStage* stage,
-                                          const std::string& source_name,
-                                          const char* unstorable);
+                                          const std::string& source_name, const char* unstorable);
 
 // Raises ClimateError with an import's located `message` about the file
 // at `path`, its .kind the import's word for what went wrong.

@@ -3,10 +3,6 @@
 // function turns its arguments once, calls the core with the GIL released
 // while it computes, and turns the core's failures into the exceptions of
 // python/failures.h.
-#include <pybind11/numpy.h>
-#include <pybind11/pybind11.h>
-#include <pybind11/stl.h>
-
 #include <cstddef>
 #include <exception>
 #include <memory>
@@ -14,6 +10,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
 
 #include "io/decimal_separator.h"
 #include "io/locale_text.h"
@@ -77,10 +77,9 @@ py::tuple ReadInput(const py::handle& path_like, const std::string& decimal) {
   const float* temperature = hours > 0 ? record->temperature.data() + 1 : nullptr;
   const float* humidity = hours > 0 ? record->humidity.data() + 1 : nullptr;
   auto shared = std::shared_ptr<ClimateRecord>(std::move(record));
-  auto t = OwningArray(std::make_unique<std::shared_ptr<ClimateRecord>>(shared), temperature,
-                       {hours});
-  auto h = OwningArray(std::make_unique<std::shared_ptr<ClimateRecord>>(shared), humidity,
-                       {hours});
+  auto t =
+      OwningArray(std::make_unique<std::shared_ptr<ClimateRecord>>(shared), temperature, {hours});
+  auto h = OwningArray(std::make_unique<std::shared_ptr<ClimateRecord>>(shared), humidity, {hours});
   return py::make_tuple(stamps, t, h);
 }
 
@@ -164,11 +163,11 @@ on the file, bit for bit.
 Raises ClimateError (the program's located message, with .path, .line and
 .field) or CapacityError (more than 10,000,000 hours).)");
 
-  module.def("import_climate", &ImportClimateFile, py::arg("path"), py::kw_only(),
-             py::arg("columns") = py::none(), py::arg("day_first") = py::none(),
-             py::arg("decimal") = py::none(), py::arg("start") = py::none(),
-             py::arg("end") = py::none(),
-             R"(import_climate(path, *, columns=None, day_first=None, decimal=None, start=None, end=None)
+  module.def(
+      "import_climate", &ImportClimateFile, py::arg("path"), py::kw_only(),
+      py::arg("columns") = py::none(), py::arg("day_first") = py::none(),
+      py::arg("decimal") = py::none(), py::arg("start") = py::none(), py::arg("end") = py::none(),
+      R"(import_climate(path, *, columns=None, day_first=None, decimal=None, start=None, end=None)
     -> (stamps, temperature, humidity, report)
 
 Import a climate that is not an Inputm.txt: a sensor logger's export, a

@@ -73,12 +73,12 @@ py::tuple SummaryRecords(const py::handle& m, const py::object& stamps) {
     summaries = SummariseClasses(rows.data(), hours, ClassCount);
   }
   const bool with_stamps = !stamps.is_none();
-  Table table(with_stamps ? std::vector<const char*>{"class", "peak", "peak_hour", "peak_stamp",
-                                                     "first_mould_hour", "first_mould_stamp",
-                                                     "mould_hours", "share", "last"}
-                          : std::vector<const char*>{"class", "peak", "peak_hour",
-                                                     "first_mould_hour", "mould_hours", "share",
-                                                     "last"});
+  Table table(with_stamps
+                  ? std::vector<const char*>{"class", "peak", "peak_hour", "peak_stamp",
+                                             "first_mould_hour", "first_mould_stamp", "mould_hours",
+                                             "share", "last"}
+                  : std::vector<const char*>{"class", "peak", "peak_hour", "first_mould_hour",
+                                             "mould_hours", "share", "last"});
   for (std::size_t c = 0; c < summaries.size(); ++c) {
     const ClassSummary& s = summaries[c];
     const auto value = [hours](float v) {
