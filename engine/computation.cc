@@ -98,17 +98,19 @@ const void* CodeAddress(Function* function) {
 constexpr int kBlocksBetweenChecks = 64;
 
 // The computing stages on a thread of their own while the climate is read,
-// on the whole blocks of the records the reader has published
-// (io/record_publication.h), so that the second core works on them beside
-// the reading; the rest runs after the reading on the calling thread. The
-// result and the report are the same: the held fault of a block run
-// (model/stage_blocks.h) does not depend on where its blocks are cut, and a
-// failed reading is reported before any stage's fault. Without a thread to
-// be had, everything waits for the end of the reading.
+// on the whole blocks of the records the reader has published through
+// Publication() (io/record_publication.h), so that the second core works on
+// them beside the reading; the rest runs after the reading on the calling
+// thread. The result and the report are the same: the held fault of a block
+// run (model/stage_blocks.h) does not depend on where its blocks are cut,
+// and a failed reading is reported before any stage's fault. Without a
+// thread to be had, everything waits for the end of the reading. The thread
+// touches nothing before records are published, which comes after the
+// reservation: it may start before it.
 class BlocksBesideReading {
  public:
-  BlocksBesideReading(ModelState& state, BlockRun& blocks, const RecordPublication& published)
-      : state_(state), blocks_(blocks), published_(published) {
+  explicit BlocksBesideReading(BlockRun& blocks)
+      : blocks_(blocks), published_([this] { Stop(); }) {
 #if !defined(__EMSCRIPTEN__)  // the page has no second thread
     try {
       thread_ = std::thread([this] { Loop(); });
@@ -120,6 +122,10 @@ class BlocksBesideReading {
   ~BlocksBesideReading() { Stop(); }
   BlocksBesideReading(const BlocksBesideReading&) = delete;
   BlocksBesideReading& operator=(const BlocksBesideReading&) = delete;
+
+  // What the reader publishes its records through; before the series move
+  // it stops the thread.
+  RecordPublication& Publication() { return published_; }
 
   // From the reader's thread: more records are published.
   void Wake() {
@@ -172,9 +178,8 @@ class BlocksBesideReading {
     }
   }
 
-  ModelState& state_;
   BlockRun& blocks_;
-  const RecordPublication& published_;
+  RecordPublication published_;
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stop_ = false;
@@ -241,15 +246,12 @@ ComputationResult RunComputation(ModelState& state, const ClimateSource& source,
   TablePrefaulter prefaulter(state);
 #endif
   BlockRun blocks(state);
-  std::optional<BlocksBesideReading> beside;
-  RecordPublication publication([&beside] {
-    if (beside) beside->Stop();
-  });
+  BlocksBesideReading beside(blocks);
   const ReadProgress progress = [&](const ReadPosition& position) {
 #if !defined(__EMSCRIPTEN__)
     prefaulter.Reach(position.records);
 #endif
-    if (beside) beside->Wake();
+    beside.Wake();
     if (position.size_at_open > 0) {
       Tell(options, ComputationPhase::kReading, static_cast<std::int64_t>(position.bytes_read),
            static_cast<std::int64_t>(position.size_at_open));
@@ -257,22 +259,19 @@ ComputationResult RunComputation(ModelState& state, const ClimateSource& source,
       Tell(options, ComputationPhase::kReading, position.records, 0);
     }
   };
-  const Reading reading{source, options.decimal_separator, progress, result.notes, publication};
+  const Reading reading{source, options.decimal_separator, progress, result.notes,
+                        beside.Publication()};
 
   for (int k = 0; k < kLeadingStageCount; ++k) {
     at(k);
     const LeadingStage& leading = kLeadingStages[k];
     if (leading.phase != ComputationPhase::kReserving) Tell(options, leading.phase, 0, 0);
-    // The tables are there from the reservation on: the blocks may start.
-    if (!beside && state.HourTablesReserved()) beside.emplace(state, blocks, publication);
     leading.op(state, reading);
   }
-  if (beside) {
-    beside->Stop();
-    if (beside->Broken()) {
-      at(kLeadingStageCount + beside->BrokenStage());
-      beside->RaiseBroken();
-    }
+  beside.Stop();
+  if (beside.Broken()) {
+    at(kLeadingStageCount + beside.BrokenStage());
+    beside.RaiseBroken();
   }
 #if defined(__EMSCRIPTEN__)
   // The second step of the reservation, sized to the record.
@@ -295,7 +294,8 @@ ComputationResult RunComputation(ModelState& state, const ClimateSource& source,
     at(kLeadingStageCount + blocks.Failed());
     blocks.RaiseIfFailed();
   }
-  Tell(options, ComputationPhase::kComputing, 1, 1);
+  // Done: a cancel now comes too late to stop anything.
+  if (options.progress) options.progress(ComputationPhase::kComputing, 1, 1);
   if (failed_stage != nullptr) *failed_stage = nullptr;
   return result;
 }

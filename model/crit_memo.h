@@ -19,6 +19,7 @@ namespace varno {
 // record's hour 1. Holds no memory of its own beyond its slots.
 class CritMemo {
  public:
+  CritMemo() { Clear(); }
   void Clear() { std::fill(std::begin(key_), std::end(key_), kEmpty); }
 
   // The slot of `bits`: its six values if it holds them, else null.

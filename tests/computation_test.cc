@@ -245,6 +245,10 @@ TEST(ComputationTest, AFailureGivesOneReportInEveryFrontEnd) {
       {"a UTF-16 file", Utf16("a\t20\t0.5\t\r\n"), "ReadClimate",
        "Inputm.txt:1: field 2: '\xEF\xBF\xBD" "2\xEF\xBF\xBD" "0\xEF\xBF\xBD' is not a valid "
        "floating point value"},
+      {"a line in UTF-16 after one in ASCII", "a\t20\t0.5\t\r\n" + Utf16("b\t20\t0.5\t\r\n").substr(2),
+       "ReadClimate",
+       "Inputm.txt:2: field 2: '\xEF\xBF\xBD" "2\xEF\xBF\xBD" "0\xEF\xBF\xBD' is not a valid "
+       "floating point value"},
       {"a value beyond a float", "a\t1e39\t0.5\t\n", "ReadClimate", nullptr},
       {"a humidity whose ratio overflows, after a bad field",
        long_hours + "x\t20\t-3e38\t\n" + "y\tz\t0.5\t\n", "ReadClimate",
