@@ -94,7 +94,8 @@ py::dict ReportDict(const ImportReport& r) {
   d["gaps_filled"] = r.gaps_filled;
   d["temperature_gaps"] = r.temperature_gaps;
   d["humidity_gaps"] = r.humidity_gaps;
-  d["gap_hours_filled"] = r.gap_hours_filled;
+  d["temperature_gap_hours"] = r.temperature_gap_hours;
+  d["humidity_gap_hours"] = r.humidity_gap_hours;
   d["longest_gap"] = r.longest_gap;
   d["unreadable_cells"] = r.unreadable_cells;
   py::list dropped;

@@ -85,7 +85,7 @@ void FillSeries(TForm1& form) { form.ReadRows(); }
 
 std::unique_ptr<TForm1> FilledForm(int hours) {
   FillModel(hours);
-  static const InputNotes no_notes;
+  static const ComputationResult no_notes;
   auto form = std::make_unique<TForm1>(Model(), no_notes, DecimalSeparator::FullStop());
   form->BuildComponents();
   form->SetCaption(QString());
