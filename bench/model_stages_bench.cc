@@ -23,8 +23,8 @@
 #include "examples/synthetic_climate.h"
 #include "model/hour_tables.h"
 #include "model/iso_tables.h"
-#include "model/model_state.h"
 #include "model/model_stages.h"
+#include "model/model_state.h"
 
 namespace varno {
 namespace {

@@ -66,7 +66,8 @@ void ReadClimateOf(ModelState& s, const Reading& r) {
                             s.HourCount, r.progress, &r.result.notes, &r.publication);
         } else if constexpr (std::is_same_v<Source, ClimateBytes>) {
           ReadClimateBuffer(source.bytes.data(), source.bytes.size(), r.separator, s.Temperature,
-                            s.RelHumidity, s.HourCount, r.progress, &r.result.notes, &r.publication);
+                            s.RelHumidity, s.HourCount, r.progress, &r.result.notes,
+                            &r.publication);
         } else {
 #if defined(__EMSCRIPTEN__)
           throw std::logic_error("climate arrays are not read in the browser");
@@ -112,8 +113,7 @@ constexpr int kBlocksBetweenChecks = 64;
 // reservation: it may start before it.
 class BlocksBesideReading {
  public:
-  explicit BlocksBesideReading(BlockRun& blocks)
-      : blocks_(blocks), published_([this] { Stop(); }) {
+  explicit BlocksBesideReading(BlockRun& blocks) : blocks_(blocks), published_([this] { Stop(); }) {
 #if !defined(__EMSCRIPTEN__)  // the page has no second thread
     try {
       thread_ = std::thread([this] { Loop(); });
@@ -261,8 +261,7 @@ ComputationResult RunComputation(ModelState& state, const ClimateSource& source,
       Tell(options, ComputationPhase::kReading, position.records, 0);
     }
   };
-  const Reading reading{source, options.decimal_separator, progress, result,
-                        beside.Publication()};
+  const Reading reading{source, options.decimal_separator, progress, result, beside.Publication()};
 
   for (int k = 0; k < kLeadingStageCount; ++k) {
     at(k);

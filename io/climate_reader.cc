@@ -303,10 +303,10 @@ void ReadClimateBlocks(std::size_t size, const NextClimateBlock& next,
   if (progress) progress(position);
 }
 
-void ReadClimateFile(const char* path, const DecimalSeparator& separator,
-                     HumoOutput& Temperature, HumoOutput& RelHumidity, std::int32_t& HourCount,
-                     const ReadProgress& progress, InputNotes* notes,
-                     RecordPublication* publication, std::optional<FileIdentity>* identity) {
+void ReadClimateFile(const char* path, const DecimalSeparator& separator, HumoOutput& Temperature,
+                     HumoOutput& RelHumidity, std::int32_t& HourCount, const ReadProgress& progress,
+                     InputNotes* notes, RecordPublication* publication,
+                     std::optional<FileIdentity>* identity) {
   InputFile file;
   file.Open(path);
   // The file as read: an hour's stamp is looked up later only while the

@@ -53,8 +53,8 @@ using ReadProgress = std::function<void(const ReadPosition& position)>;
 // file had when it was opened (nothing for one that is no regular file: a
 // pipe cannot be read again).
 // REQUIRES: the series empty and HourCount 0 (as a new state has them).
-void ReadClimateFile(const char* path, const DecimalSeparator& separator,
-                     HumoOutput& Temperature, HumoOutput& RelHumidity, std::int32_t& HourCount,
+void ReadClimateFile(const char* path, const DecimalSeparator& separator, HumoOutput& Temperature,
+                     HumoOutput& RelHumidity, std::int32_t& HourCount,
                      const ReadProgress& progress = {}, InputNotes* notes = nullptr,
                      RecordPublication* publication = nullptr,
                      std::optional<FileIdentity>* identity = nullptr);

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <cwchar>
+
 #include <locale.h>
 
 namespace varno {
@@ -153,8 +154,9 @@ CharacterSet::~CharacterSet() {
 }
 
 ScopedCharacterSet::ScopedCharacterSet(const CharacterSet& set)
-    : previous_(set.Handle() != static_cast<locale_t>(nullptr) ? ::uselocale(set.Handle())
-                                                                : ::uselocale(static_cast<locale_t>(nullptr))) {}
+    : previous_(set.Handle() != static_cast<locale_t>(nullptr)
+                    ? ::uselocale(set.Handle())
+                    : ::uselocale(static_cast<locale_t>(nullptr))) {}
 
 ScopedCharacterSet::~ScopedCharacterSet() { ::uselocale(previous_); }
 

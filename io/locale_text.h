@@ -7,10 +7,10 @@
 #ifndef VARNO_IO_LOCALE_TEXT_H_
 #define VARNO_IO_LOCALE_TEXT_H_
 
-#include <locale.h>
-
 #include <string>
 #include <string_view>
+
+#include <locale.h>
 
 namespace varno {
 

@@ -40,7 +40,8 @@ char* PutShortest(char* out, float value) {
                 (digits >= 100000000);
   const char* const significant = text + 9 - n;
   const int scientific_exponent = exponent + n - 1;
-  const int exponent_magnitude = scientific_exponent < 0 ? -scientific_exponent : scientific_exponent;
+  const int exponent_magnitude =
+      scientific_exponent < 0 ? -scientific_exponent : scientific_exponent;
   // A float's decimal exponent has two digits (-45 to 38).
   const int scientific = n + (n > 1 ? 1 : 0) + 2 + 2;
   const int fixed = exponent >= 0 ? n + exponent : n + exponent > 0 ? n + 1 : 2 - exponent;

@@ -3,7 +3,8 @@
 namespace varno {
 
 void ComputeModelInBlocks(ModelState& s, int* failed) {
-  RunStagesInBlocks(s, [](HourSpan) {}, failed);
+  RunStagesInBlocks(
+      s, [](HourSpan) {}, failed);
 }
 
 }  // namespace varno

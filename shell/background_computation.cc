@@ -6,8 +6,7 @@
 
 namespace varno {
 
-BackgroundComputation::BackgroundComputation(ModelState& state,
-                                             const ProgramSettings& settings) {
+BackgroundComputation::BackgroundComputation(ModelState& state, const ProgramSettings& settings) {
   try {
     thread_ = std::thread([this, &state, &settings] {
       SetModelFloatingPoint();

@@ -87,15 +87,18 @@ TEST(ComputationTest, AFileItsBytesAndItsValuesGiveOneResult) {
   WriteFile(dir.File(kClimateFileName), climate.text);
 
   ModelState from_file;
-  const ComputationResult file = RunComputation(from_file, ClimateFile{dir.File(kClimateFileName)}, {});
+  const ComputationResult file =
+      RunComputation(from_file, ClimateFile{dir.File(kClimateFileName)}, {});
   ASSERT_EQ(from_file.HourCount, 5000);
   const std::vector<std::string> notes = file.notes.Lines("x");
-  ASSERT_EQ(notes, std::vector<std::string>{
-                       "x:1000: warning: humidity 95 is above 1 and is taken as 1 (4 more lines like it)"});
+  ASSERT_EQ(
+      notes,
+      std::vector<std::string>{
+          "x:1000: warning: humidity 95 is above 1 and is taken as 1 (4 more lines like it)"});
 
   ModelState from_bytes;
-  const ComputationResult bytes = RunComputation(
-      from_bytes, ClimateBytes{"x", {climate.text.data(), climate.text.size()}}, {});
+  const ComputationResult bytes =
+      RunComputation(from_bytes, ClimateBytes{"x", {climate.text.data(), climate.text.size()}}, {});
   ExpectSameResults(from_bytes, from_file);
   EXPECT_EQ(bytes.notes.Lines("x"), notes);
 
@@ -141,9 +144,9 @@ TEST(ComputationTest, ACancelledComputationStops) {
   ComputationOptions options;
   options.cancel = &cancel;
   ModelState state;
-  EXPECT_THROW(RunComputation(state, ClimateBytes{"x", {climate.text.data(), climate.text.size()}},
-                              options),
-               ComputationCancelled);
+  EXPECT_THROW(
+      RunComputation(state, ClimateBytes{"x", {climate.text.data(), climate.text.size()}}, options),
+      ComputationCancelled);
 }
 
 #if !defined(__EMSCRIPTEN__)  // the page has no second thread
@@ -243,18 +246,22 @@ TEST(ComputationTest, AFailureGivesOneReportInEveryFrontEnd) {
        "Inputm.txt:1: field 3: '0,5' is not a valid floating point value (the decimal separator "
        "here is '.')"},
       {"a UTF-16 file", Utf16("a\t20\t0.5\t\r\n"), "ReadClimate",
-       "Inputm.txt:1: field 2: '\xEF\xBF\xBD" "2\xEF\xBF\xBD" "0\xEF\xBF\xBD' is not a valid "
+       "Inputm.txt:1: field 2: '\xEF\xBF\xBD"
+       "2\xEF\xBF\xBD"
+       "0\xEF\xBF\xBD' is not a valid "
        "floating point value"},
-      {"a line in UTF-16 after one in ASCII", "a\t20\t0.5\t\r\n" + Utf16("b\t20\t0.5\t\r\n").substr(2),
-       "ReadClimate",
-       "Inputm.txt:2: field 2: '\xEF\xBF\xBD" "2\xEF\xBF\xBD" "0\xEF\xBF\xBD' is not a valid "
+      {"a line in UTF-16 after one in ASCII",
+       "a\t20\t0.5\t\r\n" + Utf16("b\t20\t0.5\t\r\n").substr(2), "ReadClimate",
+       "Inputm.txt:2: field 2: '\xEF\xBF\xBD"
+       "2\xEF\xBF\xBD"
+       "0\xEF\xBF\xBD' is not a valid "
        "floating point value"},
       {"a value beyond a float", "a\t1e39\t0.5\t\n", "ReadClimate", nullptr},
       {"a humidity whose ratio overflows, after a bad field",
        long_hours + "x\t20\t-3e38\t\n" + "y\tz\t0.5\t\n", "ReadClimate",
        "Inputm.txt:3002: field 2: 'z' is not a valid floating point value"},
-      {"a humidity whose ratio overflows", long_hours + "x\t20\t-3e38\t\n",
-       "ComputeHumidityRatio", nullptr},
+      {"a humidity whose ratio overflows", long_hours + "x\t20\t-3e38\t\n", "ComputeHumidityRatio",
+       nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -5,9 +5,9 @@
 #include "io/shortest_float.h"
 
 #include <bit>
-#include <cstring>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -35,8 +35,8 @@ void ExpectSameAsLibrary(const std::vector<float>& values) {
   int wrong = 0;
   for (const float v : values) {
     if (Ours(v) == Library(v)) continue;
-    ADD_FAILURE() << "bits 0x" << std::hex << std::bit_cast<std::uint32_t>(v) << ": "
-                  << Ours(v) << " against " << Library(v);
+    ADD_FAILURE() << "bits 0x" << std::hex << std::bit_cast<std::uint32_t>(v) << ": " << Ours(v)
+                  << " against " << Library(v);
     if (++wrong == 5) return;
   }
 }
@@ -47,12 +47,24 @@ TEST(ShortestFloatTest, TheEdgesAndTheLibrarysOwnCases) {
     float value;
     const char* text;
   } cases[] = {
-      {0.0f, "0"},          {-0.0f, "-0"},           {1.0f, "1"},
-      {0.5f, "0.5"},        {1.0f / 24, "0.041666668"}, {0.0001f, "1e-04"},
-      {0.001f, "0.001"},    {0.00012f, "0.00012"},   {123456.0f, "123456"},
-      {1e6f, "1e+06"},      {1e5f, "1e+05"},        {-2.75f, "-2.75"},
-      {16777215.0f, "16777215"}, {16777216.0f, "16777216"}, {3.4028235e38f, "3.4028235e+38"},
-      {1e-45f, "1e-45"},    {-1.1754944e-38f, "-1.1754944e-38"}, {kInf, "inf"},
+      {0.0f, "0"},
+      {-0.0f, "-0"},
+      {1.0f, "1"},
+      {0.5f, "0.5"},
+      {1.0f / 24, "0.041666668"},
+      {0.0001f, "1e-04"},
+      {0.001f, "0.001"},
+      {0.00012f, "0.00012"},
+      {123456.0f, "123456"},
+      {1e6f, "1e+06"},
+      {1e5f, "1e+05"},
+      {-2.75f, "-2.75"},
+      {16777215.0f, "16777215"},
+      {16777216.0f, "16777216"},
+      {3.4028235e38f, "3.4028235e+38"},
+      {1e-45f, "1e-45"},
+      {-1.1754944e-38f, "-1.1754944e-38"},
+      {kInf, "inf"},
       {-kInf, "-inf"},
   };
   for (const auto& c : cases) EXPECT_EQ(Ours(c.value), c.text) << c.text;
@@ -81,7 +93,8 @@ TEST(ShortestFloatTest, SameBytesAsTheLibraryForMouldIndices) {
   }
   for (const float edge : {1e-5f, 1e-4f, 1e-3f, 1.0f, 1e5f, 1e6f, 1e7f, 16777216.0f}) {
     std::uint32_t bits = std::bit_cast<std::uint32_t>(edge);
-    for (std::uint32_t b = bits - 2000; b != bits + 2000; ++b) values.push_back(std::bit_cast<float>(b));
+    for (std::uint32_t b = bits - 2000; b != bits + 2000; ++b)
+      values.push_back(std::bit_cast<float>(b));
   }
   ExpectSameAsLibrary(values);
 }

@@ -69,17 +69,17 @@ void ShowHourStamps(TChart& chart, const ModelState& state, const ComputationRes
   // The file as the reader found it is known once the computation has read
   // it: taken at the first lookup, which comes after (nothing for a pipe,
   // which is never indexed).
-  chart.SetHourStamps([&state, &outcome, path, stamps, separator](
-                          int hour) mutable -> std::optional<QString> {
-    if (!stamps) {
-      const std::optional<FileIdentity> read_as = outcome.file_identity;
-      stamps = std::make_shared<HourStamps>(path, state.Temperature, state.RelHumidity,
-                                            separator, read_as);
-    }
-    const std::optional<std::string> stamp = stamps->At(hour);
-    if (!stamp) return std::nullopt;
-    return QString::fromStdString(*stamp);
-  });
+  chart.SetHourStamps(
+      [&state, &outcome, path, stamps, separator](int hour) mutable -> std::optional<QString> {
+        if (!stamps) {
+          const std::optional<FileIdentity> read_as = outcome.file_identity;
+          stamps = std::make_shared<HourStamps>(path, state.Temperature, state.RelHumidity,
+                                                separator, read_as);
+        }
+        const std::optional<std::string> stamp = stamps->At(hour);
+        if (!stamp) return std::nullopt;
+        return QString::fromStdString(*stamp);
+      });
 }
 
 }  // namespace

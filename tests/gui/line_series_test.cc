@@ -48,7 +48,8 @@ TEST(LineSeriesTest, ReadColumnReadsInPlaceUntilAPointIsAdded) {
   TChart chart;
   auto* s = new TLineSeries(&chart);
   std::vector<float> rows;  // 3 columns: column 1 is 0.5 * hour - 2
-  for (int i = 0; i < 9; ++i) rows.insert(rows.end(), {-1.0f, 0.5f * static_cast<float>(i) - 2.0f, 7.0f});
+  for (int i = 0; i < 9; ++i)
+    rows.insert(rows.end(), {-1.0f, 0.5f * static_cast<float>(i) - 2.0f, 7.0f});
   s->ReadColumn(1, rows.data() + 1, 3, 9);
   EXPECT_TRUE(s->ReadsInPlace());
   EXPECT_EQ(s->PointBytes(), 0u);
@@ -67,8 +68,8 @@ TEST(LineSeriesTest, ReadColumnReadsInPlaceUntilAPointIsAdded) {
   EXPECT_FALSE(s->CompactY());
   EXPECT_TRUE(s->CompactX());
   rows[1] = 99.0f;  // no longer read
-  EXPECT_EQ(Ys(s), (std::vector<double>{-2, -1.5, -1, -0.5, static_cast<double>(0.1f), 0.5, 1,
-                                        1.5, 2, 0.3}));
+  EXPECT_EQ(Ys(s), (std::vector<double>{-2, -1.5, -1, -0.5, static_cast<double>(0.1f), 0.5, 1, 1.5,
+                                        2, 0.3}));
   s->ReadColumn(1, rows.data() + 2, 3, 2);
   EXPECT_EQ(Ys(s), (std::vector<double>{7, 7}));
   EXPECT_TRUE(s->CompactY());
@@ -374,8 +375,8 @@ TEST(LineSeriesTest, SeriesColourIsThePenColour) {
   EXPECT_EQ(s->Shown()->pen().color(), QColor(128, 0, 255));
 }
 
-// Another thread may add points only while the series is off screen; on screen the chart is told, which only the window's thread may
-// do. A debug build stops at once when that is broken.
+// Another thread may add points only while the series is off screen; on screen the chart is told,
+// which only the window's thread may do. A debug build stops at once when that is broken.
 TEST(LineSeriesDeathTest, PointsFromAnotherThreadOnScreenStopADebugBuild) {
 #ifdef QT_NO_DEBUG
   GTEST_SKIP() << "the check is in debug builds only";
