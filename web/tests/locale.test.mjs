@@ -76,3 +76,21 @@ test('Copy summary gives plain numbers: a full stop, no grouping', async () => {
     assert.match(share, /^\d+\.\d %$/, row.join(' | '));
   }
 });
+
+test('the input notes count in German on screen, plain when copied', async () => {
+  const path = join(scratch, 'prozent.txt');
+  writeFileSync(path, 't\t20\t75\t\n'.repeat(1235), 'latin1');
+  await openFile(page, path);
+  const notes = await page.$$eval('#chart-notes li, #notes li', (lis) => lis.map((li) => li.textContent));
+  assert.equal(notes.length, 2, notes.join(' | '));
+  for (const note of notes) assert.match(note, /\(1\.234 more lines like it\)$/, note);
+  await page.evaluate(() => {
+    window.copied = null;
+    navigator.clipboard.writeText = async (text) => {
+      window.copied = text;
+    };
+  });
+  await page.click('#copy-summary');
+  const text = await page.waitForFunction(() => window.copied).then((h) => h.jsonValue());
+  assert.match(text, /\n\S+: warning: humidity 75 is above 1 and is taken as 1 \(1234 more lines like it\)\n$/);
+});
