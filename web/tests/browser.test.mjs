@@ -421,6 +421,13 @@ test('the reading keys move the read-out hour by hour and by a page, with each h
   const fitted = (await view()).split(' ');
   assert.deepEqual(fitted.slice(0, 2), paged.slice(0, 2));
   assert.notDeepEqual(fitted.slice(2), paged.slice(2));
+  // Shift+F ("F") is the same key, as in the window.
+  await page.keyboard.press('Backspace');
+  assert.deepEqual((await view()).split(' '), paged);
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('F');
+  await page.keyboard.up('Shift');
+  assert.deepEqual((await view()).split(' '), fitted);
   await page.keyboard.press('Home');
 });
 
