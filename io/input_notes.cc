@@ -54,7 +54,7 @@ bool InputNotes::Empty() const {
 }
 
 std::vector<std::string> InputNotes::Lines(std::string_view file_name,
-                                          std::string_view group) const {
+                                           std::string_view group) const {
   std::vector<std::string> lines;
   for (std::size_t i = 0; i < kinds_.size(); ++i) {
     const Kind& k = kinds_[i];
@@ -62,8 +62,8 @@ std::vector<std::string> InputNotes::Lines(std::string_view file_name,
     std::string line = std::string(file_name) + ":" + std::to_string(k.first_record) +
                        ": warning: " + Saying(static_cast<InputNoteKind>(i), k.first_text);
     if (k.count > 1) {
-      line +=
-          " (" + Grouped(k.count - 1, group) + (k.count == 2 ? " more line" : " more lines") + " like it)";
+      line += " (" + Grouped(k.count - 1, group) + (k.count == 2 ? " more line" : " more lines") +
+              " like it)";
     }
     lines.push_back(line);
   }

@@ -175,7 +175,7 @@ void TForm1::FormCreate(QObject*) {
       };
     }
     return MakeChartSummary(state_.HourCount > 0 ? state_.MouldIndex.RowData(1) : nullptr,
-                            state_.HourCount, titles, ProgramInputNotes().Lines(kClimateFileName),
+                            state_.HourCount, titles, ProgramInputNotes(), kClimateFileName,
                             QLocale(), stamp);
   });
   // Every failure that can stop the filling comes before the file is

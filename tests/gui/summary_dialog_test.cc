@@ -127,6 +127,30 @@ TEST_F(SummaryDialogTest, CopyPutsTabSeparatedTextWithTheNotes) {
   EXPECT_EQ(lines[16], "");
 }
 
+// A note's count follows the language on screen and is plain when copied.
+TEST_F(SummaryDialogTest, TheNotesCountIsGroupedOnScreenAndPlainWhenCopied) {
+  const testing::ScopedLocale german{QLocale(QLocale::German, QLocale::Germany)};
+  std::string climate;
+  for (int i = 0; i < 1235; ++i) climate += "a\t20\t85\t\n";
+  ModelState read;
+  ReadClimateBuffer(climate.data(), climate.size(), DecimalSeparator::FullStop(), read.Temperature,
+                    read.RelHumidity, read.HourCount, {}, &ProgramInputNotes());
+  form_->z->OpenSummary();
+  SummaryDialog* dialog = Dialog();
+  ASSERT_NE(dialog, nullptr);
+  const auto* notes = dialog->findChild<QLabel*>("notes");
+  ASSERT_NE(notes, nullptr);
+  const QString note =
+      "Inputm.txt:1: warning: humidity 85 is above 1 and is taken as 1 (%1 more lines like it)";
+  EXPECT_EQ(notes->text(), note.arg("1.234"));
+  QApplication::clipboard()->clear();
+  for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+    if (button->text() == "Copy") button->click();
+  }
+  EXPECT_TRUE(QApplication::clipboard()->text().endsWith(note.arg("1234") + "\n"))
+      << QApplication::clipboard()->text().toStdString();
+}
+
 TEST(SummaryDialogPlainTest, CopiedAndExportedNumbersArePlainWhateverTheLanguage) {
   // 5000 hours: class 1 at 1.5 from hour 1001 on, the others at 0.25.
   testing::TempDir dir;
