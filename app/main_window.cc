@@ -131,9 +131,9 @@ extern "C" int VarnoWindowMain(const varno::WindowStart& start) {
   Application->BuildForm(Form1, *start.state);
   // A long computation shows how far it has got, in a small window of its
   // own, until the chart's window opens.
-  std::unique_ptr<ProgressWindow> progress = WaitShowingProgress(
-      [&start] { return start.computation->Ended(); },
-      [] { return ProgramProgressLine().Current(); }, since_start);
+  std::unique_ptr<ProgressWindow> progress =
+      WaitShowingProgress([&start] { return start.computation->Ended(); },
+                          [] { return ProgramProgressLine().Current(); }, since_start);
 
   if (const auto& failure = Settle()) {
     progress.reset();

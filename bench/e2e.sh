@@ -96,10 +96,10 @@ for hours in $sizes; do
       fi
     done
     if [[ -n "${BENCH_VERBOSE:-}" ]]; then
-      echo "$hours $case varno:" $(cut -d' ' -f1 "$work/a")
-      echo "$hours $case floor:" $(cut -d' ' -f1 "$work/b")
-      echo "$hours $case library:" $(cut -d' ' -f1 "$work/c")
-      if [[ -n $soft_build ]]; then echo "$hours $case software:" $(cut -d' ' -f1 "$work/d"); fi
+      echo "$hours $case varno: $(cut -d' ' -f1 "$work/a" | paste -sd' ')"
+      echo "$hours $case floor: $(cut -d' ' -f1 "$work/b" | paste -sd' ')"
+      echo "$hours $case library: $(cut -d' ' -f1 "$work/c" | paste -sd' ')"
+      if [[ -n $soft_build ]]; then echo "$hours $case software: $(cut -d' ' -f1 "$work/d" | paste -sd' ')"; fi
     fi
     a=$(cut -d' ' -f1 "$work/a" | fastest); am=$(cut -d' ' -f1 "$work/a" | median)
     b=$(cut -d' ' -f1 "$work/b" | fastest); bm=$(cut -d' ' -f1 "$work/b" | median)

@@ -47,9 +47,9 @@ bool HourStamps::Ready() {
     const std::size_t hours = temperature_.empty() ? 0 : temperature_.size() - 1;
     // A file changed since it was read may still hold lines that read as
     // the stored values (only a stamp edited): its identity tells.
-    const bool same_file =
-        index_ != nullptr && static_cast<std::size_t>(index_->Records()) == hours &&
-        (!read_as_ || index_->Identity() == *read_as_);
+    const bool same_file = index_ != nullptr &&
+                           static_cast<std::size_t>(index_->Records()) == hours &&
+                           (!read_as_ || index_->Identity() == *read_as_);
     state_ = same_file ? State::kReady : State::kUnavailable;
     if (!same_file) index_.reset();
   }

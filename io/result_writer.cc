@@ -37,24 +37,8 @@ constexpr int kMostBuffers = 4;
 // Writes the hour number right-aligned in kHourWidth columns, in full when wider;
 // returns the position after it.
 char* PutHour(char* out, std::uint32_t hour) {
-  char digits[10];
-  char* const end = digits + sizeof digits;
-  char* first = end;
-  while (hour >= 100) {
-    first -= 2;
-    PutDigitPair(first, hour % 100);
-    hour /= 100;
-  }
-  if (hour >= 10) {
-    first -= 2;
-    PutDigitPair(first, hour);
-  } else {
-    *--first = static_cast<char>('0' + hour);
-  }
-  const auto length = static_cast<std::size_t>(end - first);
-  for (std::size_t k = length; k < kHourWidth; ++k) *out++ = ' ';
-  std::memcpy(out, first, length);
-  return out + length;
+  for (int k = DecimalLength(hour); k < kHourWidth; ++k) *out++ = ' ';
+  return PutDecimal(out, hour);
 }
 
 // The last field written for one class. The mould index of a class often

@@ -8,9 +8,9 @@ namespace varno {
 
 namespace {
 
-// V is a column's accessor (const float*, const double* or Steps): v[i] is
-// value i. Floats are compared as floats, which orders them as their
-// doubles would.
+// V is a column's accessor (const float*, StridedFloats, const double* or
+// Steps): v[i] is value i. Floats are compared as floats, which orders them
+// as their doubles would.
 
 // Folds index i into e: a smaller (larger) value, or an equal one at an
 // earlier index, takes the place of the minimum (maximum).

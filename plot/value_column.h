@@ -1,6 +1,8 @@
 // A read-only view of one column of a series' points, its X or its Y values,
 // as the series holds them: consecutive values (first, first + 1, ..., value
-// i being first + i), single-precision values, or double-precision values.
+// i being first + i), single-precision values (side by side, or every
+// stride-th float, as one class's column of a table of rows), or
+// double-precision values.
 // Every access gives back, as a double, exactly the value the series was
 // given. The loops that walk many values take the column's own accessor
 // (Visit), so that they run on floats or doubles directly.
@@ -22,6 +24,14 @@ struct Steps {
   }
 };
 
+// The accessor of a column of single-precision values `stride` floats
+// apart: value i is at[i * stride].
+struct StridedFloats {
+  const float* at;
+  std::size_t stride;
+  float operator[](std::size_t i) const { return at[i * stride]; }
+};
+
 class ValueColumn {
  public:
   ValueColumn() = default;  // no values
@@ -33,6 +43,15 @@ class ValueColumn {
   // the view and keep its values in place.
   ValueColumn(const std::vector<double>& values) : ValueColumn(values.data(), values.size()) {}
   ValueColumn(const std::vector<float>& values) : ValueColumn(values.data(), values.size()) {}
+  // Every stride-th float from `values` on, `count` of them; the memory must
+  // outlive the view. A stride of 1 is a plain float column.
+  static ValueColumn Strided(const float* values, std::size_t stride, std::size_t count) {
+    if (stride == 1) return ValueColumn(values, count);
+    ValueColumn column(values, count);
+    column.kind_ = Kind::kStridedFloats;
+    column.stride_ = stride;
+    return column;
+  }
   static ValueColumn Consecutive(double first, std::size_t count) {
     ValueColumn column;
     column.kind_ = Kind::kSteps;
@@ -49,6 +68,8 @@ class ValueColumn {
         return Steps{first_}[i];
       case Kind::kFloats:
         return static_cast<double>(floats_[i]);
+      case Kind::kStridedFloats:
+        return static_cast<double>(floats_[i * stride_]);
       case Kind::kDoubles:
         break;
     }
@@ -56,7 +77,8 @@ class ValueColumn {
   }
 
   // Calls f with the column's accessor, whose operator[] gives value i:
-  // Steps, const float* or const double*, and returns what f returns.
+  // Steps, const float*, StridedFloats or const double*, and returns what f
+  // returns.
   template <typename F>
   decltype(auto) Visit(F&& f) const {
     switch (kind_) {
@@ -64,6 +86,8 @@ class ValueColumn {
         return f(Steps{first_});
       case Kind::kFloats:
         return f(floats_);
+      case Kind::kStridedFloats:
+        return f(StridedFloats{floats_, stride_});
       case Kind::kDoubles:
         break;
     }
@@ -83,7 +107,7 @@ class ValueColumn {
   }
 
  private:
-  enum class Kind : unsigned char { kSteps, kFloats, kDoubles };
+  enum class Kind : unsigned char { kSteps, kFloats, kStridedFloats, kDoubles };
 
   // The first index of [first, last) where `before` is false, probing as
   // the standard binary searches do.
@@ -107,6 +131,7 @@ class ValueColumn {
   std::size_t count_ = 0;
   const double* doubles_ = nullptr;
   const float* floats_ = nullptr;
+  std::size_t stride_ = 1;
   double first_ = 0;
 };
 

@@ -53,6 +53,6 @@ if [[ "$merge" == "--merge" ]]; then
       "$build/campaign/$name" fuzz/corpus/"$name" 2>&1 | grep -E 'MERGE-OUTER: [0-9]+ new files' || true
     rm -rf fuzz/corpus/"$name"
     mv "$minimal" fuzz/corpus/"$name"
-    echo "$name: $(ls fuzz/corpus/"$name" | wc -l) inputs in fuzz/corpus/$name"
+    echo "$name: $(find fuzz/corpus/"$name" -type f | wc -l) inputs in fuzz/corpus/$name"
   done
 fi

@@ -7,6 +7,9 @@
 #                                          benchmarks and the fuzz targets
 #   bash scripts/install-deps.sh package   build the man page and the .deb
 #   bash scripts/install-deps.sh format    check the layout of the sources
+#   bash scripts/install-deps.sh lint      lint the shell scripts and the
+#                                          page's JavaScript (node and npm
+#                                          too, when there are none yet)
 #   bash scripts/install-deps.sh cross     cross-build for 64-bit ARM and run
 #                                          it under qemu-user (x86-64 only)
 #   bash scripts/install-deps.sh web       build the page in the browser and
@@ -17,7 +20,8 @@ set -euo pipefail
 # Qt Charts' CMake package needs Qt6OpenGL's, which qt6-charts-dev does not
 # pull in: libqt6opengl6-dev must be named.
 run=(g++ make cmake qt6-base-dev qt6-charts-dev libqt6opengl6-dev
-     qt6-svg-dev)                 # the chart saved as SVG
+     qt6-svg-dev                  # the chart saved as SVG
+     libfmt-dev)                  # Dragonbox's shortest digits for the CSV export
 test=("${run[@]}"
   libgtest-dev libbenchmark-dev   # the tests and the benchmarks
   clang libclang-rt-dev           # the fuzz targets (libFuzzer)
@@ -31,11 +35,14 @@ package=("${run[@]}"
 
 format=(clang-format)
 
+lint=(shellcheck)                 # eslint comes from npm (web/package.json)
+
 # Debian's cross compiler, qemu-user, and the target's own libraries from
 # the arm64 archive (multiarch), Qt's for the windowed program.
 cross=(g++-aarch64-linux-gnu qemu-user-static file
   libc6:arm64 libstdc++6:arm64 libgtest-dev:arm64
-  qt6-base-dev:arm64 qt6-charts-dev:arm64 libqt6opengl6-dev:arm64 qt6-svg-dev:arm64)
+  qt6-base-dev:arm64 qt6-charts-dev:arm64 libqt6opengl6-dev:arm64 qt6-svg-dev:arm64
+  libfmt-dev:arm64)
 
 # The page: Debian's emscripten, GoogleTest's sources for the core's tests
 # under node, Chromium for the browser tests, and the native program (a
@@ -50,9 +57,10 @@ case "${1:-}" in
   test) packages=("${test[@]}") ;;
   package) packages=("${package[@]}") ;;
   format) packages=("${format[@]}") ;;
+  lint) packages=("${lint[@]}") ;;
   cross) packages=("${cross[@]}") ;;
   web) packages=("${web[@]}") ;;
-  *) echo "usage: $0 run|test|package|format|cross|web" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|package|format|lint|cross|web" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -62,7 +70,7 @@ for p in "${packages[@]}"; do
 done
 # node and npm from Debian only where there are none: a machine may have
 # them from elsewhere (nodesource's node conflicts with Debian's npm).
-if [[ "$1" == web ]] && ! { command -v node && command -v npm; } >/dev/null; then
+if [[ "$1" == web || "$1" == lint ]] && ! { command -v node && command -v npm; } >/dev/null; then
   missing+=(nodejs npm)
 fi
 if ((${#missing[@]} == 0)); then
@@ -73,8 +81,20 @@ sudo=()
 if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+# The package lists are fetched when there are none yet or an architecture
+# was added, and again when an install fails on lists that are out of date;
+# not for every group, as a new system installs several in a row.
+update=0
+if ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then update=1; fi
 if [[ "$1" == cross ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
   "${sudo[@]}" dpkg --add-architecture arm64
+  update=1
 fi
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if ((update)); then "${sudo[@]}" apt-get update -qq; fi
+install=("${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}")
+if ! "${install[@]}" >/dev/null; then
+  ((update == 0)) || exit 1
+  echo "Installing again with fresh package lists"
+  "${sudo[@]}" apt-get update -qq
+  "${install[@]}" >/dev/null
+fi

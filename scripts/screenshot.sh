@@ -30,7 +30,8 @@ for _ in $(seq 100); do
   grep -q '^[0-9]' "$work/display" 2>/dev/null && break
   sleep 0.1
 done
-export DISPLAY=":$(head -1 "$work/display")"
+DISPLAY=":$(head -1 "$work/display")"
+export DISPLAY
 
 cp examples/Inputm.txt "$work/"
 (cd "$work" && exec env LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$varno") >/dev/null 2>&1 &

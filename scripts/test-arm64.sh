@@ -2,8 +2,8 @@
 # The program on 64-bit ARM, from an x86-64 machine: cross-builds the core
 # with Debian's cross compiler and runs its tests under qemu-user (aarch64
 # preset), runs the program there on the bundled example and compares its
-# Outputm.txt byte for byte with this machine's native build (build/dev,
-# which scripts/test.sh builds first), and cross-builds the windowed program
+# Outputm.txt byte for byte with this machine's native build (the release
+# preset's program, built here), and cross-builds the windowed program
 # against Debian's arm64 Qt to make sure it links (aarch64-window preset),
 # and packs it as an arm64 .deb whose dependencies are the target's run-time
 # libraries.
@@ -20,7 +20,8 @@ fi
 
 bash scripts/install-deps.sh cross
 # scdoc and dpkg-shlibdeps for the .deb, there before the window's build is
-# configured, so that it makes the man page.
+# configured, so that it makes the man page; and the native program the
+# ARM one's result is held to.
 bash scripts/install-deps.sh package
 jobs=$(nproc)
 
@@ -30,8 +31,9 @@ cmake --build --preset aarch64 -j"$jobs"
 ctest --preset aarch64 -j"$jobs"
 
 echo "== arm64: the bundled example, byte for byte as on x86-64 (${SECONDS}s in)"
-native=build/dev/app/varno
-[[ -x $native ]] || { echo "arm64: $native is not built (run scripts/test.sh)" >&2; exit 1; }
+cmake --preset release >/dev/null
+cmake --build --preset release -j"$jobs" --target varno
+native=build/release/app/varno
 work=$(mktemp -d "${TMPDIR:-/tmp}/varno-arm64.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/arm64" "$work/native"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that need a real X server.
 #
 # start_xvfb DIR: starts Xvfb (1280x1024x24, no TCP) on a free display,
@@ -10,6 +11,7 @@ start_xvfb() {
   xvfb_pid=$!
   for _ in $(seq 100); do grep -q '^[0-9]' "$1/display" 2>/dev/null && break; sleep 0.1; done
   grep -q '^[0-9]' "$1/display" || { echo "Xvfb did not start" >&2; exit 1; }
+  # shellcheck disable=SC2034 # read by the scripts that source this file
   xvfb_display=":$(head -1 "$1/display")"
 }
 

@@ -45,8 +45,7 @@ TEST(ArgumentsTest, HelpAndVersionPrintToStandardOutputOnly) {
 
 TEST(ArgumentsTest, AnyOtherArgumentIsRefusedAndNothingIsReadOrWritten) {
   const std::vector<std::vector<std::string>> cases = {
-      {"other/Inputm.txt"}, {"Inputm.txt"}, {"-h"}, {"--help", "x"}, {"--version", "--help"},
-      {""}};
+      {"other/Inputm.txt"}, {"Inputm.txt"}, {"-h"}, {"--help", "x"}, {"--version", "--help"}, {""}};
   for (const auto& args : cases) {
     SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
     const TempDir dir;
@@ -55,8 +54,7 @@ TEST(ArgumentsTest, AnyOtherArgumentIsRefusedAndNothingIsReadOrWritten) {
     const auto run = RunVarno(dir.path(), {}, std::nullopt, args);
     EXPECT_EQ(run.exit_code, kUsageExitCode);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("reads Inputm.txt in the working folder"), std::string::npos)
-        << run.err;
+    EXPECT_NE(run.err.find("reads Inputm.txt in the working folder"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("varno-import"), std::string::npos) << run.err;
     EXPECT_EQ(ReadFile(dir.File(kResultFileName)), "kept\r\n");
   }

@@ -18,7 +18,7 @@ rounds=${4:-12}
 
 [ -x "$varno" ] || { echo "FAIL: $varno is not built"; exit 1; }
 # In a cross build: the emulator's words (qemu-user), set by the test.
-emulator=${VARNO_EMULATOR:-}
+read -r -a emulator <<<"${VARNO_EMULATOR:-}"
 mkdir -p "$out_dir"
 work=$(mktemp -d "$out_dir/concurrent.XXXXXX")
 pids=()
@@ -39,7 +39,7 @@ start_varno() {
   (cd "$1" && exec env -i PATH=/usr/bin:/bin HOME="$1" \
      ${ASAN_OPTIONS+ASAN_OPTIONS="$ASAN_OPTIONS"} \
      ${UBSAN_OPTIONS+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
-     $emulator "$varno") >"$1/stdout.$2" 2>"$1/stderr.$2" &
+     "${emulator[@]}" "$varno") >"$1/stdout.$2" 2>"$1/stderr.$2" &
   started=$!
   pids+=("$started")
 }

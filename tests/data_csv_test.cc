@@ -32,6 +32,8 @@ TEST(DataCsvTest, WritesHeaderAndRowsExactly) {
       {2, "say \"noon\", 12:00", {-0.0f}, "2,\"say \"\"noon\"\", 12:00\",-0\r\n"},
       {3, "two\nlines", {}, "3,\"two\nlines\"\r\n"},
       {4, "x", {16777216.0f, 3.4028235e38f}, "4,x,16777216,3.4028235e+38\r\n"},
+      {-12, std::nullopt, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0.25f}, "-12,,1,2,3,4,5,6,7,8,9,0.25\r\n"},
+      {0, "z", {0.0001f, 123456.0f, 1e6f}, "0,z,1e-04,123456,1e+06\r\n"},
       // The smallest values, where the digits are few and the gaps uneven.
       {5, "", {1e-45f, 1.17549435e-38f, 0.001f}, "5,,1e-45,1.1754944e-38,0.001\r\n"},
       {6, "", {123456.79f, 0.000123f, 1e10f}, "6,,123456.79,0.000123,1e+10\r\n"},

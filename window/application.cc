@@ -163,9 +163,8 @@ QString DetailsInWorkingFolder(const QString& cause) {
 }
 
 std::unique_ptr<QMessageBox> StartupFailureBox(const QString& text, const QString& details) {
-  auto box =
-      std::make_unique<QMessageBox>(QMessageBox::NoIcon, QStringLiteral("Error"), text,
-                                    QMessageBox::Ok);
+  auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, QStringLiteral("Error"), text,
+                                           QMessageBox::Ok);
   if (!details.isEmpty()) box->setDetailedText(details);
   return box;
 }

@@ -239,7 +239,7 @@ class TChart : public QChartView {
   SeriesChartData data_{[this] { return series_.AsRead(); }};
   ChartController controller_{data_};
 
-  QPointF pointer_;  // in chart pixels, the last place the pointer was seen
+  QPointF pointer_;     // in chart pixels, the last place the pointer was seen
   ReadoutWords words_;  // what the read-out says now
 
   ChartMenu menu_{this};

@@ -137,8 +137,7 @@ void ExportDataAs(TChart& chart) {
   const bool done =
       ExportData(chart, request->path, request->scope, &error,
                  [&progress](std::int64_t written, std::int64_t total) {
-                   progress.setValue(
-                       total > 0 ? static_cast<int>(written * 1000 / total) : 1000);
+                   progress.setValue(total > 0 ? static_cast<int>(written * 1000 / total) : 1000);
                    QCoreApplication::processEvents();
                    return !progress.wasCanceled();
                  });

@@ -14,7 +14,6 @@
 #include <new>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "io/decimal_separator.h"
@@ -25,7 +24,6 @@
 #include "model/hour_tables.h"
 #include "model/model_state.h"
 #include "plot/chart_design.h"
-#include "shell/progress_line.h"
 #include "shell/startup.h"
 #include "window/application.h"
 #include "window/keys_dialog.h"
@@ -58,31 +56,6 @@ TLineSeries* TForm1::*const kSeriesFields[] = {&TForm1::Series1, &TForm1::Series
 // A colour as the chart stores it: red in the lowest byte.
 TColor StoredColor(const Rgb& c) {
   return TColor{c.red} | (TColor{c.green} << 8) | (TColor{c.blue} << 16);
-}
-
-// How many hours go into the series between two reports to the progress line.
-constexpr int kRowsPerReport = 1 << 16;
-
-// Adds hours 1..HourCount to series[0 .. count) from MouldIndex columns
-// 1..count, the progress line told of the points added when `report`.
-void FillRows(const HourTable& MouldIndex, int HourCount, TLineSeries* const* series, int count,
-              bool report) {
-  const std::int64_t total = std::int64_t{std::max(HourCount, 0)} * ClassCount;
-  ProgressLine& progress = ProgramProgressLine();
-  // Row by row, all the series at once: one pass over MouldIndex, whose
-  // rows hold the six classes side by side, instead of one per class.
-  int i = 1;
-  while (i <= HourCount) {
-    const int last = HourCount - i < kRowsPerReport ? HourCount : i + kRowsPerReport - 1;
-    for (; i <= last; ++i) {
-      const float* const row = MouldIndex.RowData(i);
-      for (int c = 0; c < count; ++c) {
-        series[c]->AddXY(static_cast<double>(i), static_cast<double>(row[c]), QString(),
-                         clTeeColor);
-      }
-    }
-    if (report) progress.Report(ProgressPhase::kFillingChart, std::int64_t{last} * count, total);
-  }
 }
 
 // The read-out and the exported data give each hour the first field of its
@@ -178,63 +151,29 @@ void TForm1::FormCreate(QObject*) {
                             state_.HourCount, titles, ProgramInputNotes(), kClimateFileName,
                             QLocale(), stamp);
   });
-  // Every failure that can stop the filling comes before the file is
-  // touched: the room for the points (ReserveSeries fills what it must before
-  // it raises) and the room to draw them.
-  ReserveSeries();
-  try {
-    EnsureRoomToDraw();
-  } catch (...) {
-    AddPoints(true);
-    throw;
-  }
-  // With the room taken, adding the points allocates nothing and cannot
-  // fail, so a second thread adds them while this one writes the result
-  // file: the series end up as filling them first leaves them, and the
-  // file as writing it after. The points are the series' own memory, which
-  // nothing else touches meanwhile; the series are off screen, so adding
-  // them calls nothing of the toolkit.
-  std::thread filler;
-  try {
-    filler = std::thread([this] { AddPoints(false); });
-  } catch (...) {
-    // No thread to be had (no thread, or no memory for one): in turn.
-    AddPoints(true);
-  }
+  // The series read the points where the state holds them (it outlives
+  // the form); only the room to draw them can be refused, and that comes
+  // before the file is touched.
+  ReadRows();
+  EnsureRoomToDraw();
   writing_ = true;
-  try {
-    WriteResultsShowingProgress(state_);
-  } catch (...) {
-    if (filler.joinable()) filler.join();
-    throw;
-  }
-  if (filler.joinable()) filler.join();
+  WriteResultsShowingProgress(state_);
 }
 
 QString TForm1::FailureDetails(const std::exception& failure) const {
   if (!writing_) return {};
-  return DetailsInWorkingFolder(QString::fromStdString(
-      std::string(kResultFileName) + ": " + WithFullStop(FailureMessage(failure))));
+  return DetailsInWorkingFolder(QString::fromStdString(std::string(kResultFileName) + ": " +
+                                                       WithFullStop(FailureMessage(failure))));
 }
 
-void TForm1::ReserveSeries() {
+void TForm1::ReadRows() {
   TLineSeries* const series[ClassCount] = {Series1, Series2, Series3, Series4, Series5, Series6};
   const auto hours = static_cast<std::size_t>(std::max(state_.HourCount, 0));
-  ProgramProgressLine().Report(ProgressPhase::kFillingChart, 0,
-                               static_cast<std::int64_t>(hours) * ClassCount);
-  // Each series cleared and given room for all its points, in series order:
-  // a refusal of memory meets the same series as filling them one after the
-  // other does, and the series before it are filled before the failure
-  // leaves, as they would have been.
-  int ready = 0;
-  try {
-    for (; ready < ClassCount; ++ready) {
-      series[ready]->Clear();
-      series[ready]->Reserve(hours);
-    }
-  } catch (...) {
-    FillRows(state_.MouldIndex, state_.HourCount, series, ready, true);
-    throw;
+  // MouldIndex holds the six classes side by side, row after row: class c
+  // is every ClassCount-th float from row 1's value c on.
+  const float* const first_row = hours > 0 ? state_.MouldIndex.RowData(1) : nullptr;
+  for (int c = 0; c < ClassCount; ++c) {
+    series[c]->ReadColumn(1, hours > 0 ? first_row + c : nullptr, ClassCount, hours);
   }
 }
 
@@ -243,11 +182,6 @@ void TForm1::EnsureRoomToDraw() {
   // new-expression whose result is unused could be.
   void* const room = ::operator new(kRoomToDraw);
   ::operator delete(room);
-}
-
-void TForm1::AddPoints(bool report) {
-  TLineSeries* const series[ClassCount] = {Series1, Series2, Series3, Series4, Series5, Series6};
-  FillRows(state_.MouldIndex, state_.HourCount, series, ClassCount, report);
 }
 
 }  // namespace varno

@@ -50,43 +50,32 @@ class TForm1 : public TForm {
   // the working folder; one before it (no memory for the points) nothing.
   QString FailureDetails(const std::exception& failure) const override;
 
-  // Empties the caption, fills Series1..Series6 from the state's MouldIndex
-  // columns 1..6 for hours 1..HourCount (X = hour, Y = the index widened to
-  // double), makes sure there is room to draw them, then writes the result
-  // file (WriteResultsShowingProgress). In steps: ReserveSeries,
-  // EnsureRoomToDraw, then AddPoints on a second thread while the file is
-  // written (on this one first when no thread can be had); both are
-  // complete when this returns or raises. A refusal of memory leaves before
-  // the file is touched, with the series as filling them one after the
-  // other leaves them: the series before the refused one filled, that one
-  // and the ones after it empty.
+  // Empties the caption, shows the state's MouldIndex columns 1..6 for
+  // hours 1..HourCount in Series1..Series6 (X = hour, Y = the index widened
+  // to double), makes sure there is room to draw them, then writes the
+  // result file (WriteResultsShowingProgress). In steps: ReadRows, then
+  // EnsureRoomToDraw, then the file. A refusal of memory leaves before the
+  // file is touched, with the series showing every point.
   void FormCreate(QObject* Sender);
 
-  // The first step of FormCreate: every series cleared and given room for
-  // its points, in series order, the progress line told the points to come.
-  // When the room is refused for a series, the series before it are
-  // filled, that one is left empty, the ones after it are not touched, and
-  // the failure is raised.
-  void ReserveSeries();
+  // The first step of FormCreate: each series reads its class's column of
+  // the state's MouldIndex in place (TLineSeries::ReadColumn); no copy is
+  // made, nothing is allocated, nothing raises. The state must keep its
+  // MouldIndex rows in place and unchanged while the form shows them.
+  void ReadRows();
 
-  // The second step. Part of holding the points: drawing them takes memory
-  // too (the series' summaries, the toolkit's drawing threads and buffers),
-  // and the toolkit does not survive running out of it while it draws.
-  // Raises std::bad_alloc, as filling the series would, when kRoomToDraw
-  // bytes cannot be had beside the points; they are given back at once.
+  // The second step. Drawing the points takes memory (the series'
+  // summaries, the toolkit's drawing threads and buffers), and the toolkit
+  // does not survive running out of it while it draws. Raises
+  // std::bad_alloc when kRoomToDraw bytes cannot be had; they are given
+  // back at once.
   void EnsureRoomToDraw();
   static constexpr std::size_t kRoomToDraw = std::size_t{64} << 20;
-
-  // The third step: adds the points of hours 1..HourCount to the six
-  // series, row by row, with AddXY; with `report`, the program's progress
-  // line is told of the points added. Allocates nothing and raises nothing.
-  // REQUIRES: ReserveSeries has run since the last change of the state.
-  void AddPoints(bool report);
 
  private:
   const ModelState& state_;
   QPointer<QDialog> keys_dialog_;  // the list F1 opens, while it is open
-  bool writing_ = false;  // FormCreate has begun the result file
+  bool writing_ = false;           // FormCreate has begun the result file
 };
 
 extern TForm1* Form1;

@@ -23,7 +23,8 @@ QImage ChartRaster(TChart& chart, const ImageGeometry& geometry);
 // Writes `path` in `format` (not kUnknown) at `size`: the chart as shown
 // on screen (its size, zoom and hidden series) laid out at the geometry
 // GeometryOf gives; a PDF's page is the picture's size, or A4 in
-// landscape, and an A4 PNG says 300 dots per inch. False, with `error` set, when the file cannot be written.
+// landscape, and an A4 PNG says 300 dots per inch. False, with `error` set, when the file cannot be
+// written.
 bool WriteChartImage(TChart& chart, const QString& path, ImageFormat format, ImageSize size,
                      QString* error);
 

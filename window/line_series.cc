@@ -47,6 +47,8 @@ void TLineSeries::SetVisible(bool visible) {
 
 void TLineSeries::Clear() {
   count_ = 0;
+  reads_in_place_ = false;
+  in_place_ = ValueColumn();
   append_compact_ = false;
   steps_ = true;
   x_first_ = 0;
@@ -57,6 +59,26 @@ void TLineSeries::Clear() {
   std::vector<QString>().swap(labels_);
   std::vector<TColor>().swap(colors_);
   Changed();
+}
+
+void TLineSeries::ReadColumn(double x_first, const float* values, std::size_t stride,
+                             std::size_t count) {
+  Clear();
+  if (count == 0) return;
+  x_first_ = x_first;
+  count_ = count;
+  reads_in_place_ = true;
+  in_place_ = ValueColumn::Strided(values, stride, count);
+  Changed();
+}
+
+void TLineSeries::CopyInPlace() {
+  std::vector<float> ys;
+  ys.reserve(std::max(count_ + 1, y_floats_.capacity()));
+  for (std::size_t i = 0; i < count_; ++i) ys.push_back(static_cast<float>(in_place_[i]));
+  y_floats_ = std::move(ys);
+  reads_in_place_ = false;
+  in_place_ = ValueColumn();
 }
 
 void TLineSeries::Reserve(std::size_t count) {
@@ -100,6 +122,9 @@ void TLineSeries::ExpandY() {
 }
 
 int TLineSeries::AddPoint(double x, double y, const QString& label, TColor color) {
+  // Points read in place become the series' own first (every column a
+  // series reads in place is floats).
+  if (reads_in_place_) CopyInPlace();
   // Points stay in ascending X; a point with an X already present goes after
   // the ones there.
   const bool plain = label.isEmpty() && color == clTeeColor && labels_.empty() && colors_.empty();
@@ -179,8 +204,8 @@ TColor TLineSeries::ValueColor(int index) const {
 }
 
 void TLineSeries::NotifyChart() {
-  // A second thread may add points only while the series is off screen
-  // (TForm1::FormCreate's filler); on screen the chart is told, and the
+  // A second thread may add points only while the series is off screen;
+  // on screen the chart is told, and the
   // toolkit's objects belong to the window's thread.
   Q_ASSERT_X(QThread::currentThread() == chart_->thread(), "TLineSeries::AddXY",
              "points added off the window's thread while the chart is on screen");

@@ -1,8 +1,9 @@
 // A line series of the chart: a title, a colour, whether it takes part
-// (drawn and listed in the legend), and its own copy of its points, X and Y
-// in double precision, held in ascending X. Adding a point only appends to
-// the series' own arrays; what is drawn (a per-pixel envelope of the points)
-// is worked out by the chart when it is shown, resized or zoomed.
+// (drawn and listed in the legend), and its points, X and Y in double
+// precision, held in ascending X: either its own copy, or a column of
+// floats another holds (ReadColumn), read in place. Adding a point only
+// appends to the series' own arrays; what is drawn (a per-pixel envelope of
+// the points) is worked out by the chart when it is shown, resized or zoomed.
 //
 // The copy is compact without losing a bit: while every X is the first X
 // plus its index (hours 1, 2, 3, ...) no X is stored, only the first and
@@ -65,9 +66,7 @@ class TLineSeries {
   // Threads: while the series is off screen (SetOnScreen(false), which is
   // how the chart leaves it until it is first shown), adding a point touches
   // only this series' own arrays, so another thread may add points as long
-  // as nothing else uses the series meanwhile. TForm1::FormCreate relies on
-  // this: its filler thread adds every point while the main thread writes
-  // the result file, before the window shows. On screen, adding a point
+  // as nothing else uses the series meanwhile. On screen, adding a point
   // also asks the chart for a refresh, which the window's thread alone may
   // do; a debug build stops with "points added off the window's thread"
   // when that rule is broken (NotifyChart).
@@ -86,19 +85,35 @@ class TLineSeries {
     return AddPoint(x, y, label, color);
   }
 
+  // Makes the points `count` ones at X x_first, x_first + 1, ... whose Y
+  // values are the floats values[0], values[stride], values[2 * stride], ...,
+  // read where they are: no copy is made. Those floats must stay in place
+  // and unchanged while the series reads them, that is until Clear, the
+  // next ReadColumn, or the first point added (which copies the points
+  // into the series' own arrays first). x_first as AddXY would store it
+  // compactly: finite, not -0.0.
+  void ReadColumn(double x_first, const float* values, std::size_t stride, std::size_t count);
+  // Whether the Y values are read in place (ReadColumn).
+  bool ReadsInPlace() const { return reads_in_place_; }
+
   int Count() const { return static_cast<int>(count_); }
   // Point i's X and Y, exactly as given, i < Count().
   double X(std::size_t i) const { return steps_ ? Steps{x_first_}[i] : x_doubles_[i]; }
   double Y(std::size_t i) const {
+    if (reads_in_place_) return in_place_[i];
     return floats_ ? static_cast<double>(y_floats_[i]) : y_doubles_[i];
   }
   // All X or all Y values, as a view valid until the points change.
   ValueColumn XValues() const {
     return steps_ ? ValueColumn::Consecutive(x_first_, count_) : ValueColumn(x_doubles_);
   }
-  ValueColumn YValues() const { return floats_ ? ValueColumn(y_floats_) : ValueColumn(y_doubles_); }
+  ValueColumn YValues() const {
+    if (reads_in_place_) return in_place_;
+    return floats_ ? ValueColumn(y_floats_) : ValueColumn(y_doubles_);
+  }
   // Whether the X values are held as first and count only, the Y values as
-  // floats; and the bytes the points take (the storage, not the summary).
+  // floats (or read in place); and the bytes the series' own copy of the
+  // points takes (the storage, not the summary; none when read in place).
   bool CompactX() const { return steps_; }
   bool CompactY() const { return floats_; }
   std::size_t PointBytes() const;
@@ -135,6 +150,8 @@ class TLineSeries {
   int AddPoint(double x, double y, const QString& label, TColor color);
   void ExpandX();
   void ExpandY();
+  // Copies the points read in place into the series' own floats.
+  void CopyInPlace();
   void Changed() {
     ++version_;
     if (notify_chart_) NotifyChart();
@@ -166,6 +183,10 @@ class TLineSeries {
   bool floats_ = true;
   std::vector<float> y_floats_;
   std::vector<double> y_doubles_;
+  // Y read in place instead (ReadColumn): floats_ is then true and
+  // y_floats_ empty.
+  bool reads_in_place_ = false;
+  ValueColumn in_place_;
   std::vector<QString> labels_;  // empty until a point has a label
   std::vector<TColor> colors_;   // empty until a point has a colour
 

@@ -9,8 +9,7 @@
 
 namespace varno {
 
-ProgressWindow::ProgressWindow()
-    : label_(new QLabel(this)), bar_(new QProgressBar(this)) {
+ProgressWindow::ProgressWindow() : label_(new QLabel(this)), bar_(new QProgressBar(this)) {
   setWindowTitle(QStringLiteral("Varno"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint);
   auto* layout = new QVBoxLayout(this);

@@ -1,7 +1,7 @@
 #include "window/readout_words.h"
 
-#include <QLocale>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPen>
 #include <cmath>
 

@@ -111,13 +111,12 @@ SummaryFormats WindowSummaryFormats(const QLocale& locale) {
 SummaryFormats PlainSummaryFormats() {
   QLocale plain = QLocale::c();
   plain.setNumberOptions(QLocale::OmitGroupSeparator);
-  return {[](std::int32_t hour) { return std::to_string(hour); },
-          [plain](float m) {
-            return FormatReadoutValue(static_cast<double>(m), plain).toStdString();
-          },
-          [plain](double share) {
-            return (plain.toString(share * 100, 'f', 1) + QStringLiteral(" %")).toStdString();
-          }};
+  return {
+      [](std::int32_t hour) { return std::to_string(hour); },
+      [plain](float m) { return FormatReadoutValue(static_cast<double>(m), plain).toStdString(); },
+      [plain](double share) {
+        return (plain.toString(share * 100, 'f', 1) + QStringLiteral(" %")).toStdString();
+      }};
 }
 
 ChartSummary MakeChartSummary(const float* rows, std::int32_t hours,
@@ -145,8 +144,7 @@ ChartSummary MakeChartSummary(const float* rows, std::int32_t hours,
   out.shown.periods = Texts(PeriodsTable(periods, titles, shown, once));
   out.plain.periods = Texts(PeriodsTable(periods, titles, plain, once));
   for (std::size_t c = 0; c < summaries.size(); ++c) {
-    out.lines.push_back(
-        QString::fromStdString(SummaryLine(summaries[c], titles[c], hours, shown)));
+    out.lines.push_back(QString::fromStdString(SummaryLine(summaries[c], titles[c], hours, shown)));
   }
   // The notes' counts grouped as the window groups its numbers.
   const std::string group = locale.numberOptions().testFlag(QLocale::OmitGroupSeparator)
@@ -213,8 +211,7 @@ SummaryDialog::SummaryDialog(const ChartSummary& summary, QWidget* parent)
     if (ExportCsv(path, &error)) return;
     const QString title = Application != nullptr ? Application->Title() : QStringLiteral("varno");
     TApplication::MessageBox()(this, title,
-                               QStringLiteral("Cannot export %1: %2.").arg(path, error),
-                               QString());
+                               QStringLiteral("Cannot export %1: %2.").arg(path, error), QString());
   });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

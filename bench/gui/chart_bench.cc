@@ -1,7 +1,7 @@
 // The chart window at 10 thousand, 1 million and 10 million hours, on Qt's
 // offscreen platform:
-//   Fill          filling the six series from MouldIndex: FormCreate's steps
-//                 ReserveSeries and AddPoints, on one thread
+//   Fill          showing MouldIndex in the six series: FormCreate's step
+//                 ReadRows (the series read the rows in place)
 //   Open          showing the filled window and painting its first frame
 //                 (the min/max summaries are built here); counts the MB
 //                 the six series' points and summaries then hold
@@ -79,12 +79,9 @@ void FillModel(int hours) {
   }
 }
 
-// The six series filled as FormCreate fills them, on this thread and
-// without writing the result file.
-void FillSeries(TForm1& form) {
-  form.ReserveSeries();
-  form.AddPoints(true);
-}
+// The six series filled as FormCreate fills them, without writing the
+// result file.
+void FillSeries(TForm1& form) { form.ReadRows(); }
 
 std::unique_ptr<TForm1> FilledForm(int hours) {
   FillModel(hours);
@@ -318,11 +315,11 @@ void ExportWhole(benchmark::State& state) {
   const QString path = QString::fromStdString(ExportPath());
   for (auto _ : state) {
     QString error;
-    const bool done = ExportData(*form->z, path, DataScope::kWholeRecord, &error,
-                                 [](std::int64_t, std::int64_t) {
-                                   QCoreApplication::processEvents();
-                                   return true;
-                                 });
+    const bool done =
+        ExportData(*form->z, path, DataScope::kWholeRecord, &error, [](std::int64_t, std::int64_t) {
+          QCoreApplication::processEvents();
+          return true;
+        });
     if (!done) state.SkipWithError(error.toStdString().c_str());
   }
   std::ifstream file(ExportPath(), std::ios::binary | std::ios::ate);

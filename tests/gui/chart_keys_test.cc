@@ -392,8 +392,9 @@ TEST(DataExportTest, ACancelledExportLeavesNoFileBehind) {
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_EQ(told.back(), cancel_at);
     // Neither the file nor a temporary one.
-    EXPECT_TRUE(QDir(QString::fromStdString(dir.path())).entryList(QDir::NoDotAndDotDot |
-                                                                   QDir::AllEntries).isEmpty());
+    EXPECT_TRUE(QDir(QString::fromStdString(dir.path()))
+                    .entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
+                    .isEmpty());
   }
   // Not cancelled: told in steps, and at the end.
   std::vector<std::int64_t> told;

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the end-to-end runs of the window in Xvfb. They set varno,
 # x_window, work (a scratch folder), run_dir and varno_pid, and define
 # fail.
@@ -5,6 +6,7 @@
 # start_display: starts Xvfb (1280x1024x24, 96 dpi, no TCP) on a free
 # display, sets xvfb_pid and exports DISPLAY.
 start_display() {
+  # shellcheck disable=SC2154 # work is the caller's, as said above
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset \
     3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
@@ -14,7 +16,8 @@ start_display() {
     sleep 0.1
   done
   grep -q '^[0-9]' "$work/display" || fail "Xvfb gave no display number"
-  export DISPLAY=":$(head -1 "$work/display")"
+  DISPLAY=":$(head -1 "$work/display")"
+  export DISPLAY
 }
 
 # wait_window TITLE: waits for the one viewable window of varno whose title
@@ -23,6 +26,7 @@ wait_window() {
   local id
   for _ in $(seq 600); do
     kill -0 "$varno_pid" 2>/dev/null || fail "varno ended before a window titled '$1' showed"
+    # shellcheck disable=SC2154 # x_window is the caller's, as said above
     for id in $("$x_window" find "$varno_pid"); do
       if "$x_window" info "$id" | grep -qx "title $1"; then
         echo "$id"

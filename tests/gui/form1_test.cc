@@ -1,5 +1,5 @@
-// The main window as designed, its creation handler filling the six series
-// from the model state's MouldIndex (refusals of memory included), and a
+// The main window as designed, its creation handler showing the model
+// state's MouldIndex in the six series (refusals of memory included), and a
 // failure of the result file reported in a box while the window still
 // opens.
 #include "window/form1.h"
@@ -147,10 +147,11 @@ TEST_F(Form1Test, FormCreateFillsEachSeriesFromItsColumn) {
         ASSERT_EQ(s->Y(at), static_cast<double>(MouldIndex[i][c]))
             << "hour " << i << " class " << c;
       }
-      // Hours and widened floats: the compact copy, one float per point.
+      // Hours and the model's own floats, read in place: no copy.
       EXPECT_TRUE(s->CompactX()) << "class " << c;
       EXPECT_TRUE(s->CompactY()) << "class " << c;
-      EXPECT_LE(s->PointBytes(), sizeof(float) * static_cast<std::size_t>(hours)) << "class " << c;
+      EXPECT_EQ(s->ReadsInPlace(), hours > 0) << "class " << c;
+      EXPECT_EQ(s->PointBytes(), 0u) << "class " << c;
     }
     EXPECT_EQ(form->Series7->Count(), 0);
     EXPECT_TRUE(testing::FileExists(kResultFileName));
@@ -172,23 +173,21 @@ std::size_t MappedBytes() {
   return kib * 1024;
 }
 
-// A refusal while the series get their room: the series before the refused
-// one are filled, the rest stay empty, and the result file is not touched.
-TEST_F(Form1Test, RefusedMemoryLeavesTheSeriesBeforeFilledAndTheRestEmpty) {
+// Every refusal in FormCreate comes before the file is touched: the file
+// stays as it was, and the series show every point already.
+TEST_F(Form1Test, RefusedMemoryInFormCreateLeavesTheResultFileAlone) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizers reserve terabytes of address space";
 #endif
-  constexpr int kHours = 4000000;  // 16 MB of floats a series
+  constexpr int kHours = 4000000;
   SetModel(kHours, [](int hour, int column) { return static_cast<float>(hour % 89 * column); });
   testing::WriteFile(kResultFileName, "kept\r\n");
   const auto form = BuiltForm();
-  const std::size_t series_bytes = sizeof(float) * kHours;
-  // Room for two series and a half beside what is mapped: the third one
-  // is refused.
+  // The room to draw the points is refused.
   rlimit saved;
   ASSERT_EQ(::getrlimit(RLIMIT_AS, &saved), 0);
   rlimit tight = saved;
-  tight.rlim_cur = MappedBytes() + series_bytes * 5 / 2;
+  tight.rlim_cur = MappedBytes() + TForm1::kRoomToDraw / 2;
   ASSERT_EQ(::setrlimit(RLIMIT_AS, &tight), 0);
   bool refused = false;
   try {
@@ -200,57 +199,25 @@ TEST_F(Form1Test, RefusedMemoryLeavesTheSeriesBeforeFilledAndTheRestEmpty) {
   ASSERT_TRUE(refused);
   EXPECT_EQ(testing::ReadFile(kResultFileName), "kept\r\n");
   const auto six = SixSeries(*form);
-  for (int c = 1; c <= 2; ++c) {
-    const TLineSeries* s = six[c - 1];
-    ASSERT_EQ(s->Count(), kHours) << "class " << c;
-    for (const int i : {1, 2, 1000, kHours}) {
-      EXPECT_EQ(s->X(static_cast<std::size_t>(i - 1)), i);
-      EXPECT_EQ(s->Y(static_cast<std::size_t>(i - 1)), static_cast<double>(MouldIndex[i][c]));
-    }
+  for (int c = 1; c <= 6; ++c) {
+    ASSERT_EQ(six[c - 1]->Count(), kHours);
+    EXPECT_EQ(six[c - 1]->Y(kHours - 1), static_cast<double>(MouldIndex[kHours][c]));
   }
-  for (int c = 3; c <= 6; ++c) EXPECT_EQ(six[c - 1]->Count(), 0) << "class " << c;
 }
 
-// In FormCreate the points are added while the file is written, so every
-// refusal must come before the file is touched: the file stays as it was.
-TEST_F(Form1Test, RefusedMemoryInFormCreateLeavesTheResultFileAlone) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizers reserve terabytes of address space";
-#endif
-  constexpr int kHours = 4000000;
-  SetModel(kHours, [](int hour, int column) { return static_cast<float>(hour % 89 * column); });
-  testing::WriteFile(kResultFileName, "kept\r\n");
-  const auto form = BuiltForm();
-  const std::size_t series_bytes = sizeof(float) * kHours;
-  // Every series gets its room, but the room to draw them is refused.
-  rlimit saved;
-  ASSERT_EQ(::getrlimit(RLIMIT_AS, &saved), 0);
-  rlimit tight = saved;
-  tight.rlim_cur = MappedBytes() + series_bytes * 6 + TForm1::kRoomToDraw / 2;
-  ASSERT_EQ(::setrlimit(RLIMIT_AS, &tight), 0);
-  bool refused = false;
-  try {
-    form->FormCreate(form.get());
-  } catch (const std::bad_alloc&) {
-    refused = true;
-  }
-  ::setrlimit(RLIMIT_AS, &saved);
-  ASSERT_TRUE(refused);
-  EXPECT_EQ(testing::ReadFile(kResultFileName), "kept\r\n");
-  // The points were all added before the failure left, as filling first does.
-  for (const TLineSeries* s : SixSeries(*form)) EXPECT_EQ(s->Count(), kHours);
-}
-
-TEST_F(Form1Test, SeriesKeepTheirOwnCopyAndAreRefilledFromScratch) {
+// The series read the model's rows where they are: a change of a value is
+// what they show; a second run reads the new rows from scratch.
+TEST_F(Form1Test, SeriesReadTheModelsRowsAndAreRefilledFromScratch) {
   SetModel(300, Sample);
   const auto form = BuiltForm();
   form->FormCreate(form.get());
-  const std::vector<double> before = Ys(form->Series4);
-  ASSERT_EQ(before.size(), 300u);
-  EXPECT_NE(before[200], 0.0);
+  ASSERT_EQ(Ys(form->Series4).size(), 300u);
+  EXPECT_EQ(form->Series4->Y(199), static_cast<double>(MouldIndex[200][4]));
+  model_.MouldIndex[200][4] = 0.25f;
+  EXPECT_EQ(form->Series4->Y(199), 0.25);
+  EXPECT_EQ(form->Series3->Y(199), static_cast<double>(MouldIndex[200][3]));
   SetModel(3, [](int, int) { return 0.5f; });  // the model tables change...
-  EXPECT_EQ(Ys(form->Series4), before);        // ...the chart does not
-  form->FormCreate(form.get());                // a second run clears first
+  form->FormCreate(form.get());                // ...and a second run reads them
   for (TLineSeries* s : SixSeries(*form)) {
     EXPECT_EQ(Xs(s), (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(Ys(s), (std::vector<double>{0.5, 0.5, 0.5}));

@@ -13,8 +13,8 @@ int main(int argc, char** argv) {
   varno::testing::UseQuietOffscreenPlatform();
   ::testing::InitGoogleTest(&argc, argv);
   varno::TApplication application(argc, argv);
-  varno::TApplication::MessageBox() = [](QWidget* owner, const QString& title,
-                                         const QString& text, const QString& details) {
+  varno::TApplication::MessageBox() = [](QWidget* owner, const QString& title, const QString& text,
+                                         const QString& details) {
     varno::testing::RecordBox({title, text, owner != nullptr, details});
   };
   return RUN_ALL_TESTS();

@@ -18,7 +18,7 @@ namespace varno::testing {
 struct RecordedBox {
   QString title;
   QString text;
-  bool owned;  // shown with an owner window
+  bool owned;       // shown with an owner window
   QString details;  // behind "Show Details...": empty for none
 };
 

@@ -41,6 +41,43 @@ TEST(LineSeriesTest, AddXYKeepsAscendingXAndReturnsTheIndex) {
   EXPECT_EQ(s->Count(), 5);
 }
 
+// A column of a table of rows, read in place: its values as they are (a
+// change shows), its extremes and envelope from them, no copy; the first
+// point added copies them and goes on as AddXY always does.
+TEST(LineSeriesTest, ReadColumnReadsInPlaceUntilAPointIsAdded) {
+  TChart chart;
+  auto* s = new TLineSeries(&chart);
+  std::vector<float> rows;  // 3 columns: column 1 is 0.5 * hour - 2
+  for (int i = 0; i < 9; ++i) rows.insert(rows.end(), {-1.0f, 0.5f * static_cast<float>(i) - 2.0f, 7.0f});
+  s->ReadColumn(1, rows.data() + 1, 3, 9);
+  EXPECT_TRUE(s->ReadsInPlace());
+  EXPECT_EQ(s->PointBytes(), 0u);
+  EXPECT_EQ(Xs(s), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(Ys(s), (std::vector<double>{-2, -1.5, -1, -0.5, 0, 0.5, 1, 1.5, 2}));
+  double x_min, x_max, y_min, y_max;
+  ASSERT_TRUE(s->Extents(x_min, x_max, y_min, y_max));
+  EXPECT_EQ(std::tie(x_min, x_max, y_min, y_max), std::make_tuple(1.0, 9.0, -2.0, 2.0));
+  const Extremes e = s->ExtremesBetween(2, 5);
+  EXPECT_EQ(std::tie(e.min, e.max), std::make_tuple(std::size_t{2}, std::size_t{5}));
+  rows[3 * 4 + 1] = 0.1f;  // the table changes where the series reads it
+  EXPECT_EQ(s->Y(4), static_cast<double>(0.1f));
+
+  EXPECT_EQ(s->AddXY(10, 0.3), 9);  // not a float: the copy turns into doubles
+  EXPECT_FALSE(s->ReadsInPlace());
+  EXPECT_FALSE(s->CompactY());
+  EXPECT_TRUE(s->CompactX());
+  rows[1] = 99.0f;  // no longer read
+  EXPECT_EQ(Ys(s), (std::vector<double>{-2, -1.5, -1, -0.5, static_cast<double>(0.1f), 0.5, 1,
+                                        1.5, 2, 0.3}));
+  s->ReadColumn(1, rows.data() + 2, 3, 2);
+  EXPECT_EQ(Ys(s), (std::vector<double>{7, 7}));
+  EXPECT_TRUE(s->CompactY());
+  EXPECT_EQ(s->PointBytes(), 0u);
+  s->Clear();
+  EXPECT_EQ(s->Count(), 0);
+  EXPECT_FALSE(s->ReadsInPlace());
+}
+
 TEST(LineSeriesTest, StoresLabelsAndColoursOnlyWhenGiven) {
   TChart chart;
   auto* s = new TLineSeries(&chart);
@@ -337,8 +374,7 @@ TEST(LineSeriesTest, SeriesColourIsThePenColour) {
   EXPECT_EQ(s->Shown()->pen().color(), QColor(128, 0, 255));
 }
 
-// FormCreate's filler thread may add points only while the series is off
-// screen; on screen the chart is told, which only the window's thread may
+// Another thread may add points only while the series is off screen; on screen the chart is told, which only the window's thread may
 // do. A debug build stops at once when that is broken.
 TEST(LineSeriesDeathTest, PointsFromAnotherThreadOnScreenStopADebugBuild) {
 #ifdef QT_NO_DEBUG

@@ -28,8 +28,8 @@ TEST(ProgressWindowTest, NoneForAQuickComputation) {
   since.start();
   std::atomic<bool> ended{false};
   QTimer::singleShot(100, [&] { ended = true; });
-  const auto window = WaitShowingProgress([&] { return ended.load(); },
-                                          [] { return ProgressSnapshot{}; }, since);
+  const auto window =
+      WaitShowingProgress([&] { return ended.load(); }, [] { return ProgressSnapshot{}; }, since);
   EXPECT_TRUE(ended);
   EXPECT_EQ(window, nullptr);
 }
@@ -56,8 +56,7 @@ TEST(ProgressWindowTest, ALongOneShowsItsPhaseAndShareUntilItEnds) {
     }
     ended = true;
   });
-  const auto window =
-      WaitShowingProgress([&] { return ended.load(); }, [&] { return now; }, since);
+  const auto window = WaitShowingProgress([&] { return ended.load(); }, [&] { return now; }, since);
   EXPECT_FALSE(shown_before_delay);
   EXPECT_EQ(seen_at_600, "Computing 55%");
   ASSERT_NE(window, nullptr);

@@ -175,8 +175,7 @@ TEST(SummaryDialogPlainTest, CopiedAndExportedNumbersArePlainWhateverTheLanguage
   QString error;
   ASSERT_TRUE(dialog->ExportCsv(dir.File("summary.csv").c_str(), &error)) << error.toStdString();
   const std::string csv = testing::ReadFile(dir.File("summary.csv"));
-  EXPECT_NE(csv.find("\r\n1 day,1.500,1001,1001,4000,80.0 %,1.500\r\n"), std::string::npos)
-      << csv;
+  EXPECT_NE(csv.find("\r\n1 day,1.500,1001,1001,4000,80.0 %,1.500\r\n"), std::string::npos) << csv;
   EXPECT_NE(csv.find("\r\n\r\nClass,Start hour,End hour,Hours,Peak m,Open\r\n1 day,1001,5000,"
                      "4000,1.500,yes\r\n"),
             std::string::npos)

@@ -34,7 +34,7 @@
 #     no window and no "Outputm.txt";
 #  9. under a ulimit -v that refuses the hour tables, the same box, exit
 #     code 217, "Out of memory" on standard error, "Outputm.txt" unchanged;
-# 10. under a ulimit -v that leaves no room for the chart's points, the box
+# 10. under a ulimit -v that leaves no room to draw the chart, the box
 #     of the creation handler's failure ("Out of memory.") comes first, then
 #     the window opens as usual, ends with exit code 0, and "Outputm.txt" is
 #     unchanged (9 and 10 skipped when VARNO_E2E_NO_ULIMIT is set: sanitizer
@@ -139,7 +139,7 @@ check_main_window() {
   grep -qx "wm_name " <<<"$info" || fail "main window WM_NAME: $(grep wm_name <<<"$info")"
 }
 
-colours="000000 8000ff 0080ff 00ff00 808000 ff0000"
+colours=(000000 8000ff 0080ff 00ff00 808000 ff0000)
 hours=$(grep -c '' "$input")
 
 echo "1. the bundled example, ended by SIGTERM"
@@ -150,12 +150,12 @@ check_main_window "$window"
 shot="$out_dir/varno-window.png"
 counts=
 for _ in $(seq 100); do
-  counts=$("$x_window" grab "$window" "$shot" $colours) || fail "cannot grab the window"
+  counts=$("$x_window" grab "$window" "$shot" "${colours[@]}") || fail "cannot grab the window"
   awk '$2 == 0 {missing = 1} END {exit missing}' <<<"$counts" && break
   sleep 0.1
 done
 awk '$2 == 0 {missing = 1} END {exit missing}' <<<"$counts" ||
-  fail "not every series colour is on screen: $(echo $counts)"
+  fail "not every series colour is on screen: $(paste -sd" " <<<"$counts")"
 echo "   screenshot: $shot"
 kill -TERM "$varno_pid"
 expect_exit 0
@@ -200,7 +200,7 @@ echo "5. reading the chart with real input"
 start_varno "cp '$input' Inputm.txt"
 window=$(wait_window "") || exit 1
 for _ in $(seq 100); do
-  counts=$("$x_window" grab "$window" "$work/shot.png" $colours) || fail "cannot grab the window"
+  counts=$("$x_window" grab "$window" "$work/shot.png" "${colours[@]}") || fail "cannot grab the window"
   awk '$2 == 0 {missing = 1} END {exit missing}' <<<"$counts" && break
   sleep 0.1
 done
@@ -222,7 +222,8 @@ wait_until "count_in_window $cursor" "n == 0" "the read-out stays after the poin
 "$x_window" grab "$window" "$work/shot.png" >/dev/null
 black_before=$(count_in_file 000000 "$work/shot.png")
 entry=$("$x_window" locate "$work/shot.png" 000000 $((811 - 90))) || fail "no legend entry found"
-xdotool mousemove --window "$window" $(awk '{print $1 + 3, $2 + 3}' <<<"$entry") click 1
+read -r entry_x entry_y <<<"$entry"
+xdotool mousemove --window "$window" $((entry_x + 3)) $((entry_y + 3)) click 1
 wait_until "count_in_window b0b0b0" "n > 20" "the legend entry of '1 day' is not greyed"
 black_after=$(count_in_window 000000)
 [ "$black_after" -lt $((black_before - 200)) ] ||
@@ -247,11 +248,11 @@ wait_until "\"$x_window\" find $varno_pid | wc -l" "n == 1" "the file dialog sta
 xdotool mousemove --window "$window" 790 420
 sleep 0.3
 "$x_window" grab "$window" "$work/shot.png" >/dev/null
-shown=$("$x_window" colours "$work/shot.png" $colours b0b0b0)
-in_file=$("$x_window" colours "$saved" $colours b0b0b0) || fail "the saved PNG cannot be read"
+shown=$("$x_window" colours "$work/shot.png" "${colours[@]}" b0b0b0)
+in_file=$("$x_window" colours "$saved" "${colours[@]}" b0b0b0) || fail "the saved PNG cannot be read"
 grep -qx "size 811x427" <<<"$in_file" || fail "saved PNG: $(head -1 <<<"$in_file"), not 811x427"
 [ "$shown" = "$in_file" ] ||
-  fail "the saved PNG differs from the window: $(echo $in_file) against $(echo $shown)"
+  fail "the saved PNG differs from the window: $(paste -sd" " <<<"$in_file") against $(paste -sd" " <<<"$shown")"
 cp "$saved" "$out_dir/varno-saved.png"
 
 # Ctrl+I, typed on the window, opens the summary beside it.
@@ -338,7 +339,7 @@ start_on_terminal() {
   script_pid=$!
   varno_pid=
   for _ in $(seq 100); do
-    varno_pid=$(cat "/proc/$script_pid/task/$script_pid/children" 2>/dev/null | tr -d ' ')
+    varno_pid=$(tr -d ' ' <"/proc/$script_pid/task/$script_pid/children" 2>/dev/null)
     [ -n "$varno_pid" ] && return
     sleep 0.05
   done
@@ -409,15 +410,14 @@ if [ -n "${VARNO_E2E_NO_ULIMIT:-}" ]; then
   exit 0
 fi
 
-# A climate whose chart takes far more memory than anything else the window
-# needs: the example 229 times over, about 4 million hours, whose six series
-# hold 6 x 4 bytes an hour (consecutive hours and floats: the compact copy). A first run, unlimited, measures the address
+# A long climate: the example 229 times over, about 4 million hours. A
+# first run, unlimited, measures the address
 # space a windowed run of it takes at its peak; the limits below take away
 # a part of that. One malloc arena, so that the measure does not depend on
 # how many per-thread arenas happen to be made.
 copies=229
 for _ in $(seq $copies); do cat "$input"; done >"$work/long.txt"
-chart_kib=$((hours * copies * 6 * 4 / 1024))
+room_kib=65536
 limit=$((1 << 30))
 start_varno "ln -s '$work/long.txt' Inputm.txt"
 window=$(wait_window "") || exit 1
@@ -445,10 +445,11 @@ limit=$((short_peak - 234620))
 start_varno "ln -s '$work/long.txt' Inputm.txt && printf 'kept\r\n' > Outputm.txt"
 expect_startup_failure_kept "^Out of memory$"
 
-echo "10. ulimit -v leaves no room for the chart's points"
-# Three quarters of the chart's points taken away: the series cannot all be
-# filled, and the creation handler fails before it writes Outputm.txt.
-limit=$((peak - chart_kib * 3 / 4))
+echo "10. ulimit -v leaves no room to draw the chart"
+# Three quarters of the room the creation handler makes sure of for drawing
+# (64 MiB; the series read the model's rows, they take none) taken away:
+# it fails before it writes Outputm.txt.
+limit=$((peak - room_kib * 3 / 4))
 start_varno "ln -s '$work/long.txt' Inputm.txt && printf 'kept\r\n' > Outputm.txt"
 box=$(wait_window "varno") || exit 1
 info=$("$x_window" info "$box")

@@ -59,7 +59,9 @@ function browserPss() {
     try {
       const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
       parents.set(Number(pid), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-    } catch {}
+    } catch {
+      // the process ended while it was read
+    }
   }
   let total = 0;
   for (const pid of parents.keys()) {
@@ -69,7 +71,9 @@ function browserPss() {
     try {
       const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
       total += Number(/Pss:\s+(\d+)/.exec(rollup)?.[1] ?? 0);
-    } catch {}
+    } catch {
+      // the process ended while it was read
+    }
   }
   return total / 1024;
 }

@@ -127,7 +127,9 @@ async function removeOldResults() {
       const file = await handle.getFile();
       if (Date.now() - file.lastModified > 86400000) await root.removeEntry(name);
     }
-  } catch {}
+  } catch {
+    // no private file system, or one being changed: nothing is removed now
+  }
 }
 removeOldResults();
 

@@ -27,7 +27,9 @@ export function watchForUpdates(notice) {
         if (incoming.state !== 'installed') return;
         try {
           localStorage.setItem(UPDATED, '1');
-        } catch {}
+        } catch {
+          // storage refused: the next visit just does not say it was updated
+        }
         say('A new version of Varno has been downloaded; it opens at your next visit.');
       });
     });
