@@ -17,13 +17,13 @@ int main(int argc, char** argv) {
   using namespace varno;
   // Before anything is read, written or shown.
   if (const auto exit_code = HandleArguments(argc, argv, stdout, stderr)) return *exit_code;
-  PrepareStartup();
+  const ProgramSettings settings = PrepareStartup();
   StartProgramProgressLine();
   // The program's one model state: filled by the stages, read by the
   // window and the writer; it outlives the application and its form.
   ModelState state;
   if (!DisplayAvailable()) {
-    if (const auto failure = RunStartupComputation(state)) {
+    if (const auto failure = RunStartupComputation(state, settings)) {
       PrintStartupFailure(*failure);
       return kStartupFailureExitCode;
     }
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   NameRuntimeDirectory();
   // The computation runs beside the loading of the window's library and the
   // toolkit's start-up; nothing is shown before it ends.
-  BackgroundComputation computation(state);
+  BackgroundComputation computation(state, settings);
   std::string error;
   const WindowMain window_main = LoadWindowLibrary(&error);
   if (window_main == nullptr) {
@@ -46,5 +46,5 @@ int main(int argc, char** argv) {
     PrintToStandardError("varno: cannot load the window: " + error);
     std::_Exit(kWindowLibraryExitCode);
   }
-  return window_main(WindowStart{argc, argv, &state, &computation});
+  return window_main(WindowStart{argc, argv, &state, &settings, &computation});
 }

@@ -10,11 +10,11 @@ int main(int argc, char** argv) {
   using namespace varno;
   // Before anything is read or written.
   if (const auto exit_code = HandleArguments(argc, argv, stdout, stderr)) return *exit_code;
-  PrepareStartup();
+  const ProgramSettings settings = PrepareStartup();
   StartProgramProgressLine();
   // The program's one model state: filled by the stages, read by the writer.
   ModelState state;
-  if (const auto failure = RunStartupComputation(state)) {
+  if (const auto failure = RunStartupComputation(state, settings)) {
     PrintStartupFailure(*failure);
     return kStartupFailureExitCode;
   }

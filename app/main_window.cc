@@ -119,16 +119,17 @@ extern "C" int VarnoWindowMain(const varno::WindowStart& start) {
   int qt_argc = 1;
 
   // The toolkit sets the user's locale again (setlocale(LC_ALL, "")) while
-  // the computation may convert a report's text by it. PrepareStartup set
-  // that same locale already, so the conversion finds the same data either
-  // way.
+  // the computation runs: the computation converts its text by a character
+  // set of its own (ScopedCharacterSet, io/locale_text.h), which no
+  // setlocale touches.
   TApplication application(qt_argc, qt_argv);
   Application = &application;
   Application->Initialize();
   Application->MainFormOnTaskBar = true;
   // The form and its chart, without data: nothing of it reads the state
   // before its creation handler.
-  Application->BuildForm(Form1, *start.state);
+  Application->BuildForm(Form1, *start.state, start.computation->Outcome(),
+                         start.settings->decimal_separator);
   // A long computation shows how far it has got, in a small window of its
   // own, until the chart's window opens.
   std::unique_ptr<ProgressWindow> progress =

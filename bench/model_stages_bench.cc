@@ -5,9 +5,9 @@
 // between (so that declines and resets happen), values rounded to 0.1 °C
 // and 0.001 as in a climate file. Deterministic.
 //
-// The stages are the computing ones of the pipeline's table (kStages in
-// shell/pipeline.h), each benchmark named after its stage, run block by
-// block over the record as the pipeline runs them. The stages run once
+// The stages are the model's table (kModelStages in model/model_stages.h),
+// each benchmark named after its stage, run block by block over the record
+// as a computation runs them. The stages run once
 // untimed first, so the first touch of MouldIndex's pages is not counted; a
 // stage timed alone then finds in its block tables what the stages before
 // it left there for the record's last block (inputs of the same kind).
@@ -24,9 +24,7 @@
 #include "model/hour_tables.h"
 #include "model/iso_tables.h"
 #include "model/model_state.h"
-#include "model/stage_blocks.h"
-#include "shell/pipeline.h"
-#include "shell/progress_line.h"
+#include "model/model_stages.h"
 
 namespace varno {
 namespace {
@@ -57,26 +55,15 @@ ModelState& Model() {
   return model;
 }
 
-// The model stages: the computing stages of the pipeline, in its order.
-std::vector<const StageEntry*> ModelStages() {
-  std::vector<const StageEntry*> stages;
-  for (const StageEntry& stage : kStages) {
-    if (stage.phase == ProgressPhase::kComputing) stages.push_back(&stage);
-  }
-  return stages;
-}
-
 // Model stages first..last (0-based, inclusive) timed over range(0) hours.
 void RunStages(benchmark::State& state, std::size_t first, std::size_t last) {
   SetModelFloatingPoint();
   ModelState& model = Model();
   model.HourCount = static_cast<int>(state.range(0));
-  const std::vector<const StageEntry*> stages = ModelStages();
-  const StageContext context;
   const auto run = [&](std::size_t from, std::size_t to) {
     for (int f = 1; f <= model.HourCount; f += kBlockHours) {
       model.ShowBlock({f, std::min(model.HourCount, f + kBlockHours - 1)});
-      for (std::size_t s = from; s <= to; ++s) stages[s]->op(model, context);
+      for (std::size_t s = from; s <= to; ++s) kModelStages[s].run(model);
     }
   };
   run(0, last);  // inputs, a first touch
@@ -90,16 +77,15 @@ void RunStages(benchmark::State& state, std::size_t first, std::size_t last) {
 // BM_<stage> for each model stage alone, then BM_AllModelStages chained, at
 // 1M and 10M hours.
 [[maybe_unused]] const bool kRegistered = [] {
-  const std::vector<const StageEntry*> stages = ModelStages();
   std::vector<benchmark::internal::Benchmark*> benchmarks;
-  for (std::size_t s = 0; s < stages.size(); ++s) {
+  for (std::size_t s = 0; s < kModelStageCount; ++s) {
     benchmarks.push_back(
-        benchmark::RegisterBenchmark(("BM_" + std::string(stages[s]->name)).c_str(),
+        benchmark::RegisterBenchmark(("BM_" + std::string(kModelStages[s].name)).c_str(),
                                      [s](benchmark::State& state) { RunStages(state, s, s); }));
   }
   benchmarks.push_back(benchmark::RegisterBenchmark(
       "BM_AllModelStages",
-      [last = stages.size() - 1](benchmark::State& state) { RunStages(state, 0, last); }));
+      [](benchmark::State& state) { RunStages(state, 0, kModelStageCount - 1); }));
   for (benchmark::internal::Benchmark* b : benchmarks) {
     b->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
   }

@@ -1,22 +1,18 @@
 // Times each phase of a run without a display on the Inputm.txt of the
-// working directory: each stage of the pipeline's table (kStages in
-// shell/pipeline.h; the reading with the table prefaulter beside it; each
-// computing stage summed over the blocks it runs on), and writing
-// Outputm.txt. For finding where a long run spends its time; the
-// program itself is timed by bench/e2e.sh.
+// working directory: the computation (RunComputation, engine/computation.h)
+// up to the reading, the reading with the stages beside it, the rest of the
+// model's stages, and writing Outputm.txt. For finding where a long run
+// spends its time; the program itself is timed by bench/e2e.sh.
 #include <chrono>
 #include <cstdio>
-#include <optional>
-#include <vector>
+#include <exception>
 
-#include "base/errors.h"
 #include "base/fpu.h"
-#include "io/climate_reader.h"
+#include "engine/computation.h"
+#include "engine/failure_report.h"
+#include "io/file_format.h"
 #include "io/result_writer.h"
 #include "model/model_state.h"
-#include "model/stage_blocks.h"
-#include "model/table_prefault.h"
-#include "shell/pipeline.h"
 
 int main() {
   using namespace varno;
@@ -24,49 +20,31 @@ int main() {
   SetModelFloatingPoint();
   try {
     ModelState state;
-    // As RunPipeline runs it: the prefaulter waits until the reader reports
-    // rows, which comes after the reservation.
-    std::optional<TablePrefaulter> prefaulter(std::in_place, state);
-    const StageContext context{
-        [&prefaulter](const ReadPosition& at) { prefaulter->Reach(at.records); }};
     const auto start = Clock::now();
     auto last = start;
     const auto report = [&last](const char* name) {
       const auto now = Clock::now();
-      std::printf("%-20s %8.3f s\n", name, std::chrono::duration<double>(now - last).count());
+      std::printf("%-28s %8.3f s\n", name, std::chrono::duration<double>(now - last).count());
       last = now;
     };
-    std::vector<const StageEntry*> computing;
-    for (const StageEntry& stage : kStages) {
-      if (stage.phase == ProgressPhase::kComputing) {
-        computing.push_back(&stage);
-        continue;
-      }
-      stage.op(state, context);
-      report(stage.name);
-    }
-    std::vector<double> seconds(computing.size());
-    int failed = -1;
-    RunStagesInBlocks(
-        state,
-        [&](int k) {
-          const auto begin = Clock::now();
-          computing[static_cast<std::size_t>(k)]->op(state, context);
-          seconds[static_cast<std::size_t>(k)] +=
-              std::chrono::duration<double>(Clock::now() - begin).count();
-        },
-        [](HourSpan) {}, &failed);
-    for (std::size_t k = 0; k < computing.size(); ++k) {
-      std::printf("%-20s %8.3f s\n", computing[k]->name, seconds[k]);
-    }
-    report("(blocks, in all)");
-    prefaulter.reset();
+    // The phase the computation is in, told at its first progress.
+    int phase = -1;
+    ComputationOptions options;
+    options.progress = [&](ComputationPhase now, std::int64_t, std::int64_t) {
+      const int at = static_cast<int>(now);
+      if (at == phase) return;
+      if (phase < 0) report("the reservation");
+      if (now == ComputationPhase::kComputing) report("the reading (stages beside)");
+      phase = at;
+    };
+    RunComputation(state, ClimateFile{kClimateFileName}, options);
+    report("the stages after the reading");
     WriteResults(state.MouldIndex, state.HourCount);
     report("WriteResults");
-    std::printf("%-20s %8.3f s  (%d hours)\n", "total",
+    std::printf("%-28s %8.3f s  (%d hours)\n", "total",
                 std::chrono::duration<double>(last - start).count(), state.HourCount);
-  } catch (const Error& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", FailureMessage(e).c_str());
     return 1;
   }
   return 0;

@@ -2,8 +2,12 @@
 # the window's library in lib/<multiarch>/varno/ (lib/varno/ outside /usr),
 # the man pages varno(1) and varno-import(1) made from docs/*.1.scd, and the
 # README and licence in share/doc/varno. `cpack` makes
-# varno_<version>_<arch>.deb.
+# varno_<version>_<arch>.deb, and with VARNO_PYTHON
+# python3-varno_<version>_<arch>.deb beside it: the Python module in
+# Debian's path for python3 (python/CMakeLists.txt).
 include(GNUInstallDirs)
+# What is not the Python module is the program's package.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME varno)
 
 install(TARGETS varno varno-import RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The window's library, private to the program, which finds it from bin/.
@@ -64,5 +68,33 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 # multiarch, as it does natively.
 if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+endif()
+if(VARNO_PYTHON)
+  # One package per component: the program, and the module, which needs
+  # nothing of the program but Debian's python3 of the version it was built
+  # for and NumPy.
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
+  set(CPACK_COMPONENTS_ALL varno python)
+  set(CPACK_DEBIAN_VARNO_PACKAGE_NAME varno)
+  set(CPACK_DEBIAN_VARNO_PACKAGE_DEPENDS "${CPACK_DEBIAN_PACKAGE_DEPENDS}")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-varno)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+  math(EXPR VARNO_PYTHON_NEXT_MINOR "${Python3_VERSION_MINOR} + 1")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+      "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}), python3 (<< ${Python3_VERSION_MAJOR}.${VARNO_PYTHON_NEXT_MINOR}), python3-numpy")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_RECOMMENDS "python3-pandas")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "python3-distributed, python3-matplotlib")
+  # Each component's description, its own summary line first: CPack would
+  # put the one summary it is given before both.
+  set(CPACK_DEBIAN_VARNO_DESCRIPTION
+      "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
+  unset(CPACK_PACKAGE_DESCRIPTION_SUMMARY)
+  set(CPACK_DEBIAN_PYTHON_DESCRIPTION
+      "varno's mould model for Python
+The module varno computes the mould index of six exposure classes from
+arrays of hourly air temperature and relative humidity, with the same
+engine and to the same bits as the program varno; it reads and writes the
+program's files, imports other climate files as varno-import does, and
+summarises the index per class.")
 endif()
 include(CPack)

@@ -14,7 +14,8 @@ constexpr std::size_t kBlockSize = 1 << 20;
 
 void ReadClimateBuffer(const char* data, std::size_t size, const DecimalSeparator& separator,
                        HumoOutput& Temperature, HumoOutput& RelHumidity, std::int32_t& HourCount,
-                       const ReadProgress& progress, InputNotes* notes) {
+                       const ReadProgress& progress, InputNotes* notes,
+                       RecordPublication* publication) {
   std::size_t at = 0;
   ReadClimateBlocks(
       size,
@@ -24,7 +25,7 @@ void ReadClimateBuffer(const char* data, std::size_t size, const DecimalSeparato
         at += n;
         return block;
       },
-      separator, Temperature, RelHumidity, HourCount, progress, notes);
+      separator, Temperature, RelHumidity, HourCount, progress, notes, publication);
 }
 
 }  // namespace varno

@@ -18,11 +18,13 @@ namespace varno {
 // EOverflow, ECapacityError of io/file_errors.h). `progress`, when given,
 // hears the position at the start, every 65536 records and at the end, with
 // the bytes counted in whole blocks of 1 MiB out of `size`. `notes`, when
-// given, gets the notes on the record's values.
+// given, gets the notes on the record's values; `publication` as for
+// ReadClimateBlocks.
 // REQUIRES: the series empty and HourCount 0 (as a new state has them).
 void ReadClimateBuffer(const char* data, std::size_t size, const DecimalSeparator& separator,
                        HumoOutput& Temperature, HumoOutput& RelHumidity, std::int32_t& HourCount,
-                       const ReadProgress& progress = {}, InputNotes* notes = nullptr);
+                       const ReadProgress& progress = {}, InputNotes* notes = nullptr,
+                       RecordPublication* publication = nullptr);
 
 }  // namespace varno
 

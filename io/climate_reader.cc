@@ -99,6 +99,10 @@ void ClimateParser::StartRecord() {
   ++record_;
   // Element 0 comes with the first record; then one element per record.
   const auto size = static_cast<std::size_t>(record_) + 1;
+  if ((size > temperature_.capacity() || size > rel_humidity_.capacity()) &&
+      publication_ != nullptr) {
+    publication_->BeforeMove();
+  }
   if (temperature_.size() + 1 == size) {
     temperature_.push_back(0.0f);
   } else {
@@ -139,10 +143,9 @@ void ClimateParser::StoreRecord(std::string_view field2, std::string_view field3
   const auto at = static_cast<std::size_t>(record_);
   const float temperature = Convert(field2, 2);
   temperature_[at] = temperature;
-  float humidity = Convert(field3, 3);
+  const float humidity = Convert(field3, 3);
   notes_.Check(temperature, humidity, field2, field3, record_);
-  if (humidity > 1.0f) humidity = 1.0f;
-  rel_humidity_[at] = humidity;
+  rel_humidity_[at] = StoredHumidity(humidity);
   hour_count_ = record_;
   if (record_ % kRecordsPerProgressReport == 0 && progress_) progress_(record_);
 }
@@ -265,7 +268,8 @@ void ClimateParser::Finish() {
 void ReadClimateBlocks(std::size_t size, const NextClimateBlock& next,
                        const DecimalSeparator& separator, HumoOutput& Temperature,
                        HumoOutput& RelHumidity, std::int32_t& HourCount,
-                       const ReadProgress& progress, InputNotes* notes) {
+                       const ReadProgress& progress, InputNotes* notes,
+                       RecordPublication* publication) {
   // Every record takes at least two bytes (a character and its line end),
   // so this much room means the series never move while they grow. Room
   // that is never written costs no memory.
@@ -275,14 +279,15 @@ void ReadClimateBlocks(std::size_t size, const NextClimateBlock& next,
   // The bytes read count whole blocks, the one being cut included.
   ReadPosition position{0, 0, size};
   RecordProgress records;
-  if (progress) {
-    records = [&position, &progress](int count) {
+  if (progress || publication != nullptr) {
+    records = [&position, &progress, publication](int count) {
       position.records = count;
-      progress(position);
+      if (publication != nullptr) publication->Publish(count);
+      if (progress) progress(position);
     };
-    progress(position);
+    if (progress) progress(position);
   }
-  ClimateParser parser(Temperature, RelHumidity, HourCount, separator, records);
+  ClimateParser parser(Temperature, RelHumidity, HourCount, separator, records, publication);
   for (;;) {
     const std::string_view block = next();
     position.bytes_read += block.size();
@@ -294,24 +299,31 @@ void ReadClimateBlocks(std::size_t size, const NextClimateBlock& next,
   }
   position.records = HourCount;
   if (notes != nullptr) *notes = parser.Notes();
+  if (publication != nullptr) publication->Publish(HourCount);
   if (progress) progress(position);
 }
 
-void ReadClimate(HumoOutput& Temperature, HumoOutput& RelHumidity, std::int32_t& HourCount,
-                 const ReadProgress& progress) {
-  ProgramInputNotes().Clear();
-  ProgramClimateIdentity().reset();
+void ReadClimateFile(const char* path, const DecimalSeparator& separator,
+                     HumoOutput& Temperature, HumoOutput& RelHumidity, std::int32_t& HourCount,
+                     const ReadProgress& progress, InputNotes* notes,
+                     RecordPublication* publication, std::optional<FileIdentity>* identity) {
   InputFile file;
-  file.Open(kClimateFileName);
+  file.Open(path);
   // The file as read: an hour's stamp is looked up later only while the
   // file still is this one.
-  ProgramClimateIdentity() = file.IdentityAtOpen();
+  if (identity != nullptr) *identity = file.IdentityAtOpen();
   const auto block = std::make_unique<char[]>(kBlockSize);
   ReadClimateBlocks(
       file.SizeAtOpen(),
       [&file, &block] { return std::string_view(block.get(), file.Read(block.get(), kBlockSize)); },
-      UserDecimalSeparator(), Temperature, RelHumidity, HourCount, progress, &ProgramInputNotes());
+      separator, Temperature, RelHumidity, HourCount, progress, notes, publication);
   file.Close();
+}
+
+void ReadClimate(HumoOutput& Temperature, HumoOutput& RelHumidity, std::int32_t& HourCount,
+                 const ReadProgress& progress) {
+  ReadClimateFile(kClimateFileName, DecimalSeparator::FullStop(), Temperature, RelHumidity,
+                  HourCount, progress);
 }
 
 }  // namespace varno

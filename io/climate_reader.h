@@ -8,13 +8,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "io/decimal_separator.h"
 #include "io/field_memo.h"
+#include "io/file_identity.h"
 #include "io/input_notes.h"
+#include "io/record_publication.h"
 #include "model/hour_tables.h"
 
 namespace varno {
@@ -37,16 +40,27 @@ inline constexpr int kRecordsPerProgressReport = 1 << 16;
 // records, and once at the end.
 using ReadProgress = std::function<void(const ReadPosition& position)>;
 
-// The pipeline stage: reads "Inputm.txt" (kClimateFileName) from the working
-// directory with the user's decimal separator (UserDecimalSeparator()) into
-// Temperature[1..n] and RelHumidity[1..n] (element 0 set to 0; both left
-// empty for a file without records) and sets HourCount to n, record by
+// Reads the climate file at `path` with the decimal separator `separator`
+// into Temperature[1..n] and RelHumidity[1..n] (element 0 set to 0; both
+// left empty for a file without records) and sets HourCount to n, record by
 // record. Raises EInOutError, EConvertError, EOverflow or ECapacityError
 // (io/file_errors.h); a failure that belongs to one record carries its
 // number as Hour(), with the records before it stored. `progress`, when
-// given, hears how far the record has got. ProgramInputNotes() holds the
-// notes on the record's values (io/input_notes.h) once it is read.
+// given, hears how far the record has got; `notes`, when given, gets the
+// notes on the record's values (io/input_notes.h) once it is read;
+// `publication`, when given, hears the records stored as `progress` does
+// (io/record_publication.h); `identity`, when given, gets the identity the
+// file had when it was opened (nothing for one that is no regular file: a
+// pipe cannot be read again).
 // REQUIRES: the series empty and HourCount 0 (as a new state has them).
+void ReadClimateFile(const char* path, const DecimalSeparator& separator,
+                     HumoOutput& Temperature, HumoOutput& RelHumidity, std::int32_t& HourCount,
+                     const ReadProgress& progress = {}, InputNotes* notes = nullptr,
+                     RecordPublication* publication = nullptr,
+                     std::optional<FileIdentity>* identity = nullptr);
+
+// ReadClimateFile of "Inputm.txt" (kClimateFileName) in the working
+// directory, with the full stop.
 void ReadClimate(HumoOutput& Temperature, HumoOutput& RelHumidity, std::int32_t& HourCount,
                  const ReadProgress& progress = {});
 
@@ -54,17 +68,22 @@ void ReadClimate(HumoOutput& Temperature, HumoOutput& RelHumidity, std::int32_t&
 // an empty one at the end.
 using NextClimateBlock = std::function<std::string_view()>;
 
-// What ReadClimate does once the file is open, for any source of blocks:
+// What ReadClimateFile does once the file is open, for any source of blocks:
 // reserves the series for a record of `size` bytes, cuts the blocks into
 // records with `separator` until the end or the end-of-data mark, and tells
 // `progress` the records and the bytes read (whole blocks) out of `size`, at
 // the start, every 65536 records and at the end. The failures are
 // ClimateParser's. `notes`, when given, gets the parser's notes once the
-// record is read.
+// record is read. `publication`, when given, is told the records stored
+// whenever `progress` would be and at the end, and before the series move.
 void ReadClimateBlocks(std::size_t size, const NextClimateBlock& next,
                        const DecimalSeparator& separator, HumoOutput& Temperature,
                        HumoOutput& RelHumidity, std::int32_t& HourCount,
-                       const ReadProgress& progress, InputNotes* notes = nullptr);
+                       const ReadProgress& progress, InputNotes* notes = nullptr,
+                       RecordPublication* publication = nullptr);
+
+// A humidity as the series stores it: above 1 taken as 1.
+inline float StoredHumidity(float humidity) { return humidity > 1.0f ? 1.0f : humidity; }
 
 // Cuts a stream of bytes, fed in blocks of any size, into records and stores
 // them in the given series and hour count as they complete. A field that is
@@ -72,14 +91,17 @@ void ReadClimateBlocks(std::size_t size, const NextClimateBlock& next,
 // hint of io/conversion_hint.h, whatever the block sizes.
 class ClimateParser {
  public:
-  // The three must outlive the parser.
+  // The three (and `publication`, whose BeforeMove it calls before the
+  // series move to grow) must outlive the parser.
   ClimateParser(HumoOutput& Temperature, HumoOutput& RelHumidity, std::int32_t& HourCount,
-                const DecimalSeparator& separator, RecordProgress progress = {})
+                const DecimalSeparator& separator, RecordProgress progress = {},
+                const RecordPublication* publication = nullptr)
       : temperature_(Temperature),
         rel_humidity_(RelHumidity),
         hour_count_(HourCount),
         separator_(separator),
-        progress_(std::move(progress)) {}
+        progress_(std::move(progress)),
+        publication_(publication) {}
 
   // Consumes a block; returns false once the end-of-data mark was met, after
   // which nothing more is looked at.
@@ -104,6 +126,7 @@ class ClimateParser {
   std::int32_t& hour_count_;
   DecimalSeparator separator_;
   RecordProgress progress_;
+  const RecordPublication* publication_;
   State state_ = State::kLineStart;
   int record_ = 0;
   std::string field1_;  // kept on the byte-by-byte road only

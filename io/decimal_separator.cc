@@ -27,9 +27,4 @@ DecimalSeparator DecimalSeparatorFromLocale() {
   return separator;
 }
 
-DecimalSeparator& UserDecimalSeparator() {
-  static DecimalSeparator separator;
-  return separator;
-}
-
 }  // namespace varno

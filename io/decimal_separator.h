@@ -19,9 +19,6 @@ struct DecimalSeparator {
 // setlocale(LC_ALL, "")); the full stop when the locale gives none.
 DecimalSeparator DecimalSeparatorFromLocale();
 
-// The separator the climate reader uses; the full stop until start-up sets it.
-DecimalSeparator& UserDecimalSeparator();
-
 }  // namespace varno
 
 #endif  // VARNO_IO_DECIMAL_SEPARATOR_H_

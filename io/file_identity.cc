@@ -15,9 +15,4 @@ std::optional<FileIdentity> IdentityOfOpenFile(int fd) {
   return out;
 }
 
-std::optional<FileIdentity>& ProgramClimateIdentity() {
-  static std::optional<FileIdentity> identity;
-  return identity;
-}
-
 }  // namespace varno

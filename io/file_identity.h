@@ -21,11 +21,6 @@ struct FileIdentity {
 // The identity of the open file `fd`; nothing when it cannot be had.
 std::optional<FileIdentity> IdentityOfOpenFile(int fd);
 
-// The identity "Inputm.txt" had when the program's own reading of it
-// (ReadClimate) opened it; nothing before that, or for a file that is no
-// regular file (a pipe cannot be read again).
-std::optional<FileIdentity>& ProgramClimateIdentity();
-
 }  // namespace varno
 
 #endif  // VARNO_IO_FILE_IDENTITY_H_

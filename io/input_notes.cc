@@ -70,9 +70,4 @@ std::vector<std::string> InputNotes::Lines(std::string_view file_name,
   return lines;
 }
 
-InputNotes& ProgramInputNotes() {
-  static InputNotes notes;
-  return notes;
-}
-
 }  // namespace varno

@@ -67,10 +67,6 @@ class InputNotes {
   std::array<Kind, kInputNoteKinds> kinds_;
 };
 
-// The notes of the program's own reading of "Inputm.txt" (ReadClimate, in
-// io/climate_reader.h), for the report after it and for the window.
-InputNotes& ProgramInputNotes();
-
 }  // namespace varno
 
 #endif  // VARNO_IO_INPUT_NOTES_H_

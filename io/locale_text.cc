@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <cwchar>
+#include <locale.h>
 
 namespace varno {
 
@@ -119,5 +120,42 @@ std::string Utf8ToLocale(std::string_view utf8) {
   }
   return out;
 }
+
+}  // namespace varno
+
+namespace varno {
+
+namespace {
+
+locale_t NewCharacterSet(const char* name) {
+  locale_t made = ::newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr));
+  if (made == static_cast<locale_t>(nullptr)) {
+    made = ::newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(nullptr));
+  }
+  return made;
+}
+
+}  // namespace
+
+CharacterSet CharacterSet::FromEnvironment() { return CharacterSet(NewCharacterSet("")); }
+
+CharacterSet CharacterSet::Named(const char* locale_name) {
+  return CharacterSet(NewCharacterSet(locale_name));
+}
+
+const CharacterSet& EnvironmentCharacterSet() {
+  static const CharacterSet set = CharacterSet::FromEnvironment();
+  return set;
+}
+
+CharacterSet::~CharacterSet() {
+  if (locale_ != static_cast<locale_t>(nullptr)) ::freelocale(locale_);
+}
+
+ScopedCharacterSet::ScopedCharacterSet(const CharacterSet& set)
+    : previous_(set.Handle() != static_cast<locale_t>(nullptr) ? ::uselocale(set.Handle())
+                                                                : ::uselocale(static_cast<locale_t>(nullptr))) {}
+
+ScopedCharacterSet::~ScopedCharacterSet() { ::uselocale(previous_); }
 
 }  // namespace varno

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <memory>
 
 #include "base/errors.h"
 #include "base/extended.h"
 #include "model/crit_humidity_internal.h"
+#include "model/crit_memo.h"
 #include "model/hour_tables.h"
 #include "model/iso_tables.h"
 #include "model/row_blocks.h"
@@ -66,43 +68,6 @@ inline IsoplethPoint Interpolate(const Isopleth& iso, float t) {
   return {k, r, static_cast<float>(value)};
 }
 
-// The six critical humidities of recently met temperatures, by the bits of
-// the temperature, direct-mapped. A climate record has a few thousand
-// distinct temperatures (0.1 °C steps), so most hours copy their row from
-// here instead of interpolating again; the entries hold exactly what the
-// interpolation gave, so no value changes. Static: the stage allocates
-// nothing, and it empties the memo at a record's hour 1 (so one record at a
-// time).
-class CritMemo {
- public:
-  void Clear() { std::fill(std::begin(key_), std::end(key_), kEmpty); }
-
-  // The slot of `bits`: its six values if it holds them, else null.
-  const float* Find(std::uint32_t bits) const {
-    const std::uint32_t slot = Slot(bits);
-    return key_[slot] == bits ? values_[slot] : nullptr;
-  }
-  void Put(std::uint32_t bits, const float* values) {
-    const std::uint32_t slot = Slot(bits);
-    key_[slot] = bits;
-    std::copy(values, values + ClassCount, values_[slot]);
-  }
-
- private:
-  static constexpr int kSlotBits = 12;
-  // A NaN: the stage never looks one up.
-  static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
-
-  static std::uint32_t Slot(std::uint32_t bits) {
-    return (bits * 0x9E3779B1u) >> (32 - kSlotBits);  // Fibonacci hashing
-  }
-
-  std::uint32_t key_[1 << kSlotBits];
-  float values_[1 << kSlotBits][ClassCount];
-};
-
-CritMemo memo;
-
 }  // namespace
 
 IsoplethPoint InterpolateIsopleth(const IsoTable& IsoTemp, const IsoTable& IsoHumidity, int c,
@@ -113,12 +78,14 @@ IsoplethPoint InterpolateIsopleth(const IsoTable& IsoTemp, const IsoTable& IsoHu
 
 void ComputeCritHumidity(const HumoOutput& Temperature, const IsoTable& IsoTemp,
                          const IsoTable& IsoHumidity, int HourCount, HourTable& CritHumidity) {
+  const auto memo = std::make_unique<CritMemo>();
   ComputeCritHumidity(Temperature, IsoTemp, IsoHumidity, HourSpan{1, RowsToProcess(HourCount)},
-                      CritHumidity);
+                      *memo, CritHumidity);
 }
 
 void ComputeCritHumidity(const HumoOutput& Temperature, const IsoTable& IsoTemp,
-                         const IsoTable& IsoHumidity, HourSpan hours, HourTable& CritHumidity) {
+                         const IsoTable& IsoHumidity, HourSpan hours, CritMemo& memo,
+                         HourTable& CritHumidity) {
   if (hours.last < hours.first) return;
   assert(hours.first >= 1 && hours.last <= MaxHours);
   // The room, not the size: a block may be computed while the reader

@@ -6,6 +6,7 @@
 #ifndef VARNO_MODEL_CRIT_HUMIDITY_H_
 #define VARNO_MODEL_CRIT_HUMIDITY_H_
 
+#include "model/crit_memo.h"
 #include "model/hour_tables.h"
 #include "model/iso_tables.h"
 
@@ -17,19 +18,20 @@ namespace varno {
 // the first breakpoint (1.01); one above the last breakpoint of its class's
 // row (102 °C for classes 1-4, 101 °C for classes 5-6) gets the row's plateau
 // value IsoHumidity[c][8] / 100. Raises EInvalidOp(hour) for a temperature
-// that is not a number. Keeps a memo of its own from a record's hour 1 to its
-// end: one record at a time in a process.
+// that is not a number.
 // REQUIRES: InitTables has filled IsoTemp and IsoHumidity;
 // Temperature.size() > HourCount; CritHumidity shows rows 1..HourCount.
 void ComputeCritHumidity(const HumoOutput& Temperature, const IsoTable& IsoTemp,
                          const IsoTable& IsoHumidity, int HourCount, HourTable& CritHumidity);
 // The same for the rows of one block of a record, blocks in order from hour
-// 1 on (the memo starts empty at hour 1); the NaN fault is that of the
-// block's first NaN.
+// 1 on, with the record's own memo (emptied at hour 1; model/crit_memo.h):
+// one memo per record being computed. The NaN fault is that of the block's
+// first NaN.
 // REQUIRES: 1 <= hours.first; hours.last <= MaxHours; CritHumidity shows
 // the block's rows.
 void ComputeCritHumidity(const HumoOutput& Temperature, const IsoTable& IsoTemp,
-                         const IsoTable& IsoHumidity, HourSpan hours, HourTable& CritHumidity);
+                         const IsoTable& IsoHumidity, HourSpan hours, CritMemo& memo,
+                         HourTable& CritHumidity);
 
 // Reads RelHumidity[1..HourCount] and CritHumidity; writes HumidityRatio
 // rows 1..HourCount and nothing else; nothing when HourCount is 0. A

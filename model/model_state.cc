@@ -33,19 +33,21 @@ ModelState::~ModelState() {
 
 void ModelState::ReserveHourTables() { ReserveHourTableRows(MaxHours); }
 
+void ModelState::ReserveBlockTables() {
+  if (blocks_ != nullptr) throw std::logic_error("the block tables are reserved already");
+  void* const blocks = std::calloc(kBlockCells, sizeof(float));
+  if (blocks == nullptr) throw std::bad_alloc();
+  blocks_ = static_cast<float*>(blocks);
+}
+
 void ModelState::ReserveHourTableRows(int rows) {
   if (reservation_ != nullptr) throw std::logic_error("the hour tables are reserved already");
   if (rows < 1 || rows > MaxHours) throw std::logic_error("no such number of rows");
+  if (blocks_ == nullptr) ReserveBlockTables();
   const std::size_t cells = static_cast<std::size_t>(rows) * ClassCount;
   void* const mould = std::calloc(cells, sizeof(float));
-  void* const blocks = std::calloc(kBlockCells, sizeof(float));
-  if (mould == nullptr || blocks == nullptr) {
-    std::free(mould);
-    std::free(blocks);
-    throw std::bad_alloc();
-  }
+  if (mould == nullptr) throw std::bad_alloc();
   reservation_ = mould;
-  blocks_ = static_cast<float*>(blocks);
   MouldIndex.Show(static_cast<float*>(mould), 1, rows);
 }
 

@@ -1,7 +1,8 @@
 // All the model's storage for one computation: the hour count, the two input
 // series, MouldIndex for the whole record, the five intermediate tables for
 // one block of hours at a time with what the stages carry from block to
-// block, the decline flags and the isopleth tables. Each stage is handed the
+// block, the decline flags, the critical humidities met so far and the
+// isopleth tables. Each stage is handed the
 // members it reads and the ones it fills; nothing else holds model data, so
 // two states are two computations that share nothing.
 #ifndef VARNO_MODEL_MODEL_STATE_H_
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 
+#include "model/crit_memo.h"
 #include "model/hour_tables.h"
 #include "model/iso_tables.h"
 #include "model/wet_hours.h"
@@ -42,11 +44,15 @@ class ModelState {
   bool HourTablesReserved() const { return reservation_ != nullptr; }
 #if defined(__EMSCRIPTEN__)
   // In the browser, where there is no mmap and every byte of the module's
-  // memory once written stays committed: MouldIndex as ordinary zeroed
-  // memory for rows 1..rows only, so that a short record costs little, and
-  // the block tables. ReserveHourTables() there is this with MaxHours. The
-  // page calls it once the record is read and its hour count known.
-  // REQUIRES: as ReserveHourTables; 1 <= rows <= MaxHours.
+  // memory once written stays committed, the reservation comes in two
+  // steps, so that a short record costs little: the block tables first,
+  // then MouldIndex as ordinary zeroed memory for rows 1..rows only, once
+  // the record is read and its hour count known. ReserveHourTables() there
+  // is both, with MaxHours rows.
+  // REQUIRES: no block tables yet (std::logic_error otherwise).
+  void ReserveBlockTables();
+  // REQUIRES: !HourTablesReserved(); 1 <= rows <= MaxHours. Reserves the
+  // block tables too when they are not yet.
   void ReserveHourTableRows(int rows);
 #endif
 
@@ -76,6 +82,8 @@ class ModelState {
   // What CountDryHours and AccumulateWetHours carry to the next block.
   DryCarry DryCarried;
   WetCarry WetCarried;
+  // What ComputeCritHumidity remembers of this record's temperatures.
+  CritMemo CritMemory;
 
   IsoTable IsoTemp = {};
   IsoTable IsoHumidity = {};

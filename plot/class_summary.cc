@@ -18,11 +18,11 @@ std::string StampOrNone(std::int32_t hour, const HourStampLookup& stamp) {
   return s && !s->empty() ? *s : std::string(kNone);
 }
 
+}  // namespace
+
 double Share(const ClassSummary& summary, std::int32_t hours) {
   return hours > 0 ? static_cast<double>(summary.mould_hours) / hours : 0.0;
 }
-
-}  // namespace
 
 std::vector<ClassSummary> SummariseClasses(const float* rows, std::int32_t hours, int classes) {
   const auto count = static_cast<std::size_t>(classes);

@@ -30,6 +30,10 @@ struct ClassSummary {
 // REQUIRES: rows holds hours * classes values; classes >= 1.
 std::vector<ClassSummary> SummariseClasses(const float* rows, std::int32_t hours, int classes);
 
+// The share of the record's `hours` hours that have m >= 1 (0 without
+// hours).
+double Share(const ClassSummary& summary, std::int32_t hours);
+
 // How the summary's numbers read; the caller's locale decides. Each gives
 // UTF-8 text.
 struct SummaryFormats {

@@ -15,6 +15,8 @@
 #   bash scripts/install-deps.sh web       build the page in the browser and
 #                                          run its tests (node and npm too,
 #                                          when there are none yet)
+#   bash scripts/install-deps.sh python    build the Python module, run its
+#                                          tests, examples and benchmark
 set -euo pipefail
 
 # Qt Charts' CMake package needs Qt6OpenGL's, which qt6-charts-dev does not
@@ -31,7 +33,8 @@ test=("${run[@]}"
   time)                           # peak memory in the benchmark scripts
 package=("${run[@]}"
   scdoc                           # the man page
-  dpkg-dev file)                  # dpkg-shlibdeps finds the .deb's dependencies
+  dpkg-dev file                   # dpkg-shlibdeps finds the .deb's dependencies
+  python3-dev pybind11-dev)       # the Python module's package
 
 format=(clang-format)
 
@@ -52,6 +55,16 @@ web=(g++ make cmake emscripten googletest libgtest-dev chromium
   libfmt-dev libfast-float-dev)    # the import's numbers, where emscripten's C++
                                    # library has no floating-point charconv
 
+# The Python module: pybind11 and NumPy to build it, pytest to test it,
+# pandas for the frames, Dask's distributed scheduler for the many-records
+# example, matplotlib for the plotting one; all Debian's, for Debian's
+# python3. The native program and its benchmark library, which the module's
+# results and speed are held to.
+python=(g++ make cmake python3 python3-dev pybind11-dev python3-numpy
+  python3-pytest python3-pandas python3-dask python3-distributed
+  python3-matplotlib libbenchmark-dev libgtest-dev
+  libfmt-dev)                      # the shortest decimals of the CSV export
+
 case "${1:-}" in
   run) packages=("${run[@]}") ;;
   test) packages=("${test[@]}") ;;
@@ -60,7 +73,8 @@ case "${1:-}" in
   lint) packages=("${lint[@]}") ;;
   cross) packages=("${cross[@]}") ;;
   web) packages=("${web[@]}") ;;
-  *) echo "usage: $0 run|test|package|format|lint|cross|web" >&2; exit 2 ;;
+  python) packages=("${python[@]}") ;;
+  *) echo "usage: $0 run|test|package|format|lint|cross|web|python" >&2; exit 2 ;;
 esac
 
 missing=()

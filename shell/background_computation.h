@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/computation.h"
 #include "model/model_state.h"
 #include "shell/startup.h"
 
@@ -17,11 +18,12 @@ namespace varno {
 
 class BackgroundComputation {
  public:
-  // Starts the computation on `state`, which outlives this; when no thread
-  // can be had it runs on this one before the constructor returns. The
-  // thread sets the model's floating-point environment first.
-  // REQUIRES: `state` new; PrepareStartup has run.
-  explicit BackgroundComputation(ModelState& state);
+  // Starts the computation on `state` with `settings`, which both outlive
+  // this; when no thread can be had it runs on this one before the
+  // constructor returns. The thread sets the model's floating-point
+  // environment first.
+  // REQUIRES: `state` new; `settings` from PrepareStartup.
+  BackgroundComputation(ModelState& state, const ProgramSettings& settings);
   // Waits for the computation.
   ~BackgroundComputation();
   BackgroundComputation(const BackgroundComputation&) = delete;
@@ -33,8 +35,15 @@ class BackgroundComputation {
   // Whether the computation has ended (Result then returns at once).
   bool Ended() const { return ended_.load(std::memory_order_acquire); }
 
+  // What the computation leaves besides the state (the notes on the
+  // record's values, the climate file as read), filled when it has ended
+  // successfully (after Result()); the same object all along, so that it
+  // may be handed out before.
+  const ComputationResult& Outcome() const { return outcome_; }
+
  private:
   std::optional<StartupFailure> result_;
+  ComputationResult outcome_;
   std::atomic<bool> ended_{false};
   std::thread thread_;
   std::once_flag joined_;

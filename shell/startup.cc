@@ -20,7 +20,6 @@
 #include "io/locale_text.h"
 #include "io/result_writer.h"
 #include "model/model_state.h"
-#include "shell/pipeline.h"
 #include "shell/progress_line.h"
 
 namespace varno {
@@ -35,12 +34,11 @@ bool EnvironmentSet(const char* name) {
 // The place of the failure in the program: the offset of the failing stage's
 // operation within the executable image, as eight upper-case hexadecimal
 // digits.
-std::string RuntimeErrorText(const StageEntry* stage) {
-  const Operation op = stage != nullptr ? stage->op : nullptr;
-  std::uintptr_t address = reinterpret_cast<std::uintptr_t>(op);
+std::string RuntimeErrorText(const ComputationStage* stage) {
+  const void* const code = stage != nullptr ? stage->code : nullptr;
+  std::uintptr_t address = reinterpret_cast<std::uintptr_t>(code);
   Dl_info info;
-  if (op != nullptr && dladdr(reinterpret_cast<void*>(op), &info) != 0 &&
-      info.dli_fbase != nullptr) {
+  if (code != nullptr && dladdr(code, &info) != 0 && info.dli_fbase != nullptr) {
     address -= reinterpret_cast<std::uintptr_t>(info.dli_fbase);
   }
   char text[64];
@@ -68,35 +66,38 @@ bool DisplayAvailable() {
          EnvironmentSet("QT_QPA_PLATFORM");
 }
 
-void PrepareStartup() {
+ProgramSettings PrepareStartup() {
   SetModelFloatingPoint();
   std::setlocale(LC_ALL, "");
-  UserDecimalSeparator() = DecimalSeparatorFromLocale();
+  return {DecimalSeparatorFromLocale(), CharacterSet::FromEnvironment()};
 }
 
-std::string FailureMessage(const std::exception& e) {
-  if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) return "Out of memory";
-  if (const auto* error = dynamic_cast<const Error*>(&e)) return error->Message();
-  return e.what();
-}
-
-std::optional<StartupFailure> RunStartupComputation(ModelState& state) {
-  const StageEntry* stage = nullptr;
+std::optional<StartupFailure> RunStartupComputation(ModelState& state,
+                                                    const ProgramSettings& settings,
+                                                    ComputationResult* outcome) {
+  const ComputationStage* stage = nullptr;
   std::string cause;
+  ComputationOptions options;
+  options.decimal_separator = settings.decimal_separator;
+  options.character_set = &settings.character_set;
+  options.progress = [](ComputationPhase phase, std::int64_t done, std::int64_t total) {
+    ProgramProgressLine().Report(
+        phase == ComputationPhase::kComputing ? ProgressPhase::kComputing : ProgressPhase::kReading,
+        done, total);
+  };
   try {
-    RunPipeline(state, &stage);
-    PrintInputNotes(ProgramInputNotes());
+    const ComputationResult result =
+        RunComputation(state, ClimateFile{kClimateFileName}, options, &stage);
+    {
+      // The warnings in the file's character set, whatever the toolkit
+      // does to the process's locale meanwhile.
+      const ScopedCharacterSet character_set(settings.character_set);
+      PrintInputNotes(result.notes);
+    }
+    if (outcome != nullptr) *outcome = result;
     return std::nullopt;
-  } catch (const Error& e) {
-    // "Inputm.txt:<record>: <message>", or "Inputm.txt: <message>" when the
-    // failure belongs to the file as a whole; a field that is not a number
-    // is named, with a hint at the slip behind it (io/file_errors.h).
-    cause = LocatedReport(kClimateFileName, e);
   } catch (const std::exception& e) {
-    // A stage without a phase (the reservation of the hour tables) comes
-    // before anything is read: its failure belongs to no file.
-    const bool before_reading = stage != nullptr && stage->phase == ProgressPhase::kNone;
-    cause = (before_reading ? "" : std::string(kClimateFileName) + ": ") + FailureMessage(e);
+    cause = FailureReport(e, stage, kClimateFileName);
   }
   // The model's end section runs before the report: the two series go, and
   // with them what memory they held, which the box may need.
@@ -115,16 +116,7 @@ std::string WithFullStop(const std::string& message) {
 
 void PrintToStandardError(const std::string& utf8_line) {
   ProgramProgressLine().Finish();
-  // A NUL quoted from the climate file would be invisible on a terminal.
-  std::string shown;
-  for (const char c : utf8_line) {
-    if (c == '\0') {
-      shown += "\xEF\xBF\xBD";  // U+FFFD
-    } else {
-      shown += c;
-    }
-  }
-  const std::string text = Utf8ToLocale(shown) + "\n";
+  const std::string text = Utf8ToLocale(ShownText(utf8_line)) + "\n";
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 }

@@ -10,6 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "engine/computation.h"
+#include "engine/failure_report.h"
+#include "io/decimal_separator.h"
+#include "io/input_notes.h"
+#include "io/locale_text.h"
 #include "model/model_state.h"
 
 namespace varno {
@@ -21,29 +26,36 @@ inline constexpr int kHeadlessWriteFailureExitCode = 1;
 // platform chosen explicitly with QT_QPA_PLATFORM.
 bool DisplayAvailable();
 
+// What the computation takes from the user's regional settings.
+struct ProgramSettings {
+  DecimalSeparator decimal_separator;
+  CharacterSet character_set;  // the climate file's
+};
+
 // Sets the floating-point environment, makes the user's locale current and
-// reads its decimal separator. Run once, first thing.
-void PrepareStartup();
+// reads from it the settings the computation takes. Run once, first thing,
+// before any other thread.
+ProgramSettings PrepareStartup();
 
 struct StartupFailure {
   std::string box_text;  // "Runtime error 217 at 0000ABCD"
   std::string cause;     // "Inputm.txt:3: field 2: 'abc' is not a valid ..." (UTF-8)
 };
 
-// Runs the pipeline (shell/pipeline.h) on `state`, the program's one model
-// state, which the caller owns and keeps for the window and the result file;
-// returns the report when a stage failed, after emptying the state's two
-// series. After success, the notes on suspicious values of the record
-// (io/input_notes.h) go to standard error, one warning line per kind.
+// Runs the computation of "Inputm.txt" (RunComputation, engine/computation.h)
+// on `state`, the program's one model state, which the caller owns and
+// keeps for the window and the result file, with the program's progress line
+// told how far it has got; returns the report when a stage failed, after
+// emptying the state's two series. After success, the notes on suspicious
+// values of the record (io/input_notes.h) go to standard error, one warning
+// line per kind, and the computation's result to *outcome when given.
 // REQUIRES: `state` new.
-std::optional<StartupFailure> RunStartupComputation(ModelState& state);
+std::optional<StartupFailure> RunStartupComputation(ModelState& state,
+                                                    const ProgramSettings& settings,
+                                                    ComputationResult* outcome = nullptr);
 
 // Writes both lines of a start-up failure to standard error.
 void PrintStartupFailure(const StartupFailure& failure);
-
-// The message of any failure the program can meet ("Out of memory" for an
-// exhausted allocation).
-std::string FailureMessage(const std::exception& e);
 
 // WriteResults (io/result_writer.h) of the state's MouldIndex, with the
 // program's progress line (shell/progress_line.h) told of each block written.

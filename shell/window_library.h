@@ -10,6 +10,7 @@
 
 #include "model/model_state.h"
 #include "shell/background_computation.h"
+#include "shell/startup.h"
 
 namespace varno {
 
@@ -17,12 +18,14 @@ namespace varno {
 // loaded: the dynamic loader's own for a library it cannot load.
 inline constexpr int kWindowLibraryExitCode = 127;
 
-// What the program hands the window: its arguments, its one model state and
-// the computation filling that state, still running.
+// What the program hands the window: its arguments, its one model state,
+// the settings it is computed with and the computation filling it, still
+// running.
 struct WindowStart {
   int argc;
   char** argv;
   ModelState* state;
+  const ProgramSettings* settings;
   BackgroundComputation* computation;
 };
 

@@ -43,12 +43,13 @@ TEST(BackgroundComputationTest, GivesWhatTheComputationInTurnGives) {
     const TempDir dir;
     if (c.climate) WriteFile(dir.File(kClimateFileName), *c.climate);
     const ScopedWorkingDirectory in_dir(dir.path());
+    const ProgramSettings settings{DecimalSeparator::FullStop(), CharacterSet::Named("C")};
     ModelState in_turn;
-    const std::optional<StartupFailure> expected = RunStartupComputation(in_turn);
+    const std::optional<StartupFailure> expected = RunStartupComputation(in_turn, settings);
     ASSERT_EQ(expected.has_value(), c.fails);
 
     ModelState beside;
-    BackgroundComputation computation(beside);
+    BackgroundComputation computation(beside, settings);
     const std::optional<StartupFailure>& result = computation.Result();
     EXPECT_EQ(&computation.Result(), &result);  // waited for once, kept
     ASSERT_EQ(result.has_value(), expected.has_value());

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "base/fpu.h"
+#include "engine/computation.h"
 #include "io/climate_buffer.h"
 #include "io/climate_reader.h"
 #include "io/decimal_separator.h"
@@ -116,19 +117,18 @@ TEST_F(InputNotesTest, ValuesAreStoredAsBefore) {
   EXPECT_EQ(notes.Lines(kClimateFileName).size(), 3u);
 }
 
-TEST_F(InputNotesTest, TheProgramsReadingKeepsItsNotes) {
+TEST_F(InputNotesTest, EachComputationKeepsItsOwnNotes) {
   const testing::TempDir dir;
   const testing::ScopedWorkingDirectory in(dir.path());
-  ProgramInputNotes() = InputNotes();
-  testing::WriteFile(dir.File(kClimateFileName), "a\t20\t0.5\t\n");
-  ModelState first;
-  ReadClimate(first.Temperature, first.RelHumidity, first.HourCount);
-  EXPECT_TRUE(ProgramInputNotes().Empty());
   testing::WriteFile(dir.File(kClimateFileName), "a\t20\t95\t\n");
+  ModelState first;
+  const ComputationResult noted = RunComputation(first, ClimateFile{kClimateFileName}, {});
+  testing::WriteFile(dir.File(kClimateFileName), "a\t20\t0.5\t\n");
   ModelState second;
-  ReadClimate(second.Temperature, second.RelHumidity, second.HourCount);
+  const ComputationResult clean = RunComputation(second, ClimateFile{kClimateFileName}, {});
+  EXPECT_TRUE(clean.notes.Empty());
   EXPECT_EQ(
-      ProgramInputNotes().Lines(kClimateFileName),
+      noted.notes.Lines(kClimateFileName),
       std::vector<std::string>{"Inputm.txt:1: warning: humidity 95 is above 1 and is taken as 1"});
 }
 

@@ -248,18 +248,20 @@ TEST(HourStampsTest, AStampEditedAfterTheReadingIsNotGiven) {
   EXPECT_EQ(same.At(1), "a");
 }
 
-TEST(HourStampsTest, TheReaderRecordsTheFileAsItReadsIt) {
+TEST(HourStampsTest, TheReaderGivesTheFileAsItReadIt) {
   TempDir dir;
   const testing::ScopedWorkingDirectory cd(dir.path());
   WriteFile(dir.File("Inputm.txt"), "a\t20.5\t0.85\t\n");
   HumoOutput t, h;
   std::int32_t hours = 0;
-  ReadClimate(t, h, hours);
+  std::optional<FileIdentity> identity;
+  ReadClimateFile("Inputm.txt", DecimalSeparator::FullStop(), t, h, hours, {}, nullptr, nullptr,
+                  &identity);
   ASSERT_EQ(hours, 1);
   InputFile file;
   file.Open("Inputm.txt");
-  ASSERT_TRUE(ProgramClimateIdentity());
-  EXPECT_EQ(ProgramClimateIdentity(), file.IdentityAtOpen());
+  ASSERT_TRUE(identity);
+  EXPECT_EQ(identity, file.IdentityAtOpen());
 }
 
 }  // namespace

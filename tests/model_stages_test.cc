@@ -12,13 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "base/fpu.h"
+#include "engine/computation.h"
 #include "io/file_format.h"
 #include "model/crit_humidity.h"
 #include "model/hour_tables.h"
 #include "model/iso_tables.h"
 #include "model/model_state.h"
 #include "model/wet_hours.h"
-#include "shell/pipeline.h"
 #include "tests/testing/model_support.h"
 #include "tests/testing/test_support.h"
 
@@ -40,7 +40,7 @@ class ModelStagesTest : public ::testing::Test {
     lines_ = static_cast<int>(std::count(input.begin(), input.end(), '\n'));
     WriteFile(dir_.File(kClimateFileName), input);
     const ScopedWorkingDirectory in_dir(dir_.path());
-    RunPipeline(state_);
+    RunComputation(state_, ClimateFile{kClimateFileName}, {});
     const ModelState& s = state_;
     ComputeCritHumidity(s.Temperature, s.IsoTemp, s.IsoHumidity, HourCount, tables_.CritHumidity);
     ComputeHumidityRatio(RelHumidity, CritHumidity, HourCount, tables_.HumidityRatio);

@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "base/fpu.h"
+#include "engine/computation.h"
 #include "examples/synthetic_climate.h"
 #include "io/file_format.h"
 #include "io/result_writer.h"
 #include "model/model_state.h"
-#include "shell/pipeline.h"
 #include "tests/testing/test_support.h"
 
 namespace varno {
@@ -72,8 +72,8 @@ TEST(PipelineTwiceTest, TwoClimatesInOneProcessEachGiveTheirOwnFreshResult) {
     SCOPED_TRACE(c.name);
     WriteFile(c.dir.File(kClimateFileName), c.climate);
     const ScopedWorkingDirectory cwd(c.dir.path());
-    const StageEntry* failed = nullptr;
-    ASSERT_NO_THROW(RunPipeline(c.state, &failed));
+    const ComputationStage* failed = nullptr;
+    ASSERT_NO_THROW(RunComputation(c.state, ClimateFile{kClimateFileName}, {}, &failed));
     EXPECT_EQ(failed, nullptr);
   }
   for (Computation& c : computations) {

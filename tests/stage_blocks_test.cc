@@ -16,10 +16,10 @@
 
 #include "base/errors.h"
 #include "base/fpu.h"
+#include "engine/computation.h"
 #include "io/file_format.h"
 #include "model/iso_tables.h"
 #include "model/model_state.h"
-#include "shell/pipeline.h"
 #include "tests/testing/stage_orders.h"
 #include "tests/testing/test_support.h"
 
@@ -256,10 +256,10 @@ TEST(StageBlocksPipelineTest, TheEarlierStagesFailureIsReportedWithItsEntry) {
     testing::WriteFile(dir.File(kClimateFileName), text);
     const testing::ScopedWorkingDirectory cwd(dir.path());
     ModelState state;
-    const StageEntry* failed = nullptr;
+    const ComputationStage* failed = nullptr;
     int hour = 0;
     try {
-      RunPipeline(state, &failed);
+      RunComputation(state, ClimateFile{kClimateFileName}, {}, &failed);
     } catch (const Error& e) {
       hour = e.Hour();
     }

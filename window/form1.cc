@@ -61,18 +61,20 @@ TColor StoredColor(const Rgb& c) {
 // The read-out and the exported data give each hour the first field of its
 // line in the climate file, read again when first asked for
 // (io/hour_stamps.h), from the series `state` holds by then.
-void ShowHourStamps(TChart& chart, const ModelState& state) {
+void ShowHourStamps(TChart& chart, const ModelState& state, const ComputationResult& outcome,
+                    DecimalSeparator separator) {
   std::error_code ignored;
   std::string path = std::filesystem::absolute(kClimateFileName, ignored).string();
   std::shared_ptr<HourStamps> stamps;
   // The file as the reader found it is known once the computation has read
   // it: taken at the first lookup, which comes after (nothing for a pipe,
   // which is never indexed).
-  chart.SetHourStamps([&state, path, stamps](int hour) mutable -> std::optional<QString> {
+  chart.SetHourStamps([&state, &outcome, path, stamps, separator](
+                          int hour) mutable -> std::optional<QString> {
     if (!stamps) {
-      const std::optional<FileIdentity> read_as = ProgramClimateIdentity();
+      const std::optional<FileIdentity> read_as = outcome.file_identity;
       stamps = std::make_shared<HourStamps>(path, state.Temperature, state.RelHumidity,
-                                            UserDecimalSeparator(), read_as);
+                                            separator, read_as);
     }
     const std::optional<std::string> stamp = stamps->At(hour);
     if (!stamp) return std::nullopt;
@@ -116,7 +118,7 @@ void TForm1::BuildComponents() {
   z->LeftAxis().Increment = kValueAxisIncrement;
   z->LeftAxis().MaximumOffset = kValueAxisMaximumOffset;
   z->setFocus();  // the keys reach the chart once the window shows
-  ShowHourStamps(*z, state_);
+  ShowHourStamps(*z, state_, outcome_, separator_);
 
   for (std::size_t c = 0; c < kClassDesigns.size(); ++c) {
     auto* series = new TLineSeries(z);
@@ -131,7 +133,7 @@ void TForm1::BuildComponents() {
 
 void TForm1::FormCreate(QObject*) {
   SetCaption(QString());
-  Notes->SetCount(static_cast<int>(ProgramInputNotes().Lines(kClimateFileName).size()));
+  Notes->SetCount(static_cast<int>(outcome_.notes.Lines(kClimateFileName).size()));
   // The summary is worked out when it is first asked for, from the state,
   // which outlives the form.
   z->SetSummarySource([this] {
@@ -148,7 +150,7 @@ void TForm1::FormCreate(QObject*) {
       };
     }
     return MakeChartSummary(state_.HourCount > 0 ? state_.MouldIndex.RowData(1) : nullptr,
-                            state_.HourCount, titles, ProgramInputNotes(), kClimateFileName,
+                            state_.HourCount, titles, outcome_.notes, kClimateFileName,
                             QLocale(), stamp);
   });
   // The series read the points where the state holds them (it outlives

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <cstddef>
 
+#include "engine/computation.h"
+#include "io/decimal_separator.h"
 #include "model/model_state.h"
 #include "window/chart.h"
 #include "window/form.h"
@@ -20,8 +22,11 @@ namespace varno {
 
 class TForm1 : public TForm {
  public:
-  // A form showing `state`, which outlives it.
-  explicit TForm1(const ModelState& state) : state_(state) {}
+  // A form showing `state`, computed with `separator`, and what else its
+  // computation left (the notes on its record's values, the climate file as
+  // read; read from when the form is created); both outlive it.
+  TForm1(const ModelState& state, const ComputationResult& outcome, DecimalSeparator separator)
+      : state_(state), outcome_(outcome), separator_(separator) {}
 
   // The components, built by BuildComponents and owned by the form (the
   // series through the chart, whose series order is Series1 .. Series7).
@@ -74,6 +79,8 @@ class TForm1 : public TForm {
 
  private:
   const ModelState& state_;
+  const ComputationResult& outcome_;
+  DecimalSeparator separator_;
   QPointer<QDialog> keys_dialog_;  // the list F1 opens, while it is open
   bool writing_ = false;           // FormCreate has begun the result file
 };

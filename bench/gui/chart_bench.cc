@@ -85,7 +85,8 @@ void FillSeries(TForm1& form) { form.ReadRows(); }
 
 std::unique_ptr<TForm1> FilledForm(int hours) {
   FillModel(hours);
-  auto form = std::make_unique<TForm1>(Model());
+  static const InputNotes no_notes;
+  auto form = std::make_unique<TForm1>(Model(), no_notes, DecimalSeparator::FullStop());
   form->BuildComponents();
   form->SetCaption(QString());
   FillSeries(*form);

@@ -317,7 +317,7 @@ TEST_F(Form1Test, ReadOnlyResultFileIsReportedAndTheWindowStillOpens) {
   testing::TakeBoxes();
 
   TForm1* created = nullptr;
-  Application->CreateForm(created, model_);
+  Application->CreateForm(created, model_, testing::NoOutcome(), DecimalSeparator::FullStop());
   const std::unique_ptr<TForm1> form(created);
 
   const auto boxes = testing::TakeBoxes();

@@ -34,8 +34,13 @@ void SetModel(ModelState& state, int hours, const std::function<float(int, int)>
   }
 }
 
-std::unique_ptr<TForm1> BuiltForm(const ModelState& state) {
-  auto form = std::make_unique<TForm1>(state);
+const ComputationResult& NoOutcome() {
+  static const ComputationResult none;
+  return none;
+}
+
+std::unique_ptr<TForm1> BuiltForm(const ModelState& state, const ComputationResult& outcome) {
+  auto form = std::make_unique<TForm1>(state, outcome, DecimalSeparator::FullStop());
   form->BuildComponents();
   return form;
 }

@@ -33,9 +33,14 @@ void RecordBox(const RecordedBox& box);
 void SetModel(ModelState& state, int hours,
               const std::function<float(int hour, int column)>& value);
 
-// A TForm1 showing `state` (which must outlive it) with its components
-// built, its creation handler not yet run.
-std::unique_ptr<TForm1> BuiltForm(const ModelState& state);
+// A computation's result without notes, of no file.
+const ComputationResult& NoOutcome();
+
+// A TForm1 showing `state` and `outcome` (which must outlive it), read with
+// the full stop, with its components built, its creation handler not yet
+// run.
+std::unique_ptr<TForm1> BuiltForm(const ModelState& state,
+                                  const ComputationResult& outcome = NoOutcome());
 
 // Shows `widget` and waits until it is on the (offscreen) screen.
 void ShowAndWait(QWidget* widget);

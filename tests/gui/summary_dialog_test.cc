@@ -46,11 +46,10 @@ class SummaryDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::SetModel(model_, 4, Model);
-    form_ = testing::BuiltForm(model_);
+    form_ = testing::BuiltForm(model_, outcome_);
     form_->FormCreate(form_.get());
     testing::ShowAndWait(form_.get());
   }
-  void TearDown() override { ProgramInputNotes() = InputNotes(); }
 
   SummaryDialog* Dialog() const { return dynamic_cast<SummaryDialog*>(form_->z->SummaryWindow()); }
 
@@ -59,7 +58,7 @@ class SummaryDialogTest : public ::testing::Test {
   SummaryDialog* OpenedAfterReading(const std::string& climate) {
     ModelState read;
     ReadClimateBuffer(climate.data(), climate.size(), DecimalSeparator::FullStop(),
-                      read.Temperature, read.RelHumidity, read.HourCount, {}, &ProgramInputNotes());
+                      read.Temperature, read.RelHumidity, read.HourCount, {}, &outcome_.notes);
     form_->z->OpenSummary();
     return Dialog();
   }
@@ -76,6 +75,7 @@ class SummaryDialogTest : public ::testing::Test {
   testing::ScopedWorkingDirectory cwd_{dir_.path()};
   testing::ScopedLocale english_{QLocale(QLocale::English, QLocale::UnitedStates)};
   ModelState model_;
+  ComputationResult outcome_;
   std::unique_ptr<TForm1> form_;
 };
 
@@ -224,14 +224,14 @@ TEST(NotesLineTest, UnderTheChartWithTheCountAndReachedByTab) {
   // Two kinds of notes: a humidity in percent, a temperature below -100.
   const std::string climate = "a\t20\t85\t\nb\t-150\t0.5\t\nc\t20\t90\t\n";
   ModelState read;
+  ComputationResult outcome;
   ReadClimateBuffer(climate.data(), climate.size(), DecimalSeparator::FullStop(), read.Temperature,
-                    read.RelHumidity, read.HourCount, {}, &ProgramInputNotes());
+                    read.RelHumidity, read.HourCount, {}, &outcome.notes);
   ModelState model;
   testing::SetModel(model, 3, [](int, int) { return 0.5f; });
-  const auto form = testing::BuiltForm(model);
+  const auto form = testing::BuiltForm(model, outcome);
   form->FormCreate(form.get());
   testing::ShowAndWait(form.get());
-  ProgramInputNotes() = InputNotes();
   ASSERT_NE(form->Notes, nullptr);
   EXPECT_TRUE(form->Notes->isVisible());
   EXPECT_EQ(form->Notes->text(), "2 input notes \u2014 Summary (Ctrl+I)");

@@ -92,12 +92,11 @@ StagesOutcome RunBlockOrder(ModelState& state, int step) {
     outcome.failure = FailureOf([&] { ComputeModelInBlocks(state, &outcome.failed_stage); });
   } else {
     BlockRun blocks(state);
-    const auto run = [&state](int k) { RunModelStage(state, k); };
     const auto nothing = [](HourSpan) {};
     for (int known = step; known < state.HourCount; known += step) {
-      blocks.Advance(known, false, run, nothing);
+      blocks.Advance(known, false, nothing);
     }
-    blocks.Advance(state.HourCount, true, run, nothing);
+    blocks.Advance(state.HourCount, true, nothing);
     outcome.failed_stage = blocks.Failed();
     outcome.failure = FailureOf([&] { blocks.RaiseIfFailed(); });
   }

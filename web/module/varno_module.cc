@@ -19,19 +19,18 @@
 
 #include "base/errors.h"
 #include "base/fpu.h"
-#include "io/climate_buffer.h"
+#include "engine/computation.h"
+#include "engine/failure_report.h"
 #include "io/climate_reader.h"
 #include "io/data_csv.h"
 #include "io/decimal_separator.h"
-#include "io/file_errors.h"
 #include "io/file_format.h"
 #include "io/hour_stamps.h"
 #include "io/input_notes.h"
+#include "io/locale_text.h"
 #include "io/result_writer.h"
 #include "model/hour_tables.h"
-#include "model/iso_tables.h"
 #include "model/model_state.h"
-#include "model/stage_blocks.h"
 #include "plot/axis_label_values.h"
 #include "plot/chart_design.h"
 #include "plot/class_summary.h"
@@ -67,21 +66,6 @@ varno::InputNotes notes;
 std::string handed_out;
 // The values of the last varno_axis_labels.
 std::vector<double> labels;
-
-// The desktop's words for a failure, as its report on standard error puts
-// them (io/file_errors.h): "Inputm.txt:<record>: <message>", with the field
-// and a hint for a field that is not a number, or "Inputm.txt: <message>"
-// for the file as a whole; "Out of memory" alone when the tables could not
-// be had.
-std::string Located(const std::exception& e, bool tables) {
-  const std::string file = varno::kClimateFileName;
-  if (const auto* error = dynamic_cast<const varno::Error*>(&e)) {
-    return varno::LocatedReport(file, *error);
-  }
-  const std::string message =
-      dynamic_cast<const std::bad_alloc*>(&e) != nullptr ? "Out of memory" : e.what();
-  return tables ? message : file + ": " + message;
-}
 
 // How the page writes a number: the decimal symbol and the symbol that
 // groups the digits by three (empty: none), as UTF-8. The page passes its
@@ -175,60 +159,50 @@ extern "C" {
 // Reads the climate file's `size` bytes with the given decimal separator
 // (its UTF-8 bytes) and runs the model: the bytes at `data`, or, with `data`
 // null, as Module.onReadBlock hands them over, a block at a time. 0 on
-// success; 1 on a failure, whose text varno_failure gives. Whatever an
+// success; 1 on a failure, whose report, in the program's words
+// (RunComputation, engine/computation.h), varno_failure gives. Whatever an
 // earlier call left is dropped first.
 EMSCRIPTEN_KEEPALIVE int varno_compute(const char* data, std::size_t size, const char* separator) {
   failure.clear();
   notes.Clear();
   stamps.reset();
-  bool tables = false;
+  const varno::ComputationStage* stage = nullptr;
   try {
     state.reset();  // its memory is free for the new one
     varno::SetModelFloatingPoint();
     state = std::make_unique<varno::ModelState>();
-    varno::ModelState& s = *state;
-    varno::InitTables(s.IsoTemp, s.IsoHumidity, s.ClassHours);
-    varno::DecimalSeparator chosen;
+    varno::ComputationOptions options;
     const std::string text = separator;
+    varno::DecimalSeparator& chosen = options.decimal_separator;
     if (text.empty() || text.size() >= sizeof chosen.bytes) throw varno::Error("bad separator");
     text.copy(chosen.bytes, text.size());
     chosen.size = static_cast<int>(text.size());
     separator_used = chosen;
-    VarnoProgress(kReading, 0, static_cast<double>(size));
-    const varno::ReadProgress told = [](const varno::ReadPosition& at) {
-      VarnoProgress(kReading, static_cast<double>(at.bytes_read),
-                    static_cast<double>(at.size_at_open));
+    // The file's text is taken byte for byte, as the program takes it in the
+    // C locale.
+    static const varno::CharacterSet bytes = varno::CharacterSet::Named("C");
+    options.character_set = &bytes;
+    options.progress = [](varno::ComputationPhase phase, std::int64_t done, std::int64_t total) {
+      VarnoProgress(phase == varno::ComputationPhase::kComputing ? kComputing : kReading,
+                    static_cast<double>(done), static_cast<double>(total));
     };
-    if (data != nullptr) {
-      varno::ReadClimateBuffer(data, size, chosen, s.Temperature, s.RelHumidity, s.HourCount, told,
-                               &notes);
-    } else {
-      // The worker's file, block by block: never whole in memory.
-      std::vector<char> block(kStreamBlockBytes);
-      varno::ReadClimateBlocks(
-          size,
-          [&block] {
-            const double n = VarnoNextBlock(block.data(), static_cast<double>(block.size()));
-            return std::string_view(block.data(), static_cast<std::size_t>(n));
-          },
-          chosen, s.Temperature, s.RelHumidity, s.HourCount, told, &notes);
-    }
-    // The tables once the hour count is known: as many rows as it needs.
-    tables = true;
-    s.ReserveHourTableRows(std::max(s.HourCount, 1));
-    tables = false;
-    // The model's stages, block by block, in the program's order.
-    const int hours = s.HourCount;
-    VarnoProgress(kComputing, 0, std::max(hours, 1));
-    int failed = -1;
-    varno::RunStagesInBlocks(
-        s, [&s](int k) { varno::RunModelStage(s, k); },
-        [hours](varno::HourSpan block) { VarnoProgress(kComputing, block.first - 1, hours); },
-        &failed);
-    VarnoProgress(kComputing, 1, 1);
+    // The worker's file, block by block when not handed over whole: never
+    // whole in memory.
+    std::vector<char> block(kStreamBlockBytes);
+    const varno::ClimateSource source =
+        data != nullptr
+            ? varno::ClimateSource(varno::ClimateBytes{varno::kClimateFileName, {data, size}})
+            : varno::ClimateSource(varno::ClimateStream{
+                  varno::kClimateFileName, size, [&block] {
+                    const double n =
+                        VarnoNextBlock(block.data(), static_cast<double>(block.size()));
+                    return std::string_view(block.data(), static_cast<std::size_t>(n));
+                  }});
+    const varno::ComputationResult result = varno::RunComputation(*state, source, options, &stage);
+    notes = result.notes;
     return 0;
   } catch (const std::exception& e) {
-    failure = Located(e, tables);
+    failure = varno::ShownText(varno::FailureReport(e, stage, varno::kClimateFileName));
   }
   // As the desktop's end section: the state goes, and the memory it held.
   state.reset();
