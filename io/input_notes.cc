@@ -6,11 +6,11 @@ namespace varno {
 
 namespace {
 
-// "9811" as "9,811".
-std::string Grouped(std::int64_t count) {
+// "9811" as "9,811" with "," as `group`.
+std::string Grouped(std::int64_t count, std::string_view group) {
   std::string digits = std::to_string(count);
   for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
-    digits.insert(static_cast<std::size_t>(at), 1, ',');
+    digits.insert(static_cast<std::size_t>(at), group);
   }
   return digits;
 }
@@ -53,7 +53,8 @@ bool InputNotes::Empty() const {
   return true;
 }
 
-std::vector<std::string> InputNotes::Lines(std::string_view file_name) const {
+std::vector<std::string> InputNotes::Lines(std::string_view file_name,
+                                           std::string_view group) const {
   std::vector<std::string> lines;
   for (std::size_t i = 0; i < kinds_.size(); ++i) {
     const Kind& k = kinds_[i];
@@ -61,8 +62,8 @@ std::vector<std::string> InputNotes::Lines(std::string_view file_name) const {
     std::string line = std::string(file_name) + ":" + std::to_string(k.first_record) +
                        ": warning: " + Saying(static_cast<InputNoteKind>(i), k.first_text);
     if (k.count > 1) {
-      line +=
-          " (" + Grouped(k.count - 1) + (k.count == 2 ? " more line" : " more lines") + " like it)";
+      line += " (" + Grouped(k.count - 1, group) + (k.count == 2 ? " more line" : " more lines") +
+              " like it)";
     }
     lines.push_back(line);
   }

@@ -51,8 +51,9 @@ class InputNotes {
   // One line per kind met, in the order of InputNoteKind, UTF-8:
   // "<file>:<first record>: warning: humidity 75 is above 1 and is taken as
   // 1 (9,811 more lines like it)"; the count of the others with its digits
-  // grouped by commas, left out when there are none.
-  std::vector<std::string> Lines(std::string_view file_name) const;
+  // grouped by `group` (UTF-8; the screen's symbol where the line is shown
+  // on screen, empty for none), left out when there are none.
+  std::vector<std::string> Lines(std::string_view file_name, std::string_view group = ",") const;
 
  private:
   struct Kind {

@@ -40,8 +40,11 @@ inline constexpr std::array<ClassDesign, 6> kClassDesigns = {{
 // The seventh series, never filled nor shown.
 inline constexpr char kLimitTitle[] = "Limit";
 
-// A hidden series' legend entry; the zoom rectangle's pen (dotted).
+// A hidden series' legend entry: its swatch, and its title, a darker grey
+// that stays readable on white (4.5:1 at least, WCAG AA). The zoom
+// rectangle's pen (dotted).
 inline constexpr Rgb kHiddenGrey{176, 176, 176};
+inline constexpr Rgb kHiddenTextGrey{118, 118, 118};
 inline constexpr Rgb kZoomRectangleColor{255, 0, 0};
 inline constexpr double kZoomRectangleWidth = 2;
 

@@ -12,7 +12,7 @@
 //   + (or =), -             zoom the time axis in and out around its middle
 //   , / .                   the read-out's cursor one hour back / on
 //   PageUp / PageDown       the cursor a page back / on
-//   f                       fits the value axis to the hours in view
+//   f (or F, with Shift)    fits the value axis to the hours in view
 //   Ctrl+C / Ctrl+S         copy the chart as an image / save it as one
 //   Ctrl+I                  the summary per class
 //   Ctrl+E                  export the data as CSV

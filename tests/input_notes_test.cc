@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <clocale>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,24 @@ TEST_F(InputNotesTest, CountsAreGroupedInThousands) {
   EXPECT_EQ(Warnings(bytes, bytes.size()),
             std::vector<std::string>{"Inputm.txt:1: warning: humidity 75 is above 1 and is "
                                      "taken as 1 (9,811 more lines like it)"});
+}
+
+// On screen the count takes the reader's group symbol; none groups nothing.
+TEST_F(InputNotesTest, TheCountTakesTheGroupSymbolAskedFor) {
+  ModelState state;
+  InputNotes notes;
+  std::string bytes;
+  for (int i = 0; i < 1235; ++i) bytes += "t\t20\t75\t\n";
+  ReadClimateBuffer(bytes.data(), bytes.size(), DecimalSeparator::FullStop(), state.Temperature,
+                    state.RelHumidity, state.HourCount, {}, &notes);
+  const std::string head = "Inputm.txt:1: warning: humidity 75 is above 1 and is taken as 1 (";
+  const std::pair<std::string, std::string> cases[] = {
+      {".", "1.234"}, {"\u202f", "1\u202f234"}, {"", "1234"}, {",", "1,234"}};
+  for (const auto& [group, count] : cases) {
+    EXPECT_EQ(notes.Lines(kClimateFileName, group),
+              std::vector<std::string>{head + count + " more lines like it)"})
+        << group;
+  }
 }
 
 TEST_F(InputNotesTest, ValuesAreStoredAsBefore) {

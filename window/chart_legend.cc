@@ -27,12 +27,13 @@ void ConnectLegend(QChart* chart, QObject* context, const SeriesList& series) {
 
 void ApplyLegendLook(QChart* chart, const SeriesList& series) {
   const QColor grey(kHiddenGrey.red, kHiddenGrey.green, kHiddenGrey.blue);
+  const QColor text_grey(kHiddenTextGrey.red, kHiddenTextGrey.green, kHiddenTextGrey.blue);
   for (const auto& s : series) {
     if (!s->Active()) continue;
     const bool visible = s->Visible();
     const QColor color = visible ? s->Shown()->pen().color() : grey;
     for (QLegendMarker* marker : chart->legend()->markers(s->Shown())) {
-      marker->setLabelBrush(QBrush(visible ? QColor(Qt::black) : grey));
+      marker->setLabelBrush(QBrush(visible ? QColor(Qt::black) : text_grey));
       marker->setBrush(QBrush(color));
       marker->setPen(QPen(color));
     }

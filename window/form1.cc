@@ -150,7 +150,7 @@ void TForm1::FormCreate(QObject*) {
       };
     }
     return MakeChartSummary(state_.HourCount > 0 ? state_.MouldIndex.RowData(1) : nullptr,
-                            state_.HourCount, titles, outcome_.notes.Lines(kClimateFileName),
+                            state_.HourCount, titles, outcome_.notes, kClimateFileName,
                             QLocale(), stamp);
   });
   // The series read the points where the state holds them (it outlives

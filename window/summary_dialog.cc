@@ -88,7 +88,7 @@ QString ChartSummary::TabSeparated() const {
   const QString lf = QStringLiteral("\n");
   QString text = Joined(plain.summary, QLatin1Char('\t'), same, lf) + lf +
                  Joined(plain.periods, QLatin1Char('\t'), same, lf);
-  for (const QString& note : notes) text += note + lf;
+  for (const QString& note : plain_notes) text += note + lf;
   return text;
 }
 
@@ -120,8 +120,8 @@ SummaryFormats PlainSummaryFormats() {
 }
 
 ChartSummary MakeChartSummary(const float* rows, std::int32_t hours,
-                              const std::vector<std::string>& titles,
-                              const std::vector<std::string>& notes, const QLocale& locale,
+                              const std::vector<std::string>& titles, const InputNotes& notes,
+                              std::string_view notes_file, const QLocale& locale,
                               const HourStampLookup& stamp) {
   const int classes = static_cast<int>(titles.size());
   const auto summaries = SummariseClasses(rows, hours, classes);
@@ -146,7 +146,16 @@ ChartSummary MakeChartSummary(const float* rows, std::int32_t hours,
   for (std::size_t c = 0; c < summaries.size(); ++c) {
     out.lines.push_back(QString::fromStdString(SummaryLine(summaries[c], titles[c], hours, shown)));
   }
-  for (const std::string& note : notes) out.notes.push_back(QString::fromStdString(note));
+  // The notes' counts grouped as the window groups its numbers.
+  const std::string group = locale.numberOptions().testFlag(QLocale::OmitGroupSeparator)
+                                ? std::string()
+                                : locale.groupSeparator().toStdString();
+  for (const std::string& note : notes.Lines(notes_file, group)) {
+    out.notes.push_back(QString::fromStdString(note));
+  }
+  for (const std::string& note : notes.Lines(notes_file, "")) {
+    out.plain_notes.push_back(QString::fromStdString(note));
+  }
   return out;
 }
 

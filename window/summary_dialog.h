@@ -16,8 +16,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "io/input_notes.h"
 #include "plot/class_summary.h"
 
 QT_BEGIN_NAMESPACE
@@ -34,13 +36,14 @@ struct SummaryTables {
 
 // The summary's texts as the window shows them.
 struct ChartSummary {
-  SummaryTables shown;         // numbers in the user's language
-  SummaryTables plain;         // numbers with a full stop, no grouping
-  std::vector<QString> lines;  // per class, in the order of the rows
-  std::vector<QString> notes;  // the warnings on the input, if any
+  SummaryTables shown;               // numbers in the user's language
+  SummaryTables plain;               // numbers with a full stop, no grouping
+  std::vector<QString> lines;        // per class, in the order of the rows
+  std::vector<QString> notes;        // the warnings on the input, if any, as shown
+  std::vector<QString> plain_notes;  // the same with their counts ungrouped
 
   // The plain tables, one row per line with its cells joined by tabs, an
-  // empty line between them, then each note on a line of its own.
+  // empty line between them, then each plain note on a line of its own.
   QString TabSeparated() const;
   // The plain tables as comma-separated values, an empty line between
   // them; lines end in CR LF, and a cell holding a comma, a quote or a
@@ -57,11 +60,12 @@ SummaryFormats WindowSummaryFormats(const QLocale& locale);
 SummaryFormats PlainSummaryFormats();
 
 // The summary of the classes titled `titles` from `rows` (as
-// SummariseClasses reads them) over `hours` hours, with `notes`; with
-// `stamp`, the peak, the first hour m >= 1 and the periods' ends are dated.
+// SummariseClasses reads them) over `hours` hours, with the lines of
+// `notes` on the file `notes_file`; with `stamp`, the peak, the first hour
+// m >= 1 and the periods' ends are dated.
 ChartSummary MakeChartSummary(const float* rows, std::int32_t hours,
-                              const std::vector<std::string>& titles,
-                              const std::vector<std::string>& notes, const QLocale& locale,
+                              const std::vector<std::string>& titles, const InputNotes& notes,
+                              std::string_view notes_file, const QLocale& locale,
                               const HourStampLookup& stamp = {});
 
 // Where a chart gets its summary, called once, when it is first needed.

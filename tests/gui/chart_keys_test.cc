@@ -179,6 +179,11 @@ TEST(ChartKeysTest, FFitsTheValueAxisToTheHoursInViewAndBackspaceUndoesIt) {
   form->Series6->SetVisible(false);
   Key(z, Qt::Key_F);
   fitted(std::floor(hi) * 0.005);
+  // Shift+F is the same key.
+  form->Series5->SetVisible(false);
+  Key(z, Qt::Key_F, Qt::ShiftModifier);
+  fitted(std::floor(hi) * 0.004);
+  Key(z, Qt::Key_Backspace);
   Key(z, Qt::Key_Backspace);
   Key(z, Qt::Key_Backspace);
   EXPECT_TRUE(z->LeftAxis().Automatic);

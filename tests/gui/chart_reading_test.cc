@@ -432,8 +432,9 @@ TEST(ChartReadingTest, LegendClickHidesAndShowsASeriesAndTheAxesFollow) {
   EXPECT_FALSE(z->LegendEntryRect(form->Series1).isEmpty());
   const QList<QLegendMarker*> markers = z->chart()->legend()->markers(form->Series1->Shown());
   ASSERT_EQ(markers.size(), 1);
-  EXPECT_EQ(markers[0]->labelBrush().color(), QColor(176, 176, 176));
-  EXPECT_EQ(markers[1 - 1]->brush().color(), QColor(176, 176, 176));
+  // Its title in the readable grey (4.5:1 on white), its swatch in the light one.
+  EXPECT_EQ(markers[0]->labelBrush().color(), QColor(118, 118, 118));
+  EXPECT_EQ(markers[0]->brush().color(), QColor(176, 176, 176));
   EXPECT_EQ(static_cast<int>(form->findChildren<QWidget*>().size()), widgets);
   // The read-out leaves the hidden series out.
   Hover(z, z->chart()->plotArea().center().toPoint());

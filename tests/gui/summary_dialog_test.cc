@@ -53,6 +53,24 @@ class SummaryDialogTest : public ::testing::Test {
 
   SummaryDialog* Dialog() const { return dynamic_cast<SummaryDialog*>(form_->z->SummaryWindow()); }
 
+  // The dialog opened after the program read `climate`, with its notes:
+  // the summary is worked out when first asked for.
+  SummaryDialog* OpenedAfterReading(const std::string& climate) {
+    ModelState read;
+    ReadClimateBuffer(climate.data(), climate.size(), DecimalSeparator::FullStop(),
+                      read.Temperature, read.RelHumidity, read.HourCount, {}, &outcome_.notes);
+    form_->z->OpenSummary();
+    return Dialog();
+  }
+  // What the dialog's Copy button puts on the clipboard; empty without one.
+  static QString Copied(SummaryDialog* dialog) {
+    QApplication::clipboard()->clear();
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+      if (button->text() == "Copy") button->click();
+    }
+    return QApplication::clipboard()->text();
+  }
+
   testing::TempDir dir_;
   testing::ScopedWorkingDirectory cwd_{dir_.path()};
   testing::ScopedLocale english_{QLocale(QLocale::English, QLocale::UnitedStates)};
@@ -89,25 +107,12 @@ TEST_F(SummaryDialogTest, CtrlIOpensItWithEachClassesFigures) {
 }
 
 TEST_F(SummaryDialogTest, CopyPutsTabSeparatedTextWithTheNotes) {
-  const std::string climate = "a\t20\t85\t\nb\t20\t0.5\t\n";
-  ModelState read;
-  ReadClimateBuffer(climate.data(), climate.size(), DecimalSeparator::FullStop(), read.Temperature,
-                    read.RelHumidity, read.HourCount, {}, &outcome_.notes);
-  // The summary is worked out when first asked for: the notes are there.
-  form_->z->OpenSummary();
-  SummaryDialog* dialog = Dialog();
+  SummaryDialog* dialog = OpenedAfterReading("a\t20\t85\t\nb\t20\t0.5\t\n");
   ASSERT_NE(dialog, nullptr);
   const auto* notes = dialog->findChild<QLabel*>("notes");
   ASSERT_NE(notes, nullptr);
   EXPECT_EQ(notes->text(), "Inputm.txt:1: warning: humidity 85 is above 1 and is taken as 1");
-  QApplication::clipboard()->clear();
-  QPushButton* copy = nullptr;
-  for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-    if (button->text() == "Copy") copy = button;
-  }
-  ASSERT_NE(copy, nullptr);
-  copy->click();
-  const QString text = QApplication::clipboard()->text();
+  const QString text = Copied(dialog);
   const QStringList lines = text.split('\n');
   // The summary's header and six classes, an empty line, the periods'
   // header and a row per period (one of "–" for the class without any),
@@ -125,6 +130,22 @@ TEST_F(SummaryDialogTest, CopyPutsTabSeparatedTextWithTheNotes) {
   EXPECT_EQ(lines[12], "4 weeks\t1\t4\t4\t1.000\tyes");
   EXPECT_EQ(lines[15], "Inputm.txt:1: warning: humidity 85 is above 1 and is taken as 1");
   EXPECT_EQ(lines[16], "");
+}
+
+// A note's count follows the language on screen and is plain when copied.
+TEST_F(SummaryDialogTest, TheNotesCountIsGroupedOnScreenAndPlainWhenCopied) {
+  const testing::ScopedLocale german{QLocale(QLocale::German, QLocale::Germany)};
+  std::string climate;
+  for (int i = 0; i < 1235; ++i) climate += "a\t20\t85\t\n";
+  SummaryDialog* dialog = OpenedAfterReading(climate);
+  ASSERT_NE(dialog, nullptr);
+  const auto* notes = dialog->findChild<QLabel*>("notes");
+  ASSERT_NE(notes, nullptr);
+  const QString note =
+      "Inputm.txt:1: warning: humidity 85 is above 1 and is taken as 1 (%1 more lines like it)";
+  EXPECT_EQ(notes->text(), note.arg("1.234"));
+  const QString text = Copied(dialog);
+  EXPECT_TRUE(text.endsWith(note.arg("1234") + "\n")) << text.toStdString();
 }
 
 TEST(SummaryDialogPlainTest, CopiedAndExportedNumbersArePlainWhateverTheLanguage) {

@@ -90,7 +90,8 @@ EMSCRIPTEN_KEEPALIVE const char* varno_chart_design() {
          "\",\"yIncrement\":" + std::to_string(varno::kValueAxisIncrement) + ",\"zoomColor\":\"" +
          Hex(varno::kZoomRectangleColor) +
          "\",\"zoomWidth\":" + std::to_string(varno::kZoomRectangleWidth) + ",\"hiddenColor\":\"" +
-         Hex(varno::kHiddenGrey) + "\",\"classes\":[";
+         Hex(varno::kHiddenGrey) + "\",\"hiddenTextColor\":\"" + Hex(varno::kHiddenTextGrey) +
+         "\",\"classes\":[";
   for (std::size_t c = 0; c < varno::kClassDesigns.size(); ++c) {
     if (c > 0) text += ",";
     text += std::string("{\"title\":\"") + varno::kClassDesigns[c].title + "\",\"color\":\"" +

@@ -294,10 +294,13 @@ EMSCRIPTEN_KEEPALIVE const char* varno_csv(int first, int last, int header) {
   return handed_out.c_str();
 }
 
-// The warnings on the last file's values (io/input_notes.h), a line each.
-EMSCRIPTEN_KEEPALIVE const char* varno_notes() {
+// The warnings on the last file's values (io/input_notes.h), a line each,
+// their counts grouped by `group` (UTF-8: the screen's group symbol).
+EMSCRIPTEN_KEEPALIVE const char* varno_notes(const char* group) {
   handed_out.clear();
-  for (const std::string& line : notes.Lines(varno::kClimateFileName)) handed_out += line + "\n";
+  for (const std::string& line : notes.Lines(varno::kClimateFileName, group)) {
+    handed_out += line + "\n";
+  }
   return handed_out.c_str();
 }
 

@@ -102,7 +102,8 @@ function svgOf(chart, width, height, scale) {
     const x = plotWidth + 8;
     const color = chart.shown[c] ? s.color : chart.design.hiddenColor;
     out.push(`<rect x="${x}" y="${y - 8}" width="8" height="8" fill="${color}"/>`);
-    out.push(`<text x="${x + 14}" y="${y}" fill="${chart.shown[c] ? '#000' : chart.design.hiddenColor}">` +
+    const text = chart.shown[c] ? '#000' : chart.design.hiddenTextColor;
+    out.push(`<text x="${x + 14}" y="${y}" fill="${text}">` +
              `${escape(s.title)}</text>`);
   });
   out.push('</svg>');

@@ -48,8 +48,10 @@ const chart = new Chart(core, $('plot'), $('readout'), locale);
 chart.stampLine = (first, last) => stampLine(first, last);
 // The chart's title is the module's, as the window's is.
 figure.querySelector('figcaption').textContent = chart.design.title;
-// A hidden class's legend swatch is greyed as the window greys it.
+// A hidden class's legend swatch and title are greyed as the window greys
+// them.
 document.documentElement.style.setProperty('--hidden-class', chart.design.hiddenColor);
+document.documentElement.style.setProperty('--hidden-class-text', chart.design.hiddenTextColor);
 
 for (const [c, s] of chart.design.classes.entries()) {
   const button = document.createElement('button');
@@ -68,9 +70,9 @@ for (const [c, s] of chart.design.classes.entries()) {
 
 // The summary per class as the module gives it (tab-separated), shown as a
 // table with the notes on the input below it; the legend buttons take each
-// class's line as their tip.
+// class's line as their tip. Copied: the plain summary and plain notes.
 let summaryText = '';
-function showSummary(summary, plain, lines, notes) {
+function showSummary(summary, plain, lines, notes, plainNotes) {
   const rows = summary.split('\n').filter((row) => row !== '').map((row) => row.split('\t'));
   const table = $('summary-table');
   table.replaceChildren();
@@ -97,7 +99,7 @@ function showSummary(summary, plain, lines, notes) {
   $('chart-notes').hidden = noteLines.length === 0;
   const sentences = lines.split('\n');
   for (const [c, button] of [...legend.children].entries()) button.title = sentences[c] || '';
-  summaryText = plain + noteLines.map((line) => `${line}\n`).join('');
+  summaryText = plain + plainNotes;
 }
 
 // Outputm.txt of a run that is over, from the origin's private file system.
@@ -241,7 +243,7 @@ function onMessage(own, event) {
     $('empty').hidden = message.hours !== 0;
     chart.show(message.hours, message.series);
     window.varnoTimings.shown = performance.now();
-    showSummary(message.summary, message.plain, message.lines, message.notes);
+    showSummary(message.summary, message.plain, message.lines, message.notes, message.plainNotes);
     for (const button of legend.children) button.setAttribute('aria-pressed', 'true');
     // The chart is on screen once the browser has painted it.
     requestAnimationFrame(() => {

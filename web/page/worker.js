@@ -12,11 +12,13 @@
 //               {type: 'csv', id, first, last}
 // Messages out: {type: 'import', report, inputm: Blob}  (after an import)
 //               {type: 'progress', phase: 'reading' | 'computing' | 'writing', done, total}
-//               {type: 'chart', hours, series: Float32Array[6], summary, plain, lines, notes}
+//               {type: 'chart', hours, series: Float32Array[6], summary, plain, lines, notes,
+//                plainNotes}
 //                 (once computed; summary: the summary per class as tab-separated
 //                 text in the screen's symbols, plain: the same with a full stop
 //                 and no grouping, lines: each class's sentence, notes: the
-//                 warnings on the input, a line each)
+//                 warnings on the input, a line each, their counts grouped in
+//                 the screen's symbol, plainNotes: the same ungrouped)
 //               {type: 'output-file', name}  (where Outputm.txt is being
 //                 written in the origin's private file system)
 //               {type: 'result', output: Blob, stored}  (Outputm.txt, once
@@ -195,8 +197,10 @@ async function compute(file, separator, symbols, message) {
   const summary = summaryIn(m, symbols, false);
   const plain = summaryIn(m, {decimal: '.', group: ''}, false);
   const lines = summaryIn(m, symbols, true);
-  const notes = m.UTF8ToString(m._varno_notes());
-  postMessage({type: 'chart', hours, series, summary, plain, lines, notes},
+  const notesIn = (group) => withString(m, group, (at) => m.UTF8ToString(m._varno_notes(at)));
+  const notes = notesIn(symbols.group);
+  const plainNotes = notesIn('');
+  postMessage({type: 'chart', hours, series, summary, plain, lines, notes, plainNotes},
               series.map((s) => s.buffer));
   blocks = [];
   parts = [];

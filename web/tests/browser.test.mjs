@@ -366,6 +366,13 @@ test('the read-out\'s text and the hidden classes are readable (WCAG AA), the li
       .map((e) => [e.textContent, against(e)]);
   });
   for (const [text, ratio] of contrasts) assert.ok(ratio >= 4.5, `${text}: ${ratio.toFixed(2)}:1`);
+  // The greys are the module's design, as the window's: the title's and the swatch's.
+  const greys = await page.$eval('#legend button:nth-child(4)', (b) => [
+    getComputedStyle(b).color, getComputedStyle(b.querySelector('.swatch')).backgroundColor]);
+  assert.deepEqual(greys, ['rgb(118, 118, 118)', 'rgb(176, 176, 176)']);
+  const root = await page.evaluate(() => getComputedStyle(document.documentElement)
+    .getPropertyValue('--hidden-class-text').trim());
+  assert.equal(root, '#767676');
   await week.click();
   // The 4 weeks line is still drawn in its green.
   const swatch = await page.$eval('#legend button:nth-child(4) .swatch', (s) => s.style.background);
@@ -414,6 +421,13 @@ test('the reading keys move the read-out hour by hour and by a page, with each h
   const fitted = (await view()).split(' ');
   assert.deepEqual(fitted.slice(0, 2), paged.slice(0, 2));
   assert.notDeepEqual(fitted.slice(2), paged.slice(2));
+  // Shift+F ("F") is the same key, as in the window.
+  await page.keyboard.press('Backspace');
+  assert.deepEqual((await view()).split(' '), paged);
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('F');
+  await page.keyboard.up('Shift');
+  assert.deepEqual((await view()).split(' '), fitted);
   await page.keyboard.press('Home');
 });
 

@@ -58,7 +58,8 @@ test('on screen every number is German: summary, read-out, labels', async () => 
   assert.ok(labels.some((l) => /^\d{1,3}(\.\d{3})+$/.test(l)), labels.join(' '));
 });
 
-test('Copy summary gives plain numbers: a full stop, no grouping', async () => {
+// What "Copy summary" puts on the clipboard.
+async function copiedSummary() {
   await page.evaluate(() => {
     window.copied = null;
     navigator.clipboard.writeText = async (text) => {
@@ -66,7 +67,11 @@ test('Copy summary gives plain numbers: a full stop, no grouping', async () => {
     };
   });
   await page.click('#copy-summary');
-  const text = await page.waitForFunction(() => window.copied).then((h) => h.jsonValue());
+  return page.waitForFunction(() => window.copied).then((h) => h.jsonValue());
+}
+
+test('Copy summary gives plain numbers: a full stop, no grouping', async () => {
+  const text = await copiedSummary();
   const rows = text.split('\n').filter((row) => row !== '').map((row) => row.split('\t'));
   assert.equal(rows[0][0], 'Class');
   for (const row of rows.slice(1)) {
@@ -75,4 +80,15 @@ test('Copy summary gives plain numbers: a full stop, no grouping', async () => {
     for (const hour of [peakHour, first, count]) assert.match(hour, /^(\d+|–)$/, row.join(' | '));
     assert.match(share, /^\d+\.\d %$/, row.join(' | '));
   }
+});
+
+test('the input notes count in German on screen, plain when copied', async () => {
+  const path = join(scratch, 'prozent.txt');
+  writeFileSync(path, 't\t20\t75\t\n'.repeat(1235), 'latin1');
+  await openFile(page, path);
+  const notes = await page.$$eval('#chart-notes li, #notes li', (lis) => lis.map((li) => li.textContent));
+  assert.equal(notes.length, 2, notes.join(' | '));
+  for (const note of notes) assert.match(note, /\(1\.234 more lines like it\)$/, note);
+  const text = await copiedSummary();
+  assert.match(text, /\n\S+: warning: humidity 75 is above 1 and is taken as 1 \(1234 more lines like it\)\n$/);
 });
