@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "io/climate_reader.h"
+#include "io/file_format.h"
 #include "tests/gui/gui_testing.h"
 #include "tests/testing/test_support.h"
 #include "window/chart.h"
@@ -320,6 +321,15 @@ TEST(DataExportTest, VisibleHoursOnlyWhenAskedAndThroughTheKey) {
       << boxes[0].text.toStdString();
 }
 
+// Reads Inputm.txt into `state` as a computation of the file does: the
+// outcome holds the identity the file had when it was opened.
+ComputationResult ReadAsAComputationDoes(ModelState& state) {
+  ComputationResult outcome;
+  ReadClimateFile(kClimateFileName, DecimalSeparator::FullStop(), state.Temperature,
+                  state.RelHumidity, state.HourCount, {}, nullptr, nullptr, &outcome.file_identity);
+  return outcome;
+}
+
 // The program's own path: the window made from a record read from
 // Inputm.txt shows each hour's first field, and none once the file changed.
 TEST(HourStampWindowTest, ReadoutShowsTheFirstFieldOfTheHoursLine) {
@@ -329,9 +339,9 @@ TEST(HourStampWindowTest, ReadoutShowsTheFirstFieldOfTheHoursLine) {
                      "2001-01-01 00:00\t20.5\t0.85\t\r\n2001-01-01 01:00\t21\t0.9\t\r\n"
                      "2001-01-01 02:00\t22\t0.95\t\r\n");
   ModelState state;
-  ReadClimate(state.Temperature, state.RelHumidity, state.HourCount);
+  const ComputationResult outcome = ReadAsAComputationDoes(state);
   testing::SetModel(state, 3, [](int i, int c) { return static_cast<float>(i * c) / 64; });
-  auto form = testing::BuiltForm(state);
+  auto form = testing::BuiltForm(state, outcome);
   form->FormCreate(form.get());
   testing::ShowAndWait(form.get());
   TChart* z = form->z;
@@ -358,9 +368,9 @@ TEST(HourStampWindowTest, AStampEditedBeforeTheFirstLookupIsNotShown) {
   const std::string before = "2001-01-01 00:00\t20.5\t0.85\t\r\n2001-01-01 01:00\t21\t0.9\t\r\n";
   testing::WriteFile("Inputm.txt", before);
   ModelState state;
-  ReadClimate(state.Temperature, state.RelHumidity, state.HourCount);
+  const ComputationResult outcome = ReadAsAComputationDoes(state);
   testing::SetModel(state, 2, [](int i, int c) { return static_cast<float>(i * c) / 64; });
-  auto form = testing::BuiltForm(state);
+  auto form = testing::BuiltForm(state, outcome);
   form->FormCreate(form.get());
   testing::ShowAndWait(form.get());
   // The same size, a later time of change.

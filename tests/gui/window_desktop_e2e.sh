@@ -242,8 +242,16 @@ kill -TERM "$varno_pid"
 expect_exit 0
 
 echo "7. the progress window of a long computation"
-for _ in $(seq 500); do cat "$input"; done >"$work/long.txt"
-start_varno "ln -s '$work/long.txt' Inputm.txt"
+# The climate comes through a pipe, a copy of the example every 20 ms, until
+# the progress window has been seen: the computation lasts as long as the
+# writer, however fast the machine.
+start_varno "mkfifo Inputm.txt"
+(for _ in $(seq 500); do
+   [ ! -e "$work/seen" ] || break
+   cat "$input"
+   sleep 0.02
+ done >"$run_dir/Inputm.txt") &
+writer=$!
 wait_window "Varno" >"$work/progress-id" || { cat "$work/progress-id"; exit 1; }
 progress=$(cat "$work/progress-id")
 # Once painted: its bar's frame is drawn.
@@ -254,10 +262,11 @@ for _ in $(seq 40); do
   [ "$("$x_window" colours "$out_dir/varno-progress.png" 000000 | awk '$1 == "000000" {print $2}')" -gt 20 ] && break
 done
 echo "   screenshot: $out_dir/varno-progress.png"
+touch "$work/seen"
+wait "$writer"
 window=$(wait_window "") || exit 1
 [ "$(windows)" = 1 ] || fail "the progress window stays beside the chart's"
 kill -TERM "$varno_pid"
 expect_exit 0
-rm "$work/long.txt"
 
 echo "PASS: arguments, the boxes' details, the notes line, $periods periods checked against Outputm.txt, the save dialog kept after a refused name, the progress window"
