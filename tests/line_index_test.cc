@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -234,7 +235,9 @@ TEST(HourStampsTest, AStampEditedAfterTheReadingIsNotGiven) {
   // Only the stamp changes, before the first lookup: the line still reads
   // as the stored values, but the file is not the one read.
   WriteFile(path, "b\t20.5\t0.85\t\n");
-  struct timespec later[2] = {{0, UTIME_OMIT}, {read_as->mtime_ns / 1000000000 + 5, 0}};
+  // Through a time_t, which the web build's is 32 bits.
+  const auto seconds = static_cast<std::time_t>(read_as->mtime_ns / 1000000000 + 5);
+  struct timespec later[2] = {{0, UTIME_OMIT}, {seconds, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
   HourStamps edited(path, r.temperature, r.rel_humidity, DecimalSeparator::FullStop(), read_as);
   EXPECT_FALSE(edited.At(1));
