@@ -115,8 +115,11 @@ TEST_F(ModelStagesTest, ExampleClimateGivesAPlausibleMouldIndex) {
   }
   EXPECT_TRUE(some_curve_rises_and_falls);
 
-  // Nothing above HourCount.
+#if !defined(__EMSCRIPTEN__)
+  // Nothing above HourCount. (In the browser MouldIndex has the record's
+  // rows only: there is no row above it.)
   for (int c = 1; c <= ClassCount; ++c) EXPECT_EQ(MouldIndex[HourCount + 1][c], 0.0f);
+#endif
 }
 
 }  // namespace

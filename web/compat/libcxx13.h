@@ -43,12 +43,18 @@ requires(!is_array_v<T>) unique_ptr<T> make_unique_for_overwrite() { return uniq
 // (plain on a tie), as std::to_chars(first, last, float) does. The C library
 // here (musl) rounds its conversions correctly both ways and has no locale
 // but "C", so its printf and strtof are exact and always use a full stop.
-// Infinities and values that are not numbers are not written.
+// Infinities are "inf" and values that are not numbers "nan", signed.
 inline to_chars_result to_chars(char* first, char* last, float value) {
   std::string out;
   if (std::signbit(value)) out += '-';
   std::string digits = "0";
   int exponent = 0;
+  if (!std::isfinite(value)) {
+    out += std::isinf(value) ? "inf" : "nan";
+    if (last - first < static_cast<ptrdiff_t>(out.size())) return {last, errc::value_too_large};
+    std::memcpy(first, out.data(), out.size());
+    return {first + out.size(), errc{}};
+  }
   if (value != 0.0f) {
     const double exact = static_cast<double>(value);
     char text[48];
