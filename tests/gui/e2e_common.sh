@@ -3,6 +3,22 @@
 # x_window, work (a scratch folder), run_dir and varno_pid, and define
 # fail.
 #
+# check_tools: skips the run (exit 77) without Xvfb or xdotool, and fails
+# when varno or x_window is not built.
+check_tools() {
+  local tool program
+  for tool in Xvfb xdotool; do
+    if ! command -v $tool >/dev/null 2>&1; then
+      echo "SKIPPED: $tool is not installed (apt-get install xvfb xdotool)"
+      exit 77
+    fi
+  done
+  # shellcheck disable=SC2154 # varno and x_window are the caller's, as said above
+  for program in "$varno" "$x_window"; do
+    [ -x "$program" ] || { echo "FAIL: $program is not built"; exit 1; }
+  done
+}
+
 # start_display: starts Xvfb (1280x1024x24, 96 dpi, no TCP) on a free
 # display, sets xvfb_pid and exports DISPLAY.
 start_display() {

@@ -33,15 +33,8 @@ x_window=$2
 input=$3
 out_dir=$4
 
-for tool in Xvfb xdotool; do
-  if ! command -v $tool >/dev/null 2>&1; then
-    echo "SKIPPED: $tool is not installed (apt-get install xvfb xdotool)"
-    exit 77
-  fi
-done
-for program in "$varno" "$x_window"; do
-  [ -x "$program" ] || { echo "FAIL: $program is not built"; exit 1; }
-done
+source "$(dirname "$0")/e2e_common.sh"
+check_tools
 
 mkdir -p "$out_dir"
 work=$(mktemp -d "$out_dir/desktop-e2e.XXXXXX")
@@ -67,7 +60,6 @@ fail() {
   exit 1
 }
 
-source "$(dirname "$0")/e2e_common.sh"
 start_display
 
 # Starts varno with the arguments after $1 in a new folder $run_dir, filled
