@@ -150,8 +150,8 @@ void TForm1::FormCreate(QObject*) {
       };
     }
     return MakeChartSummary(state_.HourCount > 0 ? state_.MouldIndex.RowData(1) : nullptr,
-                            state_.HourCount, titles, outcome_.notes, kClimateFileName,
-                            QLocale(), stamp);
+                            state_.HourCount, titles, outcome_.notes, kClimateFileName, QLocale(),
+                            stamp);
   });
   // The series read the points where the state holds them (it outlives
   // the form); only the room to draw them can be refused, and that comes
