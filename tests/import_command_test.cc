@@ -106,6 +106,7 @@ TEST(ImportCommandTest, OutOfMemoryIsToldAndExitsOne) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "an address-space limit does not hold a sanitizer's shadow memory";
 #else
+  constexpr int kLimitNotHeld = 97;
   testing::TempDir dir;
   const std::string source = dir.File("huge.csv");
   const int fd = open(source.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -132,6 +133,12 @@ TEST(ImportCommandTest, OutOfMemoryIsToldAndExitsOne) {
     std::string out;
     std::string err;
     if (setrlimit(RLIMIT_AS, &limit) == 0) {
+      // An emulator (qemu-user) takes the limit and does not hold its guest
+      // to it: then more than the limit can still be had.
+      if (void* beyond = std::malloc(std::size_t{512} << 20)) {
+        std::free(beyond);
+        _exit(kLimitNotHeld);
+      }
       code = RunImportCommand({source, "-o", dir.File("Inputm.txt")}, '.', out, err);
     }
     const ssize_t put = write(pipe_fds[1], err.data(), err.size());
@@ -147,6 +154,9 @@ TEST(ImportCommandTest, OutOfMemoryIsToldAndExitsOne) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+  if (WEXITSTATUS(status) == kLimitNotHeld) {
+    GTEST_SKIP() << "an address-space limit is not held here (an emulator?)";
+  }
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(err, "varno-import: " + source + ": Out of memory\n");
   EXPECT_FALSE(FileExists(dir.File("Inputm.txt")));
