@@ -4,13 +4,23 @@ namespace varno {
 
 void ClassCurves::Reset(std::size_t classes, std::size_t hours) {
   hours_ = hours;
-  values_.assign(classes, std::vector<float>(hours, 0.0f));
+  values_.assign(classes, std::vector<float>());
   summaries_.assign(classes, MinMaxSummary());
   shown_.assign(classes, true);
 }
 
+float* ClassCurves::Values(std::size_t c) {
+  values_[c].resize(hours_);
+  return values_[c].data();
+}
+
+void ClassCurves::Summarise(std::size_t c) {
+  values_[c].resize(hours_);
+  summaries_[c].Build(ValueColumn(values_[c]));
+}
+
 void ClassCurves::Summarise() {
-  for (std::size_t c = 0; c < values_.size(); ++c) summaries_[c].Build(ValueColumn(values_[c]));
+  for (std::size_t c = 0; c < values_.size(); ++c) Summarise(c);
 }
 
 std::vector<ReadoutSeries> ClassCurves::Series() const {

@@ -15,11 +15,14 @@ namespace varno {
 
 class ClassCurves {
  public:
-  // `classes` curves over `hours` hours, all shown, all m 0 until filled.
+  // `classes` curves over `hours` hours, all shown; a class's values are
+  // made (m 0) when first asked for, so that a front end can fill and
+  // summarise one class at a time.
   void Reset(std::size_t classes, std::size_t hours);
   // Class c's values, hour 1 first, to be filled before Summarise.
-  float* Values(std::size_t c) { return values_[c].data(); }
-  // Builds the summaries; call once the values are in.
+  float* Values(std::size_t c);
+  // Builds class c's summary, or every class's; call once its values are in.
+  void Summarise(std::size_t c);
   void Summarise();
 
   std::size_t Classes() const { return values_.size(); }

@@ -4,9 +4,11 @@
 // what the controller says (the view, the zoom rectangle, the read-out).
 // The same controller runs behind the window, so both behave alike.
 // Positions are CSS pixels; the page's origin is the plot's top left corner.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +36,10 @@ varno::PlotArea plot;
 double handed[8];
 std::string text;
 std::vector<std::uint32_t> indices;  // the last varno_chart_envelope's
+// The last varno_chart_lines': the hours, and per class its m at each hour
+// (NaN where the class draws no point there).
+std::vector<double> line_hours;
+std::vector<float> line_values;
 // How the page writes numbers: its grouping and decimal marks.
 std::string group = ",";
 std::string decimal = ".";
@@ -102,8 +108,9 @@ EMSCRIPTEN_KEEPALIVE const char* varno_chart_design() {
 }
 
 // New curves: `classes` of `hours` hours each, all shown, the full view
-// and no history. Fill each through varno_chart_values, then call
-// varno_chart_summarise.
+// and no history. Fill each class through varno_chart_values, then
+// summarise it (varno_chart_summarise): one class at a time, so that the
+// page's thread is never held for long.
 EMSCRIPTEN_KEEPALIVE void varno_chart_reset(int classes, int hours) {
   curves.Reset(static_cast<std::size_t>(classes), static_cast<std::size_t>(hours));
   controller.emplace(data);
@@ -112,7 +119,9 @@ EMSCRIPTEN_KEEPALIVE void varno_chart_reset(int classes, int hours) {
 EMSCRIPTEN_KEEPALIVE float* varno_chart_values(int c) {
   return curves.Values(static_cast<std::size_t>(c));
 }
-EMSCRIPTEN_KEEPALIVE void varno_chart_summarise() { curves.Summarise(); }
+EMSCRIPTEN_KEEPALIVE void varno_chart_summarise(int c) {
+  curves.Summarise(static_cast<std::size_t>(c));
+}
 
 // Class `c` shown or hidden (its legend button).
 EMSCRIPTEN_KEEPALIVE void varno_chart_show_class(int c, int shown) {
@@ -244,6 +253,40 @@ EMSCRIPTEN_KEEPALIVE int varno_chart_envelope(int c, int columns) {
   return static_cast<int>(indices.size());
 }
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* varno_chart_indices() { return indices.data(); }
+
+// What the chart draws of the view now over `columns` pixel columns: the
+// envelope of every class (plot/envelope.h), on the hours of all of them
+// together. Returns how many hours; they are at varno_chart_line_hours, and
+// class c's values at varno_chart_line_values + c * count, NaN at an hour
+// whose point is not its own. A few points per column, however many hours.
+EMSCRIPTEN_KEEPALIVE int varno_chart_lines(int columns) {
+  const varno::PlotView view = controller->View();
+  const std::size_t classes = curves.Classes();
+  std::vector<std::vector<std::size_t>> points(classes);
+  std::vector<std::size_t> all;
+  for (std::size_t c = 0; c < classes; ++c) {
+    points[c] = varno::EnvelopeIndices(curves.Hours(), curves.Column(c), curves.Summary(c),
+                                       view.x.lo, view.x.hi, columns);
+    all.insert(all.end(), points[c].begin(), points[c].end());
+  }
+  std::sort(all.begin(), all.end());
+  all.erase(std::unique(all.begin(), all.end()), all.end());
+  const std::size_t count = all.size();
+  line_hours.resize(count);
+  for (std::size_t k = 0; k < count; ++k) line_hours[k] = static_cast<double>(all[k] + 1);
+  line_values.assign(classes * count, std::numeric_limits<float>::quiet_NaN());
+  for (std::size_t c = 0; c < classes; ++c) {
+    const float* values = curves.Values(c);
+    std::size_t k = 0;
+    for (const std::size_t i : points[c]) {
+      while (all[k] < i) ++k;
+      line_values[c * count + k] = values[i];
+    }
+  }
+  return static_cast<int>(count);
+}
+EMSCRIPTEN_KEEPALIVE const double* varno_chart_line_hours() { return line_hours.data(); }
+EMSCRIPTEN_KEEPALIVE const float* varno_chart_line_values() { return line_values.data(); }
 
 // The keys' cursor's hour, or -1 while it does not show.
 EMSCRIPTEN_KEEPALIVE double varno_chart_cursor_hour() {

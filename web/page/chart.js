@@ -11,25 +11,28 @@ const FONT = '11px "DejaVu Sans", system-ui, sans-serif';
 // The reply of the module's event calls for an event that is the page's.
 const NOT_MINE = 0;
 
+const nextTask = () => new Promise((next) => setTimeout(next));
+
 // The chart's titles and the classes' titles and colours, from the module.
 export function designOf(core) {
   return JSON.parse(core.UTF8ToString(core._varno_chart_design()));
 }
 
 export class Chart {
-  // `plot` and `readout` are elements of the page; `core` is the module.
-  constructor(core, plot, readout, locale) {
-    this.core = core;
+  // `design` is the module's (designOf); `newCore` makes an instance of the
+  // module, one for each chart shown, so that all the memory a chart took
+  // goes with it. `plot` and `readout` are elements of the page.
+  constructor(design, newCore, plot, readout, locale) {
+    this.design = design;
+    this.newCore = newCore;
+    this.core = null;
     this.plot = plot;
     this.readout = readout;
-    this.locale = locale;
-    this.design = designOf(core);
     this.labelFormat = new Intl.NumberFormat(locale, {maximumFractionDigits: 3});
     // The module writes the read-out's numbers with the page's marks.
     const parts = new Intl.NumberFormat(locale).formatToParts(12345.6);
     const mark = (type, fallback) => parts.find((p) => p.type === type)?.value ?? fallback;
-    this.withStrings([mark('group', ','), mark('decimal', '.')],
-                     (group, point) => core._varno_chart_set_marks(group, point));
+    this.marks = [mark('group', ','), mark('decimal', '.')];
     this.u = null;
     this.splits = [[], []];
     // The time stamps of hours first..last as a line, or null: set by the
@@ -58,34 +61,77 @@ export class Chart {
     }
   }
 
-  // Shows the hours and the classes' series (a Float32Array each),
-  // everything in view.
-  show(hours, series) {
+  // Shows `classes` curves of `hours` hours, everything in view, once each
+  // class has come (take). The curves go into a new instance of the module;
+  // resolves to true once the chart is drawn, to false when another chart
+  // or none was asked for before.
+  show(hours, classes) {
     this.destroy();
-    const core = this.core;
+    const asked = this.asked = {};
     this.hours = hours;
-    this.series = series;
-    this.shown = series.map(() => true);
-    core._varno_chart_reset(series.length, hours);
-    series.forEach((s, c) => core.HEAPF32.set(s, core._varno_chart_values(c) / 4));
-    core._varno_chart_summarise();
+    this.shown = new Array(classes).fill(true);
+    this.taken = 0;
+    this.made = this.newCore().then((core) => {
+      if (this.asked !== asked) return null;
+      this.core = core;
+      this.withStrings(this.marks, (group, point) => core._varno_chart_set_marks(group, point));
+      core._varno_chart_reset(classes, hours);
+      return core;
+    });
+    return new Promise((drawn) => {
+      this.drawn = drawn;
+    });
+  }
+
+  // Class c's values (a Float32Array, let go once copied). The copy, the
+  // class's summary and at last the drawing are each a task of their own,
+  // so that the page answers in between, however long the record.
+  async take(c, values) {
+    const asked = this.asked;
+    const core = await this.made;
+    if (!core || this.asked !== asked) return;
+    // The module's memory grows here: its view is taken afterwards.
+    const at = core._varno_chart_values(c) / 4;
+    core.HEAPF32.set(values, at);
+    await nextTask();
+    if (this.asked !== asked) return;
+    core._varno_chart_summarise(c);
+    if (++this.taken < this.shown.length) return;
+    await nextTask();
+    if (this.asked === asked) this.draw();
+  }
+
+  draw() {
     delete this.plot.dataset.view;  // the new plot has no scales yet
-    const xs = new Float64Array(hours);
-    for (let i = 0; i < hours; i++) xs[i] = i + 1;
-    this.u = new uPlot(this.options(), [xs, ...series], this.plot);
+    this.u = new uPlot(this.options(), [[], ...this.shown.map(() => [])], this.plot);
     // The zoom rectangle as the window draws it, only while one is dragged.
     this.selectBox = this.u.root.querySelector('.u-select');
     this.selectBox.style.border = `${this.design.zoomWidth}px dotted ${this.design.zoomColor}`;
     this.selectBox.hidden = true;
     this.attach();
     this.sync();
+    this.drawn(true);
+    this.drawn = null;
+  }
+
+  // Class c's m at hour i + 1.
+  value(c, i) {
+    return this.core.HEAPF32[this.core._varno_chart_values(c) / 4 + i];
   }
 
   destroy() {
     if (this.u) this.u.destroy();
     this.u = null;
-    // Nothing of the run stays referenced here.
-    this.series = null;
+    // Nothing of the chart stays referenced here: its module instance goes
+    // with it.
+    this.asked = null;
+    this.drawn?.(false);
+    this.drawn = null;
+    this.made = null;
+    this.core = null;
+    this.selectBox = null;
+    this.cursorLine = null;
+    this.lines = '';
     this.readout.hidden = true;
   }
 
@@ -187,8 +233,14 @@ export class Chart {
                                       u.bbox.height / devicePixelRatio);
       v = this.current();
       shown = `${v.x.lo} ${v.x.hi} ${v.y.lo} ${v.y.hi}`;
-      if (this.plot.dataset.view !== shown) {
+      const columns = Math.max(1, Math.round(u.bbox.width));
+      const lines = `${v.x.lo} ${v.x.hi} ${columns}`;
+      if (this.plot.dataset.view !== shown || this.lines !== lines) {
         u.batch(() => {
+          if (this.lines !== lines) {
+            u.setData(this.linesOf(columns), false);
+            this.lines = lines;
+          }
           u.setScale('x', {min: v.x.lo, max: v.x.hi});
           u.setScale('y', {min: v.y.lo, max: v.y.hi});
         });
@@ -210,6 +262,27 @@ export class Chart {
       this.selectBox.hidden = true;
     }
     this.updateReadout();
+  }
+
+  // What uPlot draws of the view over `columns` device pixel columns: each
+  // class's envelope (plot/envelope.h), a few points a column, on the hours
+  // of all of them; an hour that is not a class's point is left undefined
+  // there, which uPlot steps over.
+  linesOf(columns) {
+    const core = this.core;
+    const count = core._varno_chart_lines(columns);
+    const at = core._varno_chart_line_hours() / 8;
+    const data = [Float64Array.from(core.HEAPF64.subarray(at, at + count))];
+    const values = core._varno_chart_line_values() / 4;
+    for (let c = 0; c < this.shown.length; c++) {
+      const from = core.HEAPF32.subarray(values + c * count, values + (c + 1) * count);
+      const ys = new Array(count);
+      for (let k = 0; k < count; k++) {
+        if (!Number.isNaN(from[k])) ys[k] = from[k];
+      }
+      data.push(ys);
+    }
+    return data;
   }
 
   toggle(c) {

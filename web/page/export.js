@@ -24,10 +24,9 @@ function envelope(chart, c, view, width, toY) {
   const core = chart.core;
   const count = core._varno_chart_envelope(c, Math.max(1, Math.round(width)));
   const at = core._varno_chart_indices() / 4;
-  const data = chart.series[c];
   const span = view.x.hi - view.x.lo;
   return Array.from(core.HEAPU32.subarray(at, at + count),
-                    (i) => [((i + 1 - view.x.lo) / span) * width, toY(data[i])]);
+                    (i) => [((i + 1 - view.x.lo) / span) * width, toY(chart.value(c, i))]);
 }
 
 // The picture as SVG text, laid out at width x height pixels: the plot keeps

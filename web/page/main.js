@@ -4,7 +4,7 @@
 // time: a new file, a new separator or the cancel button ends the run
 // before, its worker and all it held.
 import createVarno from './varno.mjs';
-import {Chart} from './chart.js';
+import {Chart, designOf} from './chart.js';
 import {savePicture} from './export.js';
 import {ImportPanel} from './import.js';
 import {watchForUpdates} from './updates.js';
@@ -43,8 +43,20 @@ const symbolOf = (type, number) =>
 const screenSymbols = {decimal: symbolOf('decimal', 1.5), group: symbolOf('group', 1234567)};
 
 watchForUpdates($('update'));
-const core = await createVarno({});
-const chart = new Chart(core, $('plot'), $('readout'), locale);
+// The module is compiled once; each chart gets an instance of its own
+// (chart.js), whose memory goes when the chart does: a WebAssembly
+// instance's memory never shrinks.
+const compiled = fetch(new URL('varno.wasm', import.meta.url))
+  .then((response) => response.arrayBuffer())
+  .then((bytes) => WebAssembly.compile(bytes));
+const newCore = () => createVarno({
+  instantiateWasm(imports, receive) {
+    compiled.then((module) => WebAssembly.instantiate(module, imports))
+      .then((instance) => receive(instance));
+    return {};
+  },
+});
+const chart = new Chart(designOf(await newCore()), newCore, $('plot'), $('readout'), locale);
 chart.stampLine = (first, last) => stampLine(first, last);
 // The chart's title is the module's, as the window's is.
 figure.querySelector('figcaption').textContent = chart.design.title;
@@ -211,6 +223,10 @@ function onMessage(own, event) {
     answer?.(message.type === 'csv' ? message.csv : message.stamps);
     return;
   }
+  if (message.type === 'class') {
+    chart.take(message.c, message.values).then(() => own.worker.postMessage({type: 'took'}));
+    return;
+  }
   if (message.type === 'progress') {
     showProgress(message.phase, message.done, message.total);
     return;
@@ -241,13 +257,15 @@ function onMessage(own, event) {
     result.hidden = false;
     $('source').textContent = `${own.name}: ${count(message.hours)} ${message.hours === 1 ? 'hour' : 'hours'}`;
     $('empty').hidden = message.hours !== 0;
-    chart.show(message.hours, message.series);
-    window.varnoTimings.shown = performance.now();
     showSummary(message.summary, message.plain, message.lines, message.notes, message.plainNotes);
     for (const button of legend.children) button.setAttribute('aria-pressed', 'true');
-    // The chart is on screen once the browser has painted it.
-    requestAnimationFrame(() => {
-      window.varnoTimings.drawn = performance.now();
+    chart.show(message.hours, message.classes).then((shown) => {
+      if (!shown) return;
+      window.varnoTimings.shown = performance.now();
+      // The chart is on screen once the browser has painted it.
+      requestAnimationFrame(() => {
+        window.varnoTimings.drawn = performance.now();
+      });
     });
     return;
   }

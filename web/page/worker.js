@@ -1,6 +1,6 @@
 // The computation, off the page's thread: one worker per file. It reads the
 // file itself, a slice at a time, runs the model on it and sends back the
-// chart's series and the bytes of Outputm.txt, or the failure; then it keeps
+// chart's classes and the bytes of Outputm.txt, or the failure; then it keeps
 // the result for the read-out's time stamps and the CSV export until the
 // page ends it (the next file, or the cancel button).
 //
@@ -8,17 +8,19 @@
 //                symbols: {decimal, group},  (the screen's number symbols)
 //                importOptions}  (a file that is not an Inputm.txt is
 //                imported first: import-worker.js)
+//               {type: 'took'}  (the page has taken the class sent last)
 //               {type: 'stamps', id, hours: [first, last]}
 //               {type: 'csv', id, first, last}
 // Messages out: {type: 'import', report, inputm: Blob}  (after an import)
 //               {type: 'progress', phase: 'reading' | 'computing' | 'writing', done, total}
-//               {type: 'chart', hours, series: Float32Array[6], summary, plain, lines, notes,
-//                plainNotes}
+//               {type: 'chart', hours, classes, summary, plain, lines, notes, plainNotes}
 //                 (once computed; summary: the summary per class as tab-separated
 //                 text in the screen's symbols, plain: the same with a full stop
 //                 and no grouping, lines: each class's sentence, notes: the
 //                 warnings on the input, a line each, their counts grouped in
 //                 the screen's symbol, plainNotes: the same ungrouped)
+//               {type: 'class', c, values: Float32Array}  (then each class's m,
+//                 the next once the page took it)
 //               {type: 'output-file', name}  (where Outputm.txt is being
 //                 written in the origin's private file system)
 //               {type: 'result', output: Blob, stored}  (Outputm.txt, once
@@ -79,21 +81,33 @@ function failureText(m) {
 }
 
 // The six classes of each hour lie side by side in the module's memory:
-// one array per class for the chart.
-function seriesOf(m) {
+// class c's m of every hour, as one array for the chart.
+function classOf(m, c) {
   const hours = m._varno_hour_count();
   const classes = m._varno_class_count();
-  const series = [];
-  for (let c = 0; c < classes; c++) series.push(new Float32Array(hours));
-  if (hours === 0) return {hours, series};
+  const values = new Float32Array(hours);
+  if (hours === 0) return values;
   const cells = new Float32Array(m.HEAPF32.buffer, m._varno_mould_index(), hours * classes);
-  for (let i = 0, at = 0; i < hours; i++) {
-    for (let c = 0; c < classes; c++, at++) series[c][i] = cells[at];
-  }
-  return {hours, series};
+  for (let i = 0, at = c; i < hours; i++, at += classes) values[i] = cells[at];
+  return values;
 }
 
-// A string in the module's memory for the length of `use(address)`.
+// Resolves the page's word that it took the class sent last.
+let taken = null;
+
+// The classes to the page one at a time, each once the page has taken the
+// one before: only one is ever in flight beside the chart's own copy.
+async function sendClasses(m) {
+  for (let c = 0; c < m._varno_class_count(); c++) {
+    const values = classOf(m, c);
+    const took = new Promise((done) => {
+      taken = done;
+    });
+    postMessage({type: 'class', c, values}, [values.buffer]);
+    await took;
+  }
+}
+
 function withString(m, text, use) {
   const size = text.length * 3 + 1;
   const at = m._malloc(size);
@@ -193,15 +207,16 @@ async function compute(file, separator, symbols, message) {
   }
   if (typeof status === 'object') return status;  // the import's failure
   if (status !== 0) return {type: 'failure', message: failureText(m)};
-  const {hours, series} = seriesOf(m);
+  const hours = m._varno_hour_count();
   const summary = summaryIn(m, symbols, false);
   const plain = summaryIn(m, {decimal: '.', group: ''}, false);
   const lines = summaryIn(m, symbols, true);
   const notesIn = (group) => withString(m, group, (at) => m.UTF8ToString(m._varno_notes(at)));
   const notes = notesIn(symbols.group);
   const plainNotes = notesIn('');
-  postMessage({type: 'chart', hours, series, summary, plain, lines, notes, plainNotes},
-              series.map((s) => s.buffer));
+  postMessage({type: 'chart', hours, classes: m._varno_class_count(), summary, plain, lines,
+               notes, plainNotes});
+  await sendClasses(m);
   blocks = [];
   parts = [];
   sink = await openSink();
@@ -250,6 +265,11 @@ async function csv(first, last) {
 
 onmessage = async (event) => {
   const {type, file, separator, symbols, id} = event.data;
+  if (type === 'took') {
+    taken?.();
+    taken = null;
+    return;
+  }
   if (type === 'stamps') {
     postMessage({type, id, stamps: await stamps(event.data.hours)});
     return;

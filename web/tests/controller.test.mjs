@@ -50,7 +50,7 @@ function load(m) {
   for (let i = 0; i < 801; i++) rising[i] = i / 400;
   m.HEAPF32.set(rising, m._varno_chart_values(0) / 4);
   m.HEAPF32.set(new Float32Array(801).fill(0.5), m._varno_chart_values(1) / 4);
-  m._varno_chart_summarise();
+  for (let c = 0; c < 6; c++) m._varno_chart_summarise(c);
   m._varno_chart_set_plot(100, 50, 800, 404);
 }
 
@@ -136,4 +136,46 @@ test('the module gives the chart\'s titles and colours', async () => {
                    ['1 day', '1 week', '2 weeks', '4 weeks', '8 weeks', '12 weeks']);
   assert.deepEqual(design.classes.map((c) => c.color),
                    ['#000000', '#8000ff', '#0080ff', '#00ff00', '#808000', '#ff0000']);
+});
+
+test('the lines the page draws are each class\'s envelope, on their hours together', async () => {
+  const m = await createVarno();
+  const hours = 100000;
+  m._varno_chart_reset(6, hours);
+  // Classes that peak at different hours, so that their envelopes' hours
+  // differ; one spike in class 4 that a pixel column must not lose.
+  let seed = 7;
+  const random = () => ((seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648);
+  const values = [];
+  for (let c = 0; c < 6; c++) {
+    const v = new Float32Array(hours);
+    for (let i = 0; i < hours; i++) v[i] = Math.fround(Math.sin(i / (500 + 300 * c)) + random());
+    if (c === 4) v[54321] = 40;
+    m.HEAPF32.set(v, m._varno_chart_values(c) / 4);
+    m._varno_chart_summarise(c);
+    values.push(v);
+  }
+  m._varno_chart_set_plot(0, 0, 640, 300);
+  for (const columns of [640, 7, 1]) {
+    const count = m._varno_chart_lines(columns);
+    const at = m._varno_chart_line_hours() / 8;
+    const lineHours = [...m.HEAPF64.subarray(at, at + count)];
+    const lineValues = m._varno_chart_line_values() / 4;
+    assert.ok(count <= 6 * (2 * columns + 2), `${count} hours for ${columns} columns`);
+    assert.deepEqual(lineHours, [...lineHours].sort((a, b) => a - b));
+    for (let c = 0; c < 6; c++) {
+      const n = m._varno_chart_envelope(c, columns);
+      const own = [...m.HEAPU32.subarray(m._varno_chart_indices() / 4, m._varno_chart_indices() / 4 + n)];
+      const drawn = [];
+      for (let k = 0; k < count; k++) {
+        const y = m.HEAPF32[lineValues + c * count + k];
+        if (Number.isNaN(y)) continue;
+        drawn.push(lineHours[k] - 1);
+        assert.equal(y, values[c][lineHours[k] - 1], `class ${c}, hour ${lineHours[k]}`);
+      }
+      assert.deepEqual(drawn, own, `class ${c} at ${columns} columns`);
+    }
+    const peak = lineHours.indexOf(54322);
+    assert.ok(peak >= 0 && m.HEAPF32[lineValues + 4 * count + peak] === 40, 'the spike is drawn');
+  }
 });
