@@ -238,8 +238,12 @@ export class Chart {
       if (this.plot.dataset.view !== shown || this.lines !== lines) {
         u.batch(() => {
           if (this.lines !== lines) {
-            u.setData(this.linesOf(columns), false);
+            const data = this.linesOf(columns);
+            u.setData(data, false);
             this.lines = lines;
+            // For whoever checks the page from outside: the columns drawn
+            // for, and the hours drawn.
+            this.plot.dataset.lines = `${columns} ${data[0].length}`;
           }
           u.setScale('x', {min: v.x.lo, max: v.x.hi});
           u.setScale('y', {min: v.y.lo, max: v.y.hi});
@@ -283,6 +287,13 @@ export class Chart {
       data.push(ys);
     }
     return data;
+  }
+
+  // The plot's width and height follow the page's.
+  resize() {
+    if (!this.u) return;
+    this.u.setSize({width: Math.max(280, this.plot.clientWidth), height: this.height()});
+    this.sync();
   }
 
   toggle(c) {

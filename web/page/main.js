@@ -362,6 +362,4 @@ $('save-csv').addEventListener('click', async () => {
   a.remove();
   setTimeout(() => URL.revokeObjectURL(a.href), 10000);
 });
-window.addEventListener('resize', () => {
-  if (chart.u) chart.u.setSize({width: Math.max(280, $('plot').clientWidth), height: chart.height()});
-});
+window.addEventListener('resize', () => chart.resize());

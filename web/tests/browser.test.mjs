@@ -229,6 +229,29 @@ test('a wheel zoom is one Backspace step; + is one; pans are none', async () => 
   assert.deepEqual(await state(), whole);
 });
 
+// uPlot gets a few points a pixel column (each class's envelope, whose
+// points the module's tests hold to plot/envelope.h), for the plot's width
+// in device pixels, and again when the page's width changes.
+test('the lines drawn follow the plot\'s pixel columns, after a resize too', async () => {
+  const lines = () => page.$eval('.u-over', (over) => ({
+    columns: Math.round(over.getBoundingClientRect().width * devicePixelRatio),
+    drawn: document.querySelector('#plot').dataset.lines.split(' ').map(Number),
+  }));
+  const wide = await lines();
+  assert.equal(wide.drawn[0], wide.columns);
+  assert.ok(wide.drawn[1] > 0 && wide.drawn[1] <= 6 * (2 * wide.columns + 2), `${wide.drawn}`);
+  await page.setViewport({width: 800, height: 900});
+  try {
+    await page.waitForFunction((before) => document.querySelector('#plot').dataset.lines !== before,
+                               {}, wide.drawn.join(' '));
+    const narrow = await lines();
+    assert.ok(narrow.columns < wide.columns);
+    assert.equal(narrow.drawn[0], narrow.columns);
+  } finally {
+    await page.setViewport({width: 1200, height: 900});
+  }
+});
+
 // Fingers, on a phone's screen: a tap shows the read-out, a pinch zooms the
 // time axis around its centre (one Backspace step), one finger scrolls the
 // page and leaves the chart as it is.
