@@ -144,8 +144,10 @@ const char* Summary(bool lines, const NumberSymbols& symbols) {
 // Module.onResultBlock are set by whoever loaded it.
 EM_JS(void, VarnoProgress, (int phase, double done, double total),
       { Module["onProgress"](phase, done, total); });
+// The block is lent, a view of the module's memory valid until the call
+// returns: whoever keeps it copies it.
 EM_JS(void, VarnoResultBlock, (const char* data, std::size_t size),
-      { Module["onResultBlock"](HEAPU8.slice(data, data + size)); });
+      { Module["onResultBlock"](HEAPU8.subarray(data, data + size)); });
 // Fills up to `capacity` bytes at `buffer` with the next bytes of the file
 // being read (Module.onReadBlock); how many, 0 at its end.
 EM_JS(double, VarnoNextBlock, (char* buffer, double capacity),

@@ -57,12 +57,14 @@ function progress(phase, done, total) {
   postMessage({type: 'progress', phase: PHASES[phase], done, total});
 }
 
+// A block of Outputm.txt, a view of the module's memory that the next block
+// overwrites: written to the private file at once, or else copied.
 function resultBlock(bytes) {
   if (sink) {
     sink.at += sink.access.write(bytes, {at: sink.at});
     return;
   }
-  blocks.push(bytes);
+  blocks.push(bytes.slice());
   if (blocks.length === BLOCKS_PER_PART) {
     parts.push(new Blob(blocks));
     blocks = [];
