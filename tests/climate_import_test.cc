@@ -229,6 +229,10 @@ TEST(ClimateImportTest, RowsAndColumnsThatDoNotReadAreLocatedFailuresOrCountedGa
        "f.csv:3: field 1: '28.2.2024 11h' is not a date and time"},
       {"Datum;Uhrzeit;t;rh\n28.02.2024;10:00;1;50\n28.02.2024;11 Uhr;1;50\n",
        "f.csv:3: field 2: '11 Uhr' is not a time"},
+      // Unix seconds, and then a number beyond any integer.
+      {"time,t,rh\n1700000000,1,50\n1700000060,1,50\n1700000120,1,50\n1700000180,1,50\n"
+       "1000000000000000000000000000000,1,50\n",
+       "f.csv:6: field 1: '1000000000000000000000000000000' is not a date and time"},
   };
   for (const auto& row : rows) EXPECT_EQ(Failure(row.text), row.failure) << row.text;
   // A column where no cell reads.

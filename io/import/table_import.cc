@@ -476,6 +476,7 @@ void ImportTable(std::string_view name, std::string_view text, const ImportOptio
         case TimeKind::kUnixMillis: {
           double value = 0;
           time_read = ReadsAsUnix(cell, value);
+          if (!time_read) break;  // the value may be beyond any integer
           unix_second = static_cast<std::int64_t>(value);
           if (columns.time_kind == TimeKind::kUnixMillis) unix_second = FloorDiv(unix_second, 1000);
           break;
