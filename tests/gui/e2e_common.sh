@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Sourced by the end-to-end runs of the window in Xvfb. They set varno,
-# x_window, work (a scratch folder), run_dir and varno_pid, and define
-# fail.
+# x_window, work (a scratch folder), run_dir and varno_pid, and call
+# `trap cleanup EXIT` once work is made.
 #
 # check_tools: skips the run (exit 77) without Xvfb or xdotool, and fails
 # when varno or x_window is not built.
@@ -17,6 +17,31 @@ check_tools() {
   for program in "$varno" "$x_window"; do
     [ -x "$program" ] || { echo "FAIL: $program is not built"; exit 1; }
   done
+}
+
+# cleanup: ends varno, any process named in $feeder_pid and Xvfb, and
+# removes the scratch folder, whatever modes a run left on it.
+cleanup() {
+  [ -n "${varno_pid:-}" ] && kill -KILL "$varno_pid" 2>/dev/null
+  [ -n "${feeder_pid:-}" ] && kill -KILL "$feeder_pid" 2>/dev/null
+  if [ -n "${xvfb_pid:-}" ]; then
+    kill -TERM "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
+  # shellcheck disable=SC2154 # work is the caller's, as said above
+  chmod -R u+rwx "$work" 2>/dev/null
+  rm -rf "$work"
+}
+
+# fail MESSAGE: says so, with the end of the last run's standard error and
+# of Xvfb's log, and ends the run.
+fail() {
+  echo "FAIL: $*"
+  # shellcheck disable=SC2154 # run_dir is the caller's, as said above
+  for log in "$run_dir/stderr" "$work/xvfb.log"; do
+    [ -s "$log" ] && { echo "--- $log"; tail -20 "$log"; }
+  done
+  exit 1
 }
 
 # start_display: starts Xvfb (1280x1024x24, 96 dpi, no TCP) on a free

@@ -40,25 +40,9 @@ mkdir -p "$out_dir"
 work=$(mktemp -d "$out_dir/desktop-e2e.XXXXXX")
 xvfb_pid=
 varno_pid=
-cleanup() {
-  [ -n "$varno_pid" ] && kill -KILL "$varno_pid" 2>/dev/null
-  if [ -n "$xvfb_pid" ]; then
-    kill -TERM "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  fi
-  chmod -R u+rwx "$work" 2>/dev/null
-  rm -rf "$work"
-}
 trap cleanup EXIT
 
 run_dir=
-fail() {
-  echo "FAIL: $*"
-  for log in "$run_dir/stderr" "$work/xvfb.log"; do
-    [ -s "$log" ] && { echo "--- $log"; tail -20 "$log"; }
-  done
-  exit 1
-}
 
 start_display
 

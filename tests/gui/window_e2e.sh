@@ -59,26 +59,9 @@ work=$(mktemp -d "$out_dir/e2e.XXXXXX")
 xvfb_pid=
 varno_pid=
 feeder_pid=
-cleanup() {
-  [ -n "$varno_pid" ] && kill -KILL "$varno_pid" 2>/dev/null
-  [ -n "$feeder_pid" ] && kill -KILL "$feeder_pid" 2>/dev/null
-  if [ -n "$xvfb_pid" ]; then
-    kill -TERM "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  fi
-  chmod -R u+rwx "$work" 2>/dev/null
-  rm -rf "$work"
-}
 trap cleanup EXIT
 
 run_dir=
-fail() {
-  echo "FAIL: $*"
-  for log in "$run_dir/stderr" "$work/xvfb.log"; do
-    [ -s "$log" ] && { echo "--- $log"; tail -20 "$log"; }
-  done
-  exit 1
-}
 
 start_display
 
