@@ -135,7 +135,9 @@ TEST(ImportCommandTest, OutOfMemoryIsToldAndExitsOne) {
     if (setrlimit(RLIMIT_AS, &limit) == 0) {
       // An emulator (qemu-user) takes the limit and does not hold its guest
       // to it: then more than the limit can still be had.
-      if (void* beyond = std::malloc(std::size_t{512} << 20)) {
+      // (Held in a volatile, so that no compiler drops the request.)
+      void* volatile beyond = std::malloc(std::size_t{512} << 20);
+      if (beyond != nullptr) {
         std::free(beyond);
         _exit(kLimitNotHeld);
       }

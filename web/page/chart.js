@@ -62,9 +62,10 @@ export class Chart {
   }
 
   // Shows `classes` curves of `hours` hours, everything in view, once each
-  // class has come (take). The curves go into a new instance of the module;
-  // resolves to true once the chart is drawn, to false when another chart
-  // or none was asked for before.
+  // class has come (take). The curves go into a new instance of the module.
+  // Resolves to true once the chart is drawn, to false when another chart
+  // or none was asked for before; rejects when the chart cannot be made
+  // (the module's memory cannot grow, say).
   show(hours, classes) {
     this.destroy();
     const asked = this.asked = {};
@@ -78,27 +79,46 @@ export class Chart {
       core._varno_chart_reset(classes, hours);
       return core;
     });
-    return new Promise((drawn) => {
+    // Each class's summary, and then the drawing, one after another.
+    this.summaries = Promise.resolve();
+    return new Promise((drawn, failed) => {
       this.drawn = drawn;
+      this.failed = failed;
     });
   }
 
-  // Class c's values (a Float32Array, let go once copied). The copy, the
-  // class's summary and at last the drawing are each a task of their own,
-  // so that the page answers in between, however long the record.
+  // Class c's values (a Float32Array). Resolves, never rejects, once they
+  // are copied and the array may go, or once the chart has failed or been
+  // replaced. The class's summary and at last the drawing come after, each
+  // a task of its own, so that the page answers in between, however long
+  // the record.
   async take(c, values) {
     const asked = this.asked;
-    const core = await this.made;
-    if (!core || this.asked !== asked) return;
-    // The module's memory grows here: its view is taken afterwards.
-    const at = core._varno_chart_values(c) / 4;
-    core.HEAPF32.set(values, at);
-    await nextTask();
-    if (this.asked !== asked) return;
-    core._varno_chart_summarise(c);
-    if (++this.taken < this.shown.length) return;
-    await nextTask();
-    if (this.asked === asked) this.draw();
+    try {
+      const core = await this.made;
+      if (!core || this.asked !== asked) return;
+      // The module's memory grows here: its view is taken afterwards.
+      const at = core._varno_chart_values(c) / 4;
+      core.HEAPF32.set(values, at);
+      this.summaries = this.summaries.then(async () => {
+        await nextTask();
+        if (this.asked !== asked) return;
+        core._varno_chart_summarise(c);
+        if (++this.taken < this.shown.length) return;
+        await nextTask();
+        if (this.asked === asked) this.draw();
+      }).catch((e) => this.fail(asked, e));
+    } catch (e) {
+      this.fail(asked, e);
+    }
+  }
+
+  fail(asked, e) {
+    if (this.asked !== asked || !this.failed) return;
+    const failed = this.failed;
+    this.drawn = this.failed = null;
+    this.destroy();
+    failed(e);
   }
 
   draw() {
@@ -111,12 +131,13 @@ export class Chart {
     this.attach();
     this.sync();
     this.drawn(true);
-    this.drawn = null;
+    this.drawn = this.failed = null;
   }
 
-  // Class c's m at hour i + 1.
+  // Class c's m at hour i + 1 (the chart drawn).
   value(c, i) {
-    return this.core.HEAPF32[this.core._varno_chart_values(c) / 4 + i];
+    const at = this.core._varno_chart_values(c) / 4;
+    return this.core.HEAPF32[at + i];
   }
 
   destroy() {
@@ -126,7 +147,7 @@ export class Chart {
     // with it.
     this.asked = null;
     this.drawn?.(false);
-    this.drawn = null;
+    this.drawn = this.failed = null;
     this.made = null;
     this.core = null;
     this.selectBox = null;
@@ -296,7 +317,10 @@ export class Chart {
     this.sync();
   }
 
+  // Class c shown or hidden; its state now. Nothing changes before the
+  // chart is drawn.
   toggle(c) {
+    if (!this.u) return this.shown?.[c] ?? true;
     this.shown[c] = !this.shown[c];
     this.core._varno_chart_show_class(c, this.shown[c] ? 1 : 0);
     this.u.setSeries(c + 1, {show: this.shown[c]});

@@ -46,15 +46,20 @@ watchForUpdates($('update'));
 // The module is compiled once; each chart gets an instance of its own
 // (chart.js), whose memory goes when the chart does: a WebAssembly
 // instance's memory never shrinks.
-const compiled = fetch(new URL('varno.wasm', import.meta.url))
-  .then((response) => response.arrayBuffer())
-  .then((bytes) => WebAssembly.compile(bytes));
-const newCore = () => createVarno({
-  instantiateWasm(imports, receive) {
-    compiled.then((module) => WebAssembly.instantiate(module, imports))
-      .then((instance) => receive(instance));
-    return {};
-  },
+const compiled = fetch(new URL('varno.wasm', import.meta.url)).then((response) => {
+  if (!response.ok) throw new Error(`varno.wasm: ${response.status} ${response.statusText}`);
+  return response.arrayBuffer();
+}).then((bytes) => WebAssembly.compile(bytes));
+// An instance, or the reason there is none (the module's loader would wait
+// for ever on an instance that cannot be made).
+const newCore = () => new Promise((made, failed) => {
+  createVarno({
+    instantiateWasm(imports, receive) {
+      compiled.then((module) => WebAssembly.instantiate(module, imports))
+        .then((instance) => receive(instance), failed);
+      return {};
+    },
+  }).then(made, failed);
 });
 const chart = new Chart(designOf(await newCore()), newCore, $('plot'), $('readout'), locale);
 chart.stampLine = (first, last) => stampLine(first, last);
@@ -266,6 +271,11 @@ function onMessage(own, event) {
       requestAnimationFrame(() => {
         window.varnoTimings.drawn = performance.now();
       });
+    }, (e) => {
+      // Outputm.txt still comes: only the chart is lost.
+      if (run !== own) return;
+      const outOfMemory = e instanceof RangeError || /memory|alloc/i.test(String(e));
+      failure.textContent = `The chart could not be drawn: ${outOfMemory ? 'Out of memory' : String(e)}`;
     });
     return;
   }
@@ -348,7 +358,8 @@ $('save-svg').addEventListener('click', () => savePicture(chart, 'svg', pictureS
 $('copy-summary').addEventListener('click', () => navigator.clipboard.writeText(summaryText));
 $('save-csv').addEventListener('click', async () => {
   if (!run || !run.charted || run.hours === 0) return;
-  const v = chart.current();
+  // Before the chart is drawn, the visible hours are all of them.
+  const v = chart.u ? chart.current() : {x: {lo: 1, hi: run.hours}};
   const visible = $('csv-scope').value === 'visible';
   const first = visible ? Math.max(1, Math.ceil(v.x.lo)) : 1;
   const last = visible ? Math.min(run.hours, Math.floor(v.x.hi)) : run.hours;

@@ -110,6 +110,7 @@ async function sendClasses(m) {
   }
 }
 
+// A string in the module's memory for the length of `use(address)`.
 function withString(m, text, use) {
   const size = text.length * 3 + 1;
   const at = m._malloc(size);

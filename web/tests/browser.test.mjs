@@ -674,6 +674,34 @@ test('after a failure, switching the separator computes the same file again', as
   await settled(page);
 });
 
+// The chart's own instance of the module cannot be made (its memory cannot
+// be had): the page says so, and the worker, which waits for the chart to
+// take each class, still writes Outputm.txt.
+test('a chart that cannot be made is said, and Outputm.txt still comes', async () => {
+  await page.evaluate(() => {
+    window.realInstantiate = WebAssembly.instantiate;
+    WebAssembly.instantiate = () =>
+      Promise.reject(new RangeError('WebAssembly.Memory(): could not allocate memory'));
+  });
+  try {
+    const input = await page.$('input[type=file]');
+    await input.uploadFile(join(fixtures, 'second.txt'));
+    await page.waitForFunction(() => document.querySelector('a[download="Outputm.txt"]'),
+                               {timeout: 120000});
+    assert.equal(await page.$eval('[role=alert]', (e) => e.textContent),
+                 'The chart could not be drawn: Out of memory');
+    assert.equal(await page.$('.u-over'), null);
+    const expected = readFileSync(join(fixtures, 'second.out'));
+    const got = await downloadedDigest();
+    assert.equal(got.size, expected.length);
+    assert.equal(got.sha, sha256(expected));
+  } finally {
+    await page.evaluate(() => {
+      WebAssembly.instantiate = window.realInstantiate;
+    });
+  }
+});
+
 test('an empty file says why there is nothing to chart, naming the file', async () => {
   const path = join(scratch, 'empty.txt');
   writeFileSync(path, '');
