@@ -70,8 +70,25 @@ test('a new version is fetched at a visit and used, with a word, at the next', a
   assert.match(await page.$eval('#update', (e) => e.textContent), /new version of Varno .* next visit/);
   // This visit still shows the version it opened with.
   assert.ok(!(await page.content()).includes('<!-- v2 -->'));
+  // The next visit comes once the new version has taken over, which the
+  // browser does a moment after the old one's last page has closed: until
+  // then a visit is still the old version's. The browser's own view of the
+  // service workers tells when (the old version is then redundant).
+  const next = await session.browser.newPage();
+  const devtools = await next.createCDPSession();
+  const replaced = new Promise((done) => {
+    devtools.on('ServiceWorker.workerVersionUpdated', ({versions}) => {
+      if (versions.some((v) => v.status === 'redundant')) done();
+    });
+  });
+  await devtools.send('ServiceWorker.enable');
   await page.close();
-  page = await session.browser.newPage();
+  page = next;
+  let waited;
+  await Promise.race([replaced, new Promise((done, failed) => {
+    waited = setTimeout(() => failed(new Error('the new version did not take over')), 30000);
+  })]).finally(() => clearTimeout(waited));
+  await devtools.detach();
   await page.goto(`http://127.0.0.1:${port}/`, {waitUntil: 'load'});
   await page.waitForSelector('#update:not([hidden])');
   assert.equal(await page.$eval('#update', (e) => e.textContent),
